@@ -1,0 +1,11 @@
+#include <iostream>
+
+#include "platform/platform.h"
+#include "protocol/command.h"
+#include "protocol/think.h"
+
+int main() {
+    StartEngine();
+    RunCommandLoop(std::cin);
+    EndProcess(0);
+}

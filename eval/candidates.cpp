@@ -1,0 +1,73 @@
+#include "eval/candidates.h"
+
+#include "eval/window.h"
+#include "platform/platform.h"
+#include "protocol/match.h"
+#include "search/score.h"
+#include "search/stats.h"
+
+int HasStoneNear(int x, int y, int d) {
+    if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) return 0;
+    for (int i = -d; i <= d; i++)
+        for (int j = -d; j <= d; j++)
+            if (OnBoard(x + i, y + j) && Board[x + i][y + j] != CELL_EMPTY) return 1;
+    return 0;
+}
+
+// Puts the square into the last entry when it beats it, then bubbles it up. Swaps only on
+// strictly less, so among equal scores the square offered first keeps the better place.
+static void InsertScored(int32_t* scores, int32_t* outX, int32_t* outY, int size, int& filled,
+                         int32_t s, int x, int y) {
+    if (s <= scores[size - 1]) return;
+    if (filled < size) filled++;
+    scores[size - 1] = s;
+    outX[size - 1] = x;
+    outY[size - 1] = y;
+    for (int k = size - 2; k >= 0; k--) {
+        if (scores[k] < scores[k + 1]) {
+            int32_t ts = scores[k], tx = outX[k], ty = outY[k];
+            scores[k] = scores[k + 1];
+            outX[k] = outX[k + 1];
+            outY[k] = outY[k + 1];
+            scores[k + 1] = ts;
+            outX[k + 1] = tx;
+            outY[k + 1] = ty;
+        }
+    }
+}
+
+static int32_t TrialScore(int x, int y, int p) {
+    Board[x][y] = p;
+    int32_t s = ScoreMove(x, y, p);
+    Board[x][y] = CELL_EMPTY;
+    return s;
+}
+
+int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
+    SearchStats.genCalls++;
+    uint64_t start = TickMs();
+    int32_t scores[CANDIDATE_COUNT];
+    for (int32_t& s : scores) s = SCORE_NONE;
+    int filled = 0;
+    for (int x = 0; x < MatchState.width; x++)
+        for (int y = 0; y < MatchState.height; y++)
+            if (HasStoneNear(x, y, d))
+                InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, TrialScore(x, y, p), x, y);
+    SearchStats.genMillis += TickMs() - start;
+    return filled;
+}
+
+int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n) {
+    SearchStats.genCalls++;
+    uint64_t start = TickMs();
+    int32_t scores[RANKED_COUNT];
+    for (int32_t& s : scores) s = SCORE_NONE;
+    int filled = 0;
+    for (int i = 0; i < n; i++) {
+        int x = inX[i], y = inY[i];
+        if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
+        InsertScored(scores, outX, outY, RANKED_COUNT, filled, TrialScore(x, y, p), x, y);
+    }
+    SearchStats.genMillis += TickMs() - start;
+    return filled;
+}

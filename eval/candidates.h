@@ -1,0 +1,18 @@
+// Short ordered lists of moves for the search to try.
+#pragma once
+
+#include <cstdint>
+
+constexpr int CANDIDATE_COUNT = 10;
+constexpr int RANKED_COUNT = 5;
+
+// 1 when (x, y) is an empty square on the board with a stone within d squares in x and in y.
+int HasStoneNear(int x, int y, int d);
+
+// The best CANDIDATE_COUNT empty squares near stones for player p, best first. Returns how many
+// entries were filled: only those may be played.
+int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d);
+
+// The best RANKED_COUNT of the n given squares for player p, best first; taken squares are
+// skipped. Returns how many entries were filled.
+int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n);

@@ -1,0 +1,25 @@
+// The only OS-aware code: one thread, two kinds of event, a millisecond tick and process exit.
+#pragma once
+
+#include <cstdint>
+
+struct PlatformEvent;
+
+// An auto-reset event wakes one waiter and clears itself; a manual-reset one stays set until reset.
+PlatformEvent* EventCreate(bool manualReset, bool signalled);
+void EventSet(PlatformEvent* event);
+void EventReset(PlatformEvent* event);
+void EventWait(PlatformEvent* event);  // no time limit
+
+// Starts a detached thread running entry(); used once for the think thread.
+void ThreadStart(void (*entry)());
+
+// Milliseconds from an arbitrary start; only differences are used.
+uint64_t TickMs();
+
+// Tests replace the tick with a clock of their own; nullptr restores the real one.
+void SetTestClock(uint64_t (*clock)());
+
+// Flushes standard output and leaves at once, without static destructors: the think thread
+// may still be searching.
+[[noreturn]] void EndProcess(int code);

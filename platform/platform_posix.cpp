@@ -1,0 +1,69 @@
+#include "platform/platform.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+struct PlatformEvent {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool manualReset;
+    bool signalled;
+};
+
+PlatformEvent* EventCreate(bool manualReset, bool signalled) {
+    // Events live as long as the process and are never closed.
+    PlatformEvent* event = new PlatformEvent;
+    event->manualReset = manualReset;
+    event->signalled = signalled;
+    return event;
+}
+
+void EventSet(PlatformEvent* event) {
+    {
+        std::lock_guard<std::mutex> lock(event->mutex);
+        event->signalled = true;
+    }
+    if (event->manualReset)
+        event->changed.notify_all();
+    else
+        event->changed.notify_one();
+}
+
+void EventReset(PlatformEvent* event) {
+    std::lock_guard<std::mutex> lock(event->mutex);
+    event->signalled = false;
+}
+
+void EventWait(PlatformEvent* event) {
+    std::unique_lock<std::mutex> lock(event->mutex);
+    event->changed.wait(lock, [event] { return event->signalled; });
+    if (!event->manualReset) event->signalled = false;
+}
+
+void ThreadStart(void (*entry)()) {
+    std::thread(entry).detach();
+}
+
+static std::atomic<uint64_t (*)()> testClock{nullptr};
+
+uint64_t TickMs() {
+    uint64_t (*clock)() = testClock.load(std::memory_order_relaxed);
+    if (clock) return clock();
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SetTestClock(uint64_t (*clock)()) {
+    testClock.store(clock, std::memory_order_relaxed);
+}
+
+void EndProcess(int code) {
+    std::fflush(stdout);
+    std::_Exit(code);
+}

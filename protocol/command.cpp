@@ -1,0 +1,318 @@
+#include "protocol/command.h"
+
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <istream>
+#include <mutex>
+
+#include "platform/platform.h"
+#include "protocol/match.h"
+
+#ifndef KELO_VERSION
+#define KELO_VERSION "0.0.0"
+#endif
+
+char commandLine[COMMAND_LINE_SIZE];
+
+const char* const ABOUT_TEXT =
+    "name=\"kelo\", version=\"" KELO_VERSION "\", author=\"Kelo developers\", country=\"International\"";
+
+static std::mutex writeMutex;
+static void (*lineSink)(const char*) = nullptr;
+
+void SetLineSink(void (*sink)(const char* line)) {
+    std::lock_guard<std::mutex> lock(writeMutex);
+    lineSink = sink;
+}
+
+void WriteLine(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(writeMutex);
+    if (lineSink) {
+        lineSink(line);
+        return;
+    }
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool ReadCommandLine(std::istream& input) {
+    std::streambuf* buffer = input.rdbuf();
+    int kept = 0;
+    for (;;) {
+        int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) return false;
+        if (kept < COMMAND_LINE_SIZE) commandLine[kept++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    // The last kept character gives way to the terminator: the line feed, or the 256th character.
+    commandLine[--kept] = 0;
+    if (kept > 0 && commandLine[kept - 1] == '\r') commandLine[--kept] = 0;
+    return true;
+}
+
+static bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+static const char* SkipSpace(const char* text) {
+    while (IsSpace(*text)) ++text;
+    return text;
+}
+
+const char* ParseInt(const char* text, int& value) {
+    text = SkipSpace(text);
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    if (*text < '0' || *text > '9') return nullptr;
+    long long magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        if (magnitude <= INT_MAX) magnitude = magnitude * 10 + (*text - '0');
+    if (negative)
+        value = magnitude > -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-magnitude);
+    else
+        value = magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
+    return text;
+}
+
+// The argument after a matched word, or nullptr when the line does not start with the word.
+static const char* MatchWord(const char* line, const char* word) {
+    for (; *word; ++line, ++word)
+        if (*line == 0 || Lower(*line) != *word) return nullptr;
+    return SkipSpace(line);
+}
+
+static bool EqualsIgnoringCase(const char* text, const char* word) {
+    const char* rest = text;
+    for (; *word; ++rest, ++word)
+        if (*rest == 0 || Lower(*rest) != *word) return false;
+    return *rest == 0;
+}
+
+// "%d,%d": the comma must follow the first number directly.
+static bool ReadPair(const char* text, int& x, int& y) {
+    text = ParseInt(text, x);
+    if (!text || *text != ',') return false;
+    return ParseInt(text + 1, y) != nullptr;
+}
+
+static bool ReadValidPair(const char* text, int& x, int& y) {
+    return ReadPair(text, x, y) && OnBoard(x, y);
+}
+
+void StopSearch() {
+    StopFlag.store(1, std::memory_order_relaxed);
+    EventWait(IdleEvent);
+}
+
+void EnsureBoardSize() {
+    if (MatchState.width != 0) return;
+    MatchState.width = MatchState.height = MAX_BOARD_SIDE;
+    MatchState.moveCount = 1;
+    WriteLine("OK");
+}
+
+void StartTurn() {
+    StopFlag.store(0, std::memory_order_relaxed);
+    EventReset(IdleEvent);
+    EventSet(StartEvent);
+}
+
+// A refused size leaves the previous one, so no later command can address a cell outside the
+// storage; an accepted one starts a new game on an empty board.
+static void FinishStart(int oldWidth, int oldHeight) {
+    EnsureBoardSize();
+    int width = MatchState.width, height = MatchState.height;
+    if (width < 5 || width > MAX_BOARD_SIDE || height < 5 || height > MAX_BOARD_SIDE) {
+        MatchState.width = oldWidth;
+        MatchState.height = oldHeight;
+        WriteLine("ERROR size of the board");
+        return;
+    }
+    ClearBoard();
+    MatchState.moveCount = 1;
+    WriteLine("OK");
+}
+
+static void CommandInfo(const char* key) {
+    static const char* const KEYS[] = {"max_memory", "timeout_match", "timeout_turn", "time_left",
+                                       "game_type",  "rule",          "folder"};
+    for (const char* name : KEYS) {
+        const char* rest = MatchWord(key, name);
+        if (!rest) continue;
+        int value = 0;
+        if (!ParseInt(rest, value)) value = 0;
+        if (name == KEYS[2]) MatchState.timeoutTurn.store(value, std::memory_order_relaxed);
+        if (name == KEYS[3]) MatchState.timeLeft.store(value, std::memory_order_relaxed);
+        if (name == KEYS[5]) MatchState.rule.store(value & 1, std::memory_order_relaxed);
+        return;
+    }
+}
+
+static void CommandStart(const char* argument) {
+    int first = 0, second = 0;
+    int read = 0;
+    if (const char* rest = ParseInt(argument, first)) read = ParseInt(rest, second) ? 2 : 1;
+    StopSearch();
+    int oldWidth = MatchState.width, oldHeight = MatchState.height;
+    if (read == 2) {
+        MatchState.width = first;
+        MatchState.height = second;
+    } else if (read == 1) {
+        MatchState.width = MatchState.height = first;
+    }
+    FinishStart(oldWidth, oldHeight);
+}
+
+static void CommandRectStart(const char* argument) {
+    int width = 0, height = 0;
+    const char* rest = ParseInt(argument, width);
+    if (rest) rest = SkipSpace(rest);
+    if (!rest || *rest != ',' || !ParseInt(rest + 1, height)) {
+        WriteLine("ERROR bad RECTSTART parameters");
+        return;
+    }
+    StopSearch();
+    int oldWidth = MatchState.width, oldHeight = MatchState.height;
+    MatchState.width = width;
+    MatchState.height = height;
+    FinishStart(oldWidth, oldHeight);
+}
+
+static void CommandTurn(const char* argument) {
+    StopSearch();
+    EnsureBoardSize();
+    int x, y;
+    if (!ReadValidPair(argument, x, y)) {
+        WriteLine("ERROR bad coordinates");
+        return;
+    }
+    if (Board[x][y] != CELL_EMPTY) {
+        WriteLine("ERROR opponents's move [%d,%d]", x, y);
+    } else {
+        Board[x][y] = CELL_OPP;
+        MatchState.moveCount++;
+        MatchState.lastOppX = x;
+        MatchState.lastOppY = y;
+    }
+    StartTurn();
+}
+
+static void CommandPlay(const char* argument) {
+    StopSearch();
+    EnsureBoardSize();
+    int x, y;
+    if (!ReadValidPair(argument, x, y)) {
+        WriteLine("ERROR bad coordinates");
+        return;
+    }
+    if (Board[x][y] != CELL_EMPTY) {
+        WriteLine("ERROR my move [%d,%d]", x, y);
+    } else {
+        Board[x][y] = CELL_OWN;
+        MatchState.moveCount++;
+    }
+    WriteLine("%d,%d", x, y);
+}
+
+static void CommandBegin() {
+    StopSearch();
+    MatchState.moveCount = 1;
+    EnsureBoardSize();
+    StartTurn();
+}
+
+static DispatchResult CommandBoard(std::istream& input) {
+    StopSearch();
+    EnsureBoardSize();
+    for (;;) {
+        if (!ReadCommandLine(input)) return DISPATCH_END;
+        int x, y, who;
+        const char* rest = ParseInt(commandLine, x);
+        bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, y)) && *rest == ',' &&
+                     ParseInt(rest + 1, who) && OnBoard(x, y) && who >= 1 && who <= 3;
+        if (!stone) break;
+        int32_t& cell = Board[x][y];
+        if (who == 1) {
+            if (cell != CELL_EMPTY) {
+                WriteLine("ERROR my move [%d,%d]", x, y);
+            } else {
+                cell = CELL_OWN;
+                MatchState.moveCount++;
+            }
+        } else if (who == 2) {
+            if (cell != CELL_EMPTY) {
+                WriteLine("ERROR opponents's move [%d,%d]", x, y);
+            } else {
+                cell = CELL_OPP;
+                MatchState.moveCount++;
+                MatchState.lastOppX = x;
+                MatchState.lastOppY = y;
+            }
+        } else {
+            if (cell != CELL_EMPTY)
+                WriteLine("ERROR winning move [%d,%d]", x, y);
+            else
+                cell = CELL_WIN;
+        }
+    }
+    if (!EqualsIgnoringCase(commandLine, "done"))
+        WriteLine("ERROR x,y,who or DONE expected after BOARD");
+    StartTurn();
+    return DISPATCH_CONTINUE;
+}
+
+static void CommandTakeback(const char* argument) {
+    StopSearch();
+    EnsureBoardSize();
+    int x, y;
+    if (ReadValidPair(argument, x, y) && Board[x][y] != CELL_EMPTY) {
+        Board[x][y] = CELL_EMPTY;
+        WriteLine("OK");
+    } else {
+        WriteLine("ERROR bad coordinates");
+    }
+}
+
+DispatchResult DispatchCommand(std::istream& input) {
+    const char* line = commandLine;
+    const char* argument;
+    if ((argument = MatchWord(line, "info"))) {
+        CommandInfo(argument);
+    } else if ((argument = MatchWord(line, "start"))) {
+        CommandStart(argument);
+    } else if ((argument = MatchWord(line, "rectstart"))) {
+        CommandRectStart(argument);
+    } else if ((argument = MatchWord(line, "turn"))) {
+        CommandTurn(argument);
+    } else if ((argument = MatchWord(line, "play"))) {
+        CommandPlay(argument);
+    } else if ((argument = MatchWord(line, "begin"))) {
+        CommandBegin();
+    } else if ((argument = MatchWord(line, "about"))) {
+        WriteLine("%s", ABOUT_TEXT);
+    } else if ((argument = MatchWord(line, "end"))) {
+        StopSearch();
+        return DISPATCH_END;
+    } else if ((argument = MatchWord(line, "board"))) {
+        return CommandBoard(input);
+    } else if ((argument = MatchWord(line, "takeback"))) {
+        CommandTakeback(argument);
+    } else {
+        WriteLine("UNKNOWN command");
+    }
+    return DISPATCH_CONTINUE;
+}
+
+void RunCommandLoop(std::istream& input) {
+    while (ReadCommandLine(input))
+        if (DispatchCommand(input) == DISPATCH_END) return;
+}

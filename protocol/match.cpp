@@ -1,0 +1,16 @@
+#include "protocol/match.h"
+
+#include <cstring>
+
+int32_t Board[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+
+MatchStateRecord MatchState = {0, 0, 1, 0, 0, {0}, {10000}, {1000000000}};
+
+std::atomic<int32_t> StopFlag{0};
+
+PlatformEvent* StartEvent = nullptr;
+PlatformEvent* IdleEvent = nullptr;
+
+void ClearBoard() {
+    std::memset(Board, 0, sizeof Board);
+}

@@ -1,0 +1,46 @@
+// The one position and the one set of match settings the whole engine shares.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+struct PlatformEvent;
+
+constexpr int MAX_BOARD_SIDE = 20;
+
+constexpr int32_t CELL_EMPTY = 0;
+constexpr int32_t CELL_OWN = 1;
+constexpr int32_t CELL_OPP = 2;
+constexpr int32_t CELL_WIN = 3;  // fills its square but belongs to neither player
+
+// Cells are addressed [x][y]; only x < width, y < height is in play, the rest stays empty.
+extern int32_t Board[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+
+struct MatchStateRecord {
+    int32_t width;  // 0 until a size is set
+    int32_t height;
+    int32_t moveCount;
+    int32_t lastOppX;
+    int32_t lastOppY;
+    // Written by INFO while a search may be reading them.
+    std::atomic<int32_t> rule;
+    std::atomic<int32_t> timeoutTurn;
+    std::atomic<int32_t> timeLeft;
+};
+
+extern MatchStateRecord MatchState;
+
+// 1 asks a running search to stop as soon as it looks.
+extern std::atomic<int32_t> StopFlag;
+
+extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
+extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being computed
+
+inline int OtherPlayer(int player) { return player == CELL_OWN ? CELL_OPP : CELL_OWN; }
+
+inline bool OnBoard(int x, int y) {
+    return x >= 0 && y >= 0 && x < MatchState.width && y < MatchState.height;
+}
+
+// Empties every cell of the storage, also outside the corner in play.
+void ClearBoard();

@@ -1,0 +1,67 @@
+#include "protocol/think.h"
+
+#include <atomic>
+
+#include "opening/opening.h"
+#include "platform/platform.h"
+#include "protocol/command.h"
+#include "protocol/match.h"
+#include "search/root.h"
+
+static std::atomic<int> thinkDepthLimit{MAX_SEARCH_DEPTH};
+
+void SetThinkDepthLimit(int depth) { thinkDepthLimit.store(depth, std::memory_order_relaxed); }
+
+void StartEngine() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    StartEvent = EventCreate(false, false);
+    IdleEvent = EventCreate(true, true);
+    ThreadStart(ThinkLoop);
+}
+
+static bool IsFreeSquare(int x, int y) { return OnBoard(x, y) && Board[x][y] == CELL_EMPTY; }
+
+void LastResortMove(int& x, int& y) {
+    int cx = MatchState.width / 2, cy = MatchState.height / 2;
+    x = cx;
+    y = cy;
+    long best = -1;
+    for (int i = 0; i < MatchState.width; i++)
+        for (int j = 0; j < MatchState.height; j++) {
+            if (Board[i][j] != CELL_EMPTY) continue;
+            long distance = long(i - cx) * (i - cx) + long(j - cy) * (j - cy);
+            if (best < 0 || distance < best) {
+                best = distance;
+                x = i;
+                y = j;
+            }
+        }
+}
+
+void ThinkTurn() {
+    // Squares are chosen afresh each turn: a stale square from an earlier turn is never played.
+    int x = -1, y = -1;
+    if (!OpeningMove(x, y) || !IsFreeSquare(x, y)) {
+        x = y = -1;
+        int score = SearchRoot(x, y, thinkDepthLimit.load(std::memory_order_relaxed));
+        WriteLine("MESSAGE Evalute: %d", score);
+    }
+    if (!IsFreeSquare(x, y)) LastResortMove(x, y);
+    if (!IsFreeSquare(x, y)) {
+        WriteLine("ERROR my move [%d,%d]", x, y);
+    } else {
+        Board[x][y] = CELL_OWN;
+        MatchState.moveCount++;
+    }
+    WriteLine("%d,%d", x, y);
+}
+
+void ThinkLoop() {
+    for (;;) {
+        EventWait(StartEvent);
+        ThinkTurn();
+        EventSet(IdleEvent);
+    }
+}

@@ -1,0 +1,20 @@
+// The think thread: wakes for each started turn, chooses and places the engine's stone, writes
+// the move line and goes idle again.
+#pragma once
+
+// Creates the two events and starts the think thread; safe to call more than once.
+void StartEngine();
+
+// The thread's entry; never returns.
+void ThinkLoop();
+
+// Chooses, places and writes the engine's move for one started turn.
+void ThinkTurn();
+
+// Root search depth for the protocol's turns: 100 in play; tests lower it to reproduce
+// fixed transcripts. Set only while the engine is idle.
+void SetThinkDepthLimit(int depth);
+
+// A legal square when neither the openings nor the search name one: the empty square nearest
+// the centre. On a full board it names the centre, which the caller reports as taken.
+void LastResortMove(int& x, int& y);

@@ -1,0 +1,77 @@
+// Replays fixed search transcripts through the real command reader with the search held to
+// depth 10, and compares every line the engine writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "protocol/command.h"
+#include "protocol/match.h"
+#include "protocol/think.h"
+#include "search/score.h"
+
+#ifndef KELO_GOLDEN_DIR
+#error "KELO_GOLDEN_DIR must name the transcript folder"
+#endif
+
+namespace {
+
+std::mutex linesMutex;
+std::vector<std::string> lines;
+
+void CaptureLine(const char* line) {
+    std::lock_guard<std::mutex> lock(linesMutex);
+    lines.emplace_back(line);
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> result;
+    for (std::string line; std::getline(file, line);) result.push_back(line);
+    return result;
+}
+
+std::vector<std::string> TranscriptNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(KELO_GOLDEN_DIR))
+        if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class GoldenTranscript : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenTranscript, SearchWritesExactlyTheseLines) {
+    std::filesystem::path dir(KELO_GOLDEN_DIR);
+    std::ifstream input(dir / (GetParam() + ".in"));
+    ASSERT_TRUE(input) << GetParam();
+    std::vector<std::string> expected = ReadLines(dir / (GetParam() + ".out"));
+
+    StartEngine();
+    SetThinkDepthLimit(10);
+    lines.clear();
+    SetLineSink(CaptureLine);
+    RunCommandLoop(input);
+    EventWait(IdleEvent);  // the input stays "open" until the turn's move line is written
+    SetLineSink(nullptr);
+    SetThinkDepthLimit(MAX_SEARCH_DEPTH);
+
+    std::lock_guard<std::mutex> lock(linesMutex);
+    ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(lines);
+    for (size_t i = 0; i < expected.size(); i++) {
+        if (expected[i] == "DEBUG Speed: *")
+            EXPECT_EQ(lines[i].rfind("DEBUG Speed: ", 0), 0u) << "line " << i + 1;
+        else
+            EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, GoldenTranscript, testing::ValuesIn(TranscriptNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace

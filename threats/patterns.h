@@ -1,0 +1,54 @@
+// Threat shapes as pattern strings, and the records the finders fill.
+//
+// Pattern alphabet, one character per square (off-board squares pass only "o", "O" and "*"):
+//   x, X  the player's stone (the threat-move finder also lets one "x" be empty: the move)
+//   o     anything but the player's stone        O  the other player's stone
+//   _     empty                                  c  empty, a reply square
+//   g     empty, a reply square and the gain     *  anything
+#pragma once
+
+#include <cstdint>
+
+constexpr int PATTERN_SLOTS = 10;
+constexpr int THREAT_FIVE = 2;  // one more stone on the gain square makes five
+constexpr int THREAT_FOUR = 1;  // one more stone on the gain square makes an open four
+constexpr int MAX_REPLY_SQUARES = 5;
+constexpr int THREAT_LIST_CAPACITY = 50;
+
+using PatternTable = const char* const[PATTERN_SLOTS];
+
+extern PatternTable FIVE_FREE;   // 5 patterns of length 5
+extern PatternTable FOUR_FREE;   // 5 patterns of length 7
+extern PatternTable FIVE_EXACT;  // 7 patterns of length 8
+extern PatternTable FOUR_EXACT;  // 7 patterns of length 9
+
+// Reading directions: each line through a square is read one way only, so the tables hold
+// both orientations of every shape.
+constexpr int LINE_STEPS[4][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+
+struct PatternSet {
+    const char* const* table;
+    int count;
+    int length;
+};
+
+// The tables of the current rule, read afresh at each call.
+PatternSet FiveThreatTable();
+PatternSet FourThreatTable();
+
+struct ThreatRecord {
+    int32_t moveX;  // -1 unless made by a threat-move finder
+    int32_t moveY;
+    int32_t gainX;
+    int32_t gainY;
+    int32_t replyX[MAX_REPLY_SQUARES];
+    int32_t replyY[MAX_REPLY_SQUARES];
+    int32_t replyCount;
+    int32_t kind;
+};
+
+// Records are held by value; the caller keeps the count. A full list keeps its first
+// THREAT_LIST_CAPACITY records and drops later matches.
+struct ThreatList {
+    ThreatRecord records[THREAT_LIST_CAPACITY];
+};
