@@ -14,3 +14,14 @@ PlatformEvent* IdleEvent = nullptr;
 void ClearBoard() {
     std::memset(Board, 0, sizeof Board);
 }
+
+void ResetMatch() {
+    ClearBoard();
+    MatchState.width = MatchState.height = 0;
+    MatchState.moveCount = 1;
+    MatchState.lastOppX = MatchState.lastOppY = 0;
+    MatchState.rule.store(0, std::memory_order_relaxed);
+    MatchState.timeoutTurn.store(10000, std::memory_order_relaxed);
+    MatchState.timeLeft.store(1000000000, std::memory_order_relaxed);
+    StopFlag.store(0, std::memory_order_relaxed);
+}

@@ -44,3 +44,7 @@ inline bool OnBoard(int x, int y) {
 
 // Empties every cell of the storage, also outside the corner in play.
 void ClearBoard();
+
+// Back to the state of a fresh process (no size, default settings, empty board). For tests and
+// fuzzers that drive the engine in-process; call only while the engine is idle.
+void ResetMatch();

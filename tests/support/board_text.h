@@ -1,0 +1,18 @@
+// Boards drawn as text for tests.
+//
+//   SetBoardFromText(7, 3,
+//       ". . . . . . ."
+//       ". . x x x . ."
+//       ". . . o . . .");
+//
+// Rows run along y (first row y = 0), columns along x. 'x' is player 1 (CELL_OWN), 'o' player 2
+// (CELL_OPP), 'w' a CELL_WIN stone, '.' empty; blanks and newlines are ignored.
+#pragma once
+
+#include <string>
+
+// Sets the board size and the whole board from the drawing; everything outside it is emptied.
+void SetBoardFromText(int width, int height, const char* text);
+
+// The board in play drawn the same way, one row per line.
+std::string BoardToText();

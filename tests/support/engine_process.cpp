@@ -1,0 +1,145 @@
+#include "support/engine_process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <regex>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef KELO_BINARY
+#error "KELO_BINARY must name the engine binary"
+#endif
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+}  // namespace
+
+int ScaledMs(int ms) {
+    const char* scale = std::getenv("KELO_TEST_TIME_SCALE");
+    double factor = scale ? std::atof(scale) : 1.0;
+    if (factor < 1.0) factor = 1.0;
+    return static_cast<int>(ms * factor);
+}
+
+bool IsMoveLine(const std::string& line) {
+    static const std::regex move("-?[0-9]+,-?[0-9]+");
+    return std::regex_match(line, move);
+}
+
+EngineProcess::EngineProcess(const std::string& path) {
+    std::string binary = path.empty() ? KELO_BINARY : path;
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[0]);
+        close(in[1]);
+        close(out[0]);
+        close(out[1]);
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toChild = in[1];
+    fromChild = out[0];
+    signal(SIGPIPE, SIG_IGN);
+}
+
+EngineProcess::~EngineProcess() {
+    if (toChild >= 0) close(toChild);
+    if (!exitCode && pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (fromChild >= 0) close(fromChild);
+}
+
+void EngineProcess::Send(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(toChild, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the engine has gone; the test's reads will tell
+        done += static_cast<size_t>(n);
+    }
+}
+
+void EngineProcess::SendLine(const std::string& line) { Send(line + "\n"); }
+
+void EngineProcess::CloseInput() {
+    if (toChild >= 0) close(toChild);
+    toChild = -1;
+}
+
+std::optional<std::string> EngineProcess::ReadLine(int timeoutMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        size_t newline = pending.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = pending.substr(0, newline);
+            pending.erase(0, newline + 1);
+            return line;
+        }
+        if (outputClosed) return std::nullopt;
+        pollfd fd{fromChild, POLLIN, 0};
+        int ready = poll(&fd, 1, RemainingMs(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return std::nullopt;
+        char buffer[4096];
+        ssize_t n = read(fromChild, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            outputClosed = true;
+            continue;
+        }
+        pending.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::optional<std::string> EngineProcess::ReadUntil(bool (*isLast)(const std::string&),
+                                                    int timeoutMs, std::string* before) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        std::optional<std::string> line = ReadLine(RemainingMs(deadline));
+        if (!line) return std::nullopt;
+        if (isLast(*line)) return line;
+        if (before) *before += *line + "\n";
+    }
+}
+
+std::optional<int> EngineProcess::WaitExit(int timeoutMs) {
+    if (exitCode) return exitCode;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return exitCode;
+        }
+        if (RemainingMs(deadline) == 0) return std::nullopt;
+        usleep(2000);
+    }
+}
+
+bool EngineProcess::Quiet(int timeoutMs) {
+    if (pending.find('\n') != std::string::npos) return false;
+    pollfd fd{fromChild, POLLIN, 0};
+    if (outputClosed) return pending.empty();
+    return poll(&fd, 1, timeoutMs) == 0;
+}

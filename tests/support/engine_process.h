@@ -1,0 +1,47 @@
+// Runs the real pbrain-kelo through pipes. Every read has a deadline, so no test can hang.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+class EngineProcess {
+public:
+    // Starts the binary (KELO_BINARY by default).
+    explicit EngineProcess(const std::string& path = "");
+    ~EngineProcess();  // kills the process if it still runs
+
+    EngineProcess(const EngineProcess&) = delete;
+    EngineProcess& operator=(const EngineProcess&) = delete;
+
+    void Send(const std::string& text);      // raw bytes, no newline added
+    void SendLine(const std::string& line);  // appends "\n"
+    void CloseInput();
+
+    // The next output line without its newline; nullopt when the deadline passes or output ends.
+    std::optional<std::string> ReadLine(int timeoutMs);
+
+    // Lines up to and including the first one for which isLast is true; nullopt on deadline.
+    // A move line ("x,y") ends a turn: IsMoveLine is the usual isLast.
+    std::optional<std::string> ReadUntil(bool (*isLast)(const std::string&), int timeoutMs,
+                                         std::string* before = nullptr);
+
+    // Exit code once the process has ended, nullopt if it still runs at the deadline.
+    std::optional<int> WaitExit(int timeoutMs);
+
+    // True when no output line is waiting (or arrives within timeoutMs).
+    bool Quiet(int timeoutMs);
+
+private:
+    pid_t pid = -1;
+    int toChild = -1;
+    int fromChild = -1;
+    std::string pending;
+    bool outputClosed = false;
+    std::optional<int> exitCode;
+};
+
+bool IsMoveLine(const std::string& line);
+
+// Deadlines scale with KELO_TEST_TIME_SCALE (sanitized builds run slower).
+int ScaledMs(int ms);
