@@ -7,5 +7,6 @@
 int main() {
     StartEngine();
     RunCommandLoop(std::cin);
+    HoldOutputForExit();
     EndProcess(0);
 }

@@ -26,6 +26,10 @@ void SetLineSink(void (*sink)(const char* line)) {
     lineSink = sink;
 }
 
+void HoldOutputForExit() {
+    writeMutex.lock();
+}
+
 void WriteLine(const char* format, ...) {
     char line[512];
     va_list args;

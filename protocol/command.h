@@ -17,6 +17,10 @@ void WriteLine(const char* format, ...)
 #endif
     ;
 
+// Takes the output lock for good: called just before the process ends, so that the think thread
+// cannot leave half a line behind.
+void HoldOutputForExit();
+
 // Tests and tools may take the lines instead of standard output; nullptr restores stdout.
 void SetLineSink(void (*sink)(const char* line));
 
