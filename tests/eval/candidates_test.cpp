@@ -1,0 +1,253 @@
+// Candidate lists: the neighbourhood test, the best ten squares and the ranking of given squares.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "eval/candidates.h"
+#include "eval/window.h"
+#include "protocol/match.h"
+#include "search/stats.h"
+#include "support/board_text.h"
+
+namespace {
+
+constexpr int32_t UNWRITTEN = -7;
+
+struct Square {
+    int x, y;
+    bool operator==(const Square&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Square& s) {
+    return out << "(" << s.x << "," << s.y << ")";
+}
+
+// Output arrays with room to spare, so that writes past the returned count show.
+struct Output {
+    int32_t x[20], y[20];
+    Output() {
+        std::fill(std::begin(x), std::end(x), UNWRITTEN);
+        std::fill(std::begin(y), std::end(y), UNWRITTEN);
+    }
+    std::vector<Square> First(int n) const {
+        std::vector<Square> squares;
+        for (int i = 0; i < n; i++) squares.push_back({x[i], y[i]});
+        return squares;
+    }
+    bool UnwrittenFrom(int n) const {
+        for (int i = n; i < 20; i++)
+            if (x[i] != UNWRITTEN || y[i] != UNWRITTEN) return false;
+        return true;
+    }
+};
+
+const char* const CENTRE_STONE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . x . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+TEST(GenerateCandidates, OrdersAroundASingleStoneForEachPlayer) {
+    SetBoardFromText(15, 15, CENTRE_STONE);
+    const std::string before = BoardToText();
+
+    Output own;
+    ASSERT_EQ(GenerateCandidates(own.x, own.y, 1, 2), 10);
+    // The eight neighbours score 184 and keep scan order; then the first two at 160.
+    EXPECT_EQ(own.First(10), (std::vector<Square>{{6, 6}, {6, 7}, {6, 8}, {7, 6}, {7, 8},
+                                                   {8, 6}, {8, 7}, {8, 8}, {5, 5}, {5, 7}}));
+
+    Output opp;
+    ASSERT_EQ(GenerateCandidates(opp.x, opp.y, 2, 2), 10);
+    // All 24 squares score 76 for player 2: the first ten found win the ties.
+    EXPECT_EQ(opp.First(10), (std::vector<Square>{{5, 5}, {5, 6}, {5, 7}, {5, 8}, {5, 9},
+                                                   {6, 5}, {6, 6}, {6, 7}, {6, 8}, {6, 9}}));
+    EXPECT_EQ(BoardToText(), before);
+}
+
+struct ShortfallCase {
+    const char* name;
+    const char* board;  // 5 x 5
+    int d;
+    int expected;
+};
+
+TEST(GenerateCandidates, FillsOnlyTheSquaresThatQualify) {
+    const ShortfallCase cases[] = {
+        {"empty board", ". . . . .  . . . . .  . . . . .  . . . . .  . . . . .", 2, 0},
+        {"one stone, distance 1", ". . . . .  . . . . .  . . x . .  . . . . .  . . . . .", 1, 8},
+        {"corner stone, distance 1", "w . . . .  . . . . .  . . . . .  . . . . .  . . . . .", 1,
+         3},
+        {"three empty squares", "x o x o x  o x o x o  x o . o x  o x . x o  x o x . w", 2, 3},
+        {"full board", "x o x o x  o x o x o  x o w o x  o x o x o  x o x o x", 5, 0},
+        {"distance 0", ". . . . .  . . . . .  . . x . .  . . . . .  . . . . .", 0, 0},
+    };
+    for (const ShortfallCase& c : cases) {
+        SetBoardFromText(5, 5, c.board);
+        Output out;
+        uint64_t calls = SearchStats.genCalls;
+        EXPECT_EQ(GenerateCandidates(out.x, out.y, 1, c.d), c.expected) << c.name;
+        EXPECT_TRUE(out.UnwrittenFrom(c.expected)) << c.name;
+        for (const Square& s : out.First(c.expected))
+            EXPECT_TRUE(OnBoard(s.x, s.y) && Board[s.x][s.y] == CELL_EMPTY) << c.name << " " << s;
+        EXPECT_EQ(SearchStats.genCalls, calls + 1);
+    }
+}
+
+struct NearCase {
+    int x, y, d, expected;
+};
+
+// Stones: player 1 on (2,2), player 2 on (8,0), CELL_WIN on (7,6).
+const char* const NEIGHBOURS =
+    ". . . . . . . . o"
+    ". . . . . . . . ."
+    ". . x . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . w ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ;
+
+TEST(HasStoneNear, LooksWithinTheSquareOfSideTwoDPlusOne) {
+    SetBoardFromText(9, 9, NEIGHBOURS);
+    const NearCase cases[] = {
+        {2, 2, 1, 0},  // taken
+        {3, 3, 1, 1},  {4, 4, 1, 0},  {4, 4, 2, 1},  {0, 0, 2, 1},
+        {5, 2, 2, 0},  // three away in x
+        {2, 5, 2, 0},  // three away in y
+        {4, 5, 2, 0},  // two away in x, three in y
+        {2, 4, 2, 1},  {3, 3, 0, 0},
+        {5, 6, 2, 1},  // only the CELL_WIN stone is near
+        {5, 6, 1, 0},  {6, 2, 2, 1},  {6, 3, 2, 0},
+        {-1, 2, 1, 0}, {9, 2, 5, 0},  {2, 9, 5, 0},  {2, -1, 5, 0},
+    };
+    for (const NearCase& c : cases)
+        EXPECT_EQ(HasStoneNear(c.x, c.y, c.d), c.expected)
+            << "(" << c.x << "," << c.y << ") within " << c.d;
+}
+
+TEST(RankMoves, KeepsTheBestFiveAndCountsWhatItFilled) {
+    SetBoardFromText(15, 15, CENTRE_STONE);
+    const std::string before = BoardToText();
+    struct RankCase {
+        const char* name;
+        int player;
+        std::vector<Square> input;
+        std::vector<Square> expected;
+    };
+    const RankCase cases[] = {
+        {"three squares", 1, {{5, 5}, {6, 6}, {9, 7}}, {{6, 6}, {5, 5}, {9, 7}}},
+        {"eight squares", 2,
+         {{9, 9}, {5, 5}, {6, 6}, {8, 8}, {9, 5}, {5, 9}, {7, 5}, {6, 7}},
+         {{9, 9}, {5, 5}, {6, 6}, {8, 8}, {9, 5}}},
+        // 184 before 160; the later of two equal squares does not displace the earlier one.
+        {"ties", 1,
+         {{5, 5}, {6, 7}, {9, 9}, {8, 8}, {7, 9}, {6, 6}, {5, 9}},
+         {{6, 7}, {8, 8}, {6, 6}, {5, 5}, {9, 9}}},
+        {"taken squares skipped", 1, {{7, 7}, {6, 6}, {7, 7}, {5, 5}}, {{6, 6}, {5, 5}}},
+        {"a square given twice is kept twice", 1, {{5, 5}, {5, 5}}, {{5, 5}, {5, 5}}},
+        {"nothing to rank", 1, {}, {}},
+        {"only taken squares", 2, {{7, 7}, {7, 7}, {7, 7}, {7, 7}, {7, 7}, {7, 7}}, {}},
+    };
+    for (const RankCase& c : cases) {
+        std::vector<int32_t> inX, inY;
+        for (const Square& s : c.input) {
+            inX.push_back(s.x);
+            inY.push_back(s.y);
+        }
+        Output out;
+        int n = RankMoves(out.x, out.y, c.player, inX.data(), inY.data(), int(c.input.size()));
+        ASSERT_EQ(n, int(c.expected.size())) << c.name;
+        EXPECT_EQ(out.First(n), c.expected) << c.name;
+        EXPECT_TRUE(out.UnwrittenFrom(n)) << c.name;
+        EXPECT_EQ(BoardToText(), before) << c.name;
+    }
+}
+
+// The square's score as the candidate functions see it: p's stone put on it for the moment.
+int32_t TrialScore(Square s, int p) {
+    Board[s.x][s.y] = p;
+    int32_t score = ScoreMove(s.x, s.y, p);
+    Board[s.x][s.y] = CELL_EMPTY;
+    return score;
+}
+
+// The best `keep` of the squares, best first, the earlier of equal squares first.
+std::vector<Square> BestFirst(const std::vector<Square>& squares, int p, size_t keep) {
+    std::vector<std::pair<int32_t, Square>> scored;
+    for (const Square& s : squares) scored.push_back({TrialScore(s, p), s});
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Square> best;
+    for (size_t i = 0; i < scored.size() && i < keep; i++) best.push_back(scored[i].second);
+    return best;
+}
+
+TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
+    std::mt19937 random(4242);
+    const int sizes[][2] = {{5, 5}, {8, 8}, {15, 15}, {20, 20}, {20, 6}};
+    for (const auto& size : sizes)
+        for (int round = 0; round < 60; round++) {
+            ClearBoard();
+            MatchState.width = size[0];
+            MatchState.height = size[1];
+            int stones = random() % 12;
+            for (int i = 0; i < stones; i++)
+                Board[random() % size[0]][random() % size[1]] = 1 + random() % 3;
+            const std::string before = BoardToText();
+            int p = 1 + random() % 2;
+            int d = 1 + random() % 5;
+
+            std::vector<Square> near;
+            for (int x = 0; x < size[0]; x++)
+                for (int y = 0; y < size[1]; y++)
+                    if (HasStoneNear(x, y, d)) near.push_back({x, y});
+            std::vector<Square> expected = BestFirst(near, p, CANDIDATE_COUNT);
+            Output out;
+            int n = GenerateCandidates(out.x, out.y, p, d);
+            ASSERT_EQ(n, int(expected.size())) << before;
+            EXPECT_EQ(out.First(n), expected) << before;
+            EXPECT_TRUE(out.UnwrittenFrom(n));
+
+            // Any squares at all, taken ones and repeats included.
+            std::vector<Square> input, free;
+            int count = random() % 12;
+            for (int i = 0; i < count; i++) {
+                Square s{int(random() % size[0]), int(random() % size[1])};
+                input.push_back(s);
+                if (Board[s.x][s.y] == CELL_EMPTY) free.push_back(s);
+            }
+            std::vector<int32_t> inX, inY;
+            for (const Square& s : input) {
+                inX.push_back(s.x);
+                inY.push_back(s.y);
+            }
+            expected = BestFirst(free, p, RANKED_COUNT);
+            Output ranked;
+            n = RankMoves(ranked.x, ranked.y, p, inX.data(), inY.data(), count);
+            ASSERT_EQ(n, int(expected.size())) << before;
+            EXPECT_EQ(ranked.First(n), expected) << before;
+            EXPECT_TRUE(ranked.UnwrittenFrom(n));
+            EXPECT_EQ(BoardToText(), before);
+        }
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Window values and move scores, on boards drawn as text.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "eval/window.h"
+#include "protocol/match.h"
+#include "support/board_text.h"
+
+namespace {
+
+struct WindowCase {
+    const char* row;  // a 5 x 1 board: its only window
+    int player;
+    int32_t expected;
+};
+
+TEST(WindowValue, ScoresTheSoleOwnerOfAWindowFromEitherEnd) {
+    const WindowCase cases[] = {
+        {". . . . .", 1, 0},
+        {". . x . .", 1, 9},
+        {"x x . . .", 1, 20},    // 4 * (1 + 4)
+        {"x . . . .", 2, -1},
+        {"x . o . .", 1, 0},     // both players: dead
+        {"x . o . .", 2, 0},
+        {"x x x x .", 1, 288},   // 16 * 18, the largest four
+        {"w x x x x", 1, 288},   // CELL_WIN counts for neither
+        {"o o w . .", 1, -20},
+        {"o o w . .", 2, 20},
+        {"w w w w w", 1, 0},
+        {"x x x x x", 1, 19000000},
+        {"x x x x x", 2, -19000000},
+    };
+    for (const WindowCase& c : cases) {
+        SetBoardFromText(5, 1, c.row);
+        EXPECT_EQ(WindowValue(Board, 0, 0, 1, 0, c.player), c.expected)
+            << c.row << " for player " << c.player;
+        EXPECT_EQ(WindowValue(Board, 4, 0, -1, 0, c.player), c.expected)
+            << c.row << " read backwards, for player " << c.player;
+    }
+}
+
+struct ScoreCase {
+    const char* name;
+    const char* board;  // 15 x 15
+    int x, y, player;
+    int32_t expected;
+};
+
+const char* const ALONE_CENTRE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . x . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+const char* const ALONE_CENTRE_OPP =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . o . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+const char* const ALONE_CORNER =
+    "x . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+const char* const PAIR =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . x x . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+const char* const BESIDE_OPP =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . o . . . . . . ."
+    ". . . . . . . x . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+const char* const WIN_STONE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . w . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+TEST(ScoreMove, WorkedValues) {
+    const ScoreCase cases[] = {
+        {"alone in the centre", ALONE_CENTRE, 7, 7, 1, 76},
+        {"alone in the centre, player 2", ALONE_CENTRE_OPP, 7, 7, 2, 76},
+        {"alone in the corner", ALONE_CORNER, 0, 0, 1, 3},
+        {"second of a pair", PAIR, 8, 7, 1, 184},
+        {"first of a pair", PAIR, 7, 7, 1, 184},
+        {"beside an opponent stone", BESIDE_OPP, 7, 8, 1, 76},
+        {"the opponent stone beside it", BESIDE_OPP, 7, 7, 2, 76},
+        {"empty square", ALONE_CENTRE, 7, 8, 1, 0},
+        {"the other player's stone", ALONE_CENTRE, 7, 7, 2, 0},
+        {"a CELL_WIN stone", WIN_STONE, 7, 7, 1, 0},
+        {"off the board", ALONE_CENTRE, 15, 7, 1, 0},
+    };
+    for (const ScoreCase& c : cases) {
+        SetBoardFromText(15, 15, c.board);
+        EXPECT_EQ(ScoreMove(c.x, c.y, c.player), c.expected) << c.name;
+    }
+}
+
+// ScoreMove is the change in p's window score that the stone on (x, y) makes: the windows through
+// the square valued with the stone minus the same windows with the square emptied.
+int64_t ScoreByDifference(int x, int y, int p) {
+    int64_t sum = 0;
+    for (const Direction& dir : DIRECTIONS)
+        for (int k = 0; k < 5; k++) {
+            int sx = x - k * dir.dx, sy = y - k * dir.dy;
+            if (!OnBoard(sx, sy) || !OnBoard(sx + 4 * dir.dx, sy + 4 * dir.dy)) continue;
+            sum += WindowValue(Board, sx, sy, dir.dx, dir.dy, p);
+            Board[x][y] = CELL_EMPTY;
+            sum -= WindowValue(Board, sx, sy, dir.dx, dir.dy, p);
+            Board[x][y] = p;
+        }
+    return sum;
+}
+
+TEST(ScoreMove, EqualsTheWindowScoreDifferenceOnRandomBoards) {
+    std::mt19937 random(20261216);
+    const int sizes[][2] = {{5, 5}, {15, 15}, {20, 20}, {6, 13}, {20, 8}};
+    for (const auto& size : sizes) {
+        for (int round = 0; round < 40; round++) {
+            ClearBoard();
+            MatchState.width = size[0];
+            MatchState.height = size[1];
+            int percent = 10 + round * 2;
+            for (int x = 0; x < size[0]; x++)
+                for (int y = 0; y < size[1]; y++)
+                    if (int(random() % 100) < percent) Board[x][y] = 1 + random() % 3;
+            for (int x = 0; x < size[0]; x++)
+                for (int y = 0; y < size[1]; y++)
+                    for (int p = 1; p <= 2; p++) {
+                        int32_t score = ScoreMove(x, y, p);
+                        if (Board[x][y] != p) {
+                            EXPECT_EQ(score, 0) << x << "," << y << " p" << p;
+                            continue;
+                        }
+                        EXPECT_GE(score, 0);
+                        EXPECT_EQ(score, ScoreByDifference(x, y, p))
+                            << "(" << x << "," << y << ") for player " << p << "\n"
+                            << BoardToText();
+                    }
+        }
+    }
+}
+
+}  // namespace
