@@ -1,0 +1,333 @@
+// One search node on small drawn positions: the threat checks in their order, forced blocks,
+// the coded scores, the move loop and the time check.
+#include <gtest/gtest.h>
+
+#include "eval/candidates.h"
+#include "eval/evaluate.h"
+#include "search/alphabeta.h"
+#include "search/score.h"
+#include "search_fixture.h"
+#include "support/board_text.h"
+
+namespace {
+
+constexpr int32_t FULL_BETA = 2000000;
+
+// x: a four with both ends open; o: the same for the other side.
+const char* BOTH_FOURS =
+    ". . . . . . . . ."
+    ". x x x x . . . ."
+    ". . . . . . . . ."
+    ". o o o o . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . .";
+
+// o: a four that completes on (1, 1) and on (6, 1).
+const char* OPEN_FOUR =
+    ". . . . . . . . ."
+    ". . o o o o . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . x . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . .";
+
+// x: an open three; o: scattered.
+const char* OWN_OPEN_THREE =
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . x x x . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . o . . . ."
+    ". o . . . . . . .";
+
+// o: two open threes whose reply squares are all different; x has nothing to counter with.
+const char* TWO_OPEN_THREES =
+    ". . . . . . . . ."
+    ". . . o o o . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . x"
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . o o o . . ."
+    ". . . . . . . . .";
+
+// As above, but x can make a four with (3, 4) or (4, 4).
+const char* TWO_OPEN_THREES_AND_A_COUNTER =
+    ". . . . . . . . ."
+    ". . . o o o . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    "o x x x . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . o o o . . ."
+    ". . . . . . . . .";
+
+// o: two open threes that share the reply square (6, 1).
+const char* CROSSING_OPEN_THREES =
+    ". . . . . . . . ."
+    ". . . o o o . . ."
+    ". . . . . . o . ."
+    ". . . . . . o . ."
+    ". . . . . . o . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    "x . . . . . . . .";
+
+struct CodedCase {
+    const char* name;
+    int rule;
+    const char* board;
+    int p, depth;
+    int ownX, ownY, oppX, oppY;
+    int32_t score;
+};
+
+TEST_F(SearchTest, DecidedNodesReturnTheirCodedScoreWithoutSearching) {
+    const CodedCase cases[] = {
+        {"own five before the opponent's", 0, BOTH_FOURS, 1, 3, 1, 1, 1, 3, 999999},
+        {"own five before the opponent's, exact five", 1, BOTH_FOURS, 1, 3, 1, 1, 1, 3, 999999},
+        {"own five before the opponent's, player 2", 0, BOTH_FOURS, 2, 3, 2, 3, 2, 1, 999999},
+        {"own five, whole board", 0, BOTH_FOURS, 1, 3, -1, -1, -1, -1, 999999},
+        {"two fives on two squares", 0, OPEN_FOUR, 1, 4, 3, 4, 2, 1, -999998},
+        {"two fives on two squares, exact five", 1, OPEN_FOUR, 1, 4, 3, 4, 2, 1, -999998},
+        {"own open three", 0, OWN_OPEN_THREE, 1, 4, 4, 4, 4, 7, 999997},
+        {"own open three, exact five", 1, OWN_OPEN_THREE, 1, 4, 4, 4, 4, 7, 999997},
+        {"two open threes, no common reply, no counter", 0, TWO_OPEN_THREES, 1, 4, -1, -1, -1, -1,
+         -999996},
+        {"two open threes, exact five", 1, TWO_OPEN_THREES, 1, 4, -1, -1, -1, -1, -999996},
+    };
+    for (const CodedCase& c : cases) {
+        SetBoardFromText(9, 9, c.board);
+        MatchState.rule = c.rule;
+        std::string before = BoardToText();
+        SearchStats = SearchStatsRecord{};
+        EXPECT_EQ(AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.ownX, c.ownY, c.oppX, c.oppY),
+                  c.score)
+            << c.name;
+        EXPECT_EQ(SearchStats.nodeCount, 1) << c.name;
+        EXPECT_EQ(BoardToText(), before) << c.name;
+    }
+}
+
+TEST_F(SearchTest, OpenThreesWithACommonReplyOrACounterAreSearched) {
+    const CodedCase cases[] = {
+        {"x can counter with a four", 0, TWO_OPEN_THREES_AND_A_COUNTER, 1, 2, -1, -1, -1, -1, 0},
+        {"the threes share a reply square", 0, CROSSING_OPEN_THREES, 1, 2, -1, -1, -1, -1, 0},
+        {"only one three runs through the last stone", 0, TWO_OPEN_THREES, 1, 2, 8, 4, 4, 1, 0},
+    };
+    for (const CodedCase& c : cases) {
+        SetBoardFromText(9, 9, c.board);
+        MatchState.rule = c.rule;
+        SearchStats = SearchStatsRecord{};
+        int32_t score =
+            AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.ownX, c.ownY, c.oppX, c.oppY);
+        EXPECT_NE(score, -999996) << c.name;
+        EXPECT_GT(SearchStats.nodeCount, 1) << c.name;
+    }
+}
+
+// A forced block is one more ply at the same depth: the node's score and node count are those of
+// the child searched on the blocked board, with the last stones swapped, plus the node itself.
+struct BlockCase {
+    const char* name;
+    const char* board;
+    int p, depth;
+    int ownX, ownY, oppX, oppY;
+    int blockX, blockY;
+};
+
+TEST_F(SearchTest, FiveThreatsWithOneReplyAreBlockedAtTheSameDepth) {
+    const BlockCase cases[] = {
+        {"one five to block",
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". x o o o o . . ."
+         ". . . . . . . . ."
+         ". . . x . . . . ."
+         ". . . . . . . . ."
+         ". . . . x . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .",
+         1, 2, 3, 4, 4, 2, 6, 2},
+        {"two fives completing on one square",
+         ". . . . . . . . ."
+         "x o o o o . . . ."
+         ". . . . . o . . ."
+         ". . . . . o . . ."
+         ". . . . . o . . ."
+         ". . . . . o . . ."
+         ". . . . . x . . ."
+         ". . . . . . . . ."
+         ". x . . . . . . .",
+         1, 2, -1, -1, -1, -1, 5, 1},
+        {"an open three of its own waits behind the block",
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". x o o o o . . ."
+         ". . . . . . . . ."
+         ". . . x x x . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .",
+         1, 2, 4, 4, 4, 2, 6, 2},
+    };
+    for (const BlockCase& c : cases) {
+        SetBoardFromText(9, 9, c.board);
+        std::string before = BoardToText();
+        SearchStats = SearchStatsRecord{};
+        int32_t score =
+            AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.ownX, c.ownY, c.oppX, c.oppY);
+        int64_t nodes = SearchStats.nodeCount;
+        EXPECT_EQ(BoardToText(), before) << c.name;
+
+        Board[c.blockX][c.blockY] = c.p;
+        SearchStats = SearchStatsRecord{};
+        int32_t child = AlphaBeta(OtherPlayer(c.p), c.depth, -FULL_BETA, -SCORE_NONE, c.oppX,
+                                  c.oppY, c.ownX, c.ownY);
+        Board[c.blockX][c.blockY] = CELL_EMPTY;
+        EXPECT_EQ(score, BackUpScore(child)) << c.name;
+        EXPECT_EQ(nodes, SearchStats.nodeCount + 1) << c.name;
+        EXPECT_NE(score, 999997) << c.name;
+    }
+}
+
+TEST_F(SearchTest, DepthZeroOnlyEvaluates) {
+    SetBoardFromText(9, 9, BOTH_FOURS);
+    for (int depth : {0, -3}) {
+        for (int p : {1, 2}) {
+            SearchStats = SearchStatsRecord{};
+            int32_t score = AlphaBeta(p, depth, SCORE_NONE, FULL_BETA, 1, 1, 1, 3);
+            EXPECT_EQ(SearchStats.nodeCount, 1);
+            EXPECT_EQ(SearchStats.threatCalls, 0u);
+            EXPECT_EQ(SearchStats.genCalls, 0u);
+            EXPECT_EQ(score, EvaluatePosition(p)) << "depth " << depth << " player " << p;
+        }
+    }
+}
+
+TEST(BackUpScore, NegatesAndMovesDecidedScoresOnePlyAway) {
+    const int32_t cases[][2] = {
+        {999999, -999998}, {-999998, 999997},    {500, -500},         {-500, 500},
+        {0, 0},            {SCORE_NONE, 1999999}, {1000000, -999999}, {-1000000, 999999},
+        {900000, -900000}, {-900000, 900000},    {900001, -900000},  {-900001, 900000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BackUpScore(c[0]), c[1]) << c[0];
+}
+
+TEST_F(SearchTest, TimeLimitIsTheTurnLessMarginOrATenthOfTheMatch) {
+    const struct {
+        int32_t timeoutTurn, timeLeft;
+        double limit;
+    } cases[] = {
+        {10000, 1000000000, 9900}, {100, 1000000000, 0},  {50, 1000000000, -50},
+        {100000, 12345, 1234.5},   {5000, 49001, 4900}, {5000, 49000, 4900}, {0, 0, -100},
+    };
+    for (const auto& c : cases) {
+        MatchState.timeoutTurn = c.timeoutTurn;
+        MatchState.timeLeft = c.timeLeft;
+        EXPECT_DOUBLE_EQ(SearchTimeLimit(), c.limit) << c.timeoutTurn << " " << c.timeLeft;
+    }
+}
+
+// Nothing threatens here, so a node tries its generated candidates.
+const char* QUIET =
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . x . . . . ."
+    ". . . . o . . . ."
+    ". . . . . x . . ."
+    ". . . o . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . .";
+
+TEST_F(SearchTest, QuietNodeTriesFiveMovesAndCountsACutoff) {
+    SetBoardFromText(9, 9, QUIET);
+    int32_t mx[CANDIDATE_COUNT], my[CANDIDATE_COUNT];
+    ASSERT_GT(GenerateCandidates(mx, my, 1, 2), 5);
+
+    SearchStats = SearchStatsRecord{};
+    AlphaBeta(1, 1, SCORE_NONE, FULL_BETA, 5, 5, 3, 6);
+    EXPECT_EQ(SearchStats.nodeCount, 6);
+    EXPECT_EQ(SearchStats.cutoffCount, 0);
+
+    // Any score reaches a beta just above the lowest: the first move cuts the loop.
+    Board[mx[0]][my[0]] = 1;
+    int32_t first = BackUpScore(EvaluatePosition(2));
+    Board[mx[0]][my[0]] = CELL_EMPTY;
+    SearchStats = SearchStatsRecord{};
+    EXPECT_EQ(AlphaBeta(1, 1, SCORE_NONE, SCORE_NONE + 1, 5, 5, 3, 6), first);
+    EXPECT_EQ(SearchStats.nodeCount, 2);
+    EXPECT_EQ(SearchStats.cutoffCount, 1);
+}
+
+TEST_F(SearchTest, FiveFoundInTheMoveLoopEndsTheLoop) {
+    // The four does not run through x's last stone (7, 7), so the node's own check misses it and
+    // the move loop finds the five; a child depth of -1 leaves the loop.
+    SetBoardFromText(9, 9,
+                     ". . . . . . . . ."
+                     "o x x x x . . . ."
+                     ". . . . . . . . ."
+                     ". . . . . . . . ."
+                     ". . . . . . . o ."
+                     ". . . . . . . . ."
+                     ". . . . . . . . ."
+                     ". . . . . . . x ."
+                     ". . . . . . . . .");
+    int32_t mx[CANDIDATE_COUNT], my[CANDIDATE_COUNT];
+    ASSERT_GT(GenerateCandidates(mx, my, 1, 2), 1);
+    ASSERT_EQ(mx[0], 5);
+    ASSERT_EQ(my[0], 1);
+    SearchStats = SearchStatsRecord{};
+    EXPECT_EQ(AlphaBeta(1, 1, SCORE_NONE, FULL_BETA, 7, 7, 7, 4), 999999);
+    EXPECT_EQ(SearchStats.nodeCount, 2);
+    EXPECT_EQ(SearchStats.cutoffCount, 0);
+}
+
+TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
+    const struct {
+        int32_t timeoutTurn;
+        bool stopRequested;
+        bool stops;
+    } cases[] = {
+        {100, false, true},
+        {50, false, true},
+        {-5, false, true},
+        {10000, true, true},
+        {101, false, false},
+    };
+    SetBoardFromText(9, 9, QUIET);
+    for (const auto& c : cases) {
+        MatchState.timeoutTurn = c.timeoutTurn;
+        StopFlag = c.stopRequested ? 1 : 0;
+        std::string before = BoardToText();
+        SearchStats = SearchStatsRecord{};
+        int32_t score = AlphaBeta(1, 2, SCORE_NONE, FULL_BETA, 5, 5, 3, 6);
+        std::string label = "timeout_turn " + std::to_string(c.timeoutTurn);
+        EXPECT_EQ(BoardToText(), before) << label;
+        if (c.stops) {
+            // The node, its first child and that child's first leaf.
+            EXPECT_EQ(score, 0) << label;
+            EXPECT_EQ(SearchStats.nodeCount, 3) << label;
+            EXPECT_EQ(StopFlag, 1) << label;
+        } else {
+            EXPECT_GT(SearchStats.nodeCount, 3) << label;
+            EXPECT_EQ(StopFlag, 0) << label;
+        }
+    }
+}
+
+}  // namespace

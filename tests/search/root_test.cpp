@@ -1,0 +1,539 @@
+// The root search called directly: threat answers, the deepening loop and its DEBUG lines, and
+// every way time or a stop request can end it, driven by a clock the test moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "eval/candidates.h"
+#include "search/alphabeta.h"
+#include "search/root.h"
+#include "search/score.h"
+#include "search_fixture.h"
+#include "support/board_text.h"
+
+namespace {
+
+struct RootMove {
+    int x, y;
+    int32_t score;
+};
+
+// The root moves of one iteration as its DEBUG lines show them.
+struct Iteration {
+    int depth = 0;
+    std::vector<RootMove> moves;
+};
+
+std::vector<Iteration> ParseIterations(const std::vector<std::string>& lines) {
+    std::vector<Iteration> iterations;
+    for (const std::string& line : lines) {
+        int depth, x, y, s;
+        if (std::sscanf(line.c_str(), "DEBUG Depth %d:", &depth) == 1) {
+            iterations.push_back({depth, {}});
+        } else if (std::sscanf(line.c_str(), "DEBUG Move [%d, %d] : %d", &x, &y, &s) == 3) {
+            EXPECT_FALSE(iterations.empty()) << line;
+            if (!iterations.empty()) iterations.back().moves.push_back({x, y, s});
+        }
+    }
+    return iterations;
+}
+
+// The move a finished list of root moves leaves behind: the first of the highest score.
+RootMove BestOf(const std::vector<RootMove>& moves, size_t count) {
+    RootMove best = moves[0];
+    for (size_t i = 1; i < count; i++)
+        if (moves[i].score > best.score) best = moves[i];
+    return best;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+class RootSearchTest : public SearchTest {
+protected:
+    // One search from a clean start: stop flag clear, clock at 0, no trigger unless given.
+    int32_t Search(int maxDepth, int& x, int& y, const LineTrigger& trigger = LineTrigger{}) {
+        StopFlag = 0;
+        manualClock = ManualClock{};
+        lineTrigger = trigger;
+        capturedLines.clear();
+        std::string before = BoardToText();
+        int32_t score = SearchRoot(x, y, maxDepth);
+        EXPECT_EQ(BoardToText(), before);
+        return score;
+    }
+};
+
+// Quiet and slow enough that every iteration searches all ten root moves.
+const char* QUIET =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . o . . . . . ."
+    ". . . . . . . x . . . . . . ."
+    ". . . . . . x . o . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . .";
+
+// o has two open threes far apart; x's only answers are fours that o blocks, so every root move
+// loses.
+const char* EVERY_MOVE_LOSES =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . o o o . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . o . . . ."
+    ". . . . . . . . . . x . . . ."
+    "o x x x . . . . . . x . . . ."
+    ". . . . . . . . . . x . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . o o o . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . .";
+
+struct AnswerCase {
+    const char* name;
+    int rule;
+    const char* board;
+    int x, y;
+    int32_t score;
+};
+
+TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
+    const AnswerCase cases[] = {
+        {"own five", 0,
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         "o x x x x . . . ."
+         ". . . . . . . . ."
+         ". . o o o o . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .",
+         5, 3, 999999},
+        {"own five through an overline", 0,
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         "x . x x x x . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". o . o . o . o ."
+         ". . . . . . . . .",
+         1, 3, 999999},
+        {"own five, exact five skips the overline", 1,
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         "x . x x x x . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". o . o . o . o ."
+         ". . . . . . . . .",
+         6, 3, 999999},
+        {"one five to block", 0,
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". x . x . x . . ."
+         ". . . . . . . . ."
+         ". x o o o o . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .",
+         6, 6, 0},
+        {"two fives on one square", 0,
+         ". . . . . . . . ."
+         "x o o o o . . . ."
+         ". . . . . o . . ."
+         ". . . . . o . . ."
+         ". . . . . o . . ."
+         ". . . . . o . . ."
+         ". . . . . x . . ."
+         ". . . . . . . . ."
+         ". x . . . . . x .",
+         5, 1, 0},
+        {"two fives on two squares", 0,
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . o o o o . . ."
+         ". . . . . . . . ."
+         ". . x . x . x . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .",
+         1, 2, -999998},
+        {"two fives on two squares, exact five", 1,
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . o o o o . . ."
+         ". . . . . . . . ."
+         ". . x . x . x . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .",
+         1, 2, -999998},
+        {"own open three", 0,
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . x x x . . ."
+         ". . . . . . . . ."
+         ". . . o o o . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .",
+         6, 2, 999997},
+        {"own open three, exact five", 1,
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . x x x . . ."
+         ". . . . . . . . ."
+         ". . . o o o . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .",
+         6, 2, 999997},
+        {"two open threes, no common reply, no counter", 0,
+         ". . . . . . . . ."
+         ". . . o o o . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . x"
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . o o o . . ."
+         ". . . . . . . . .",
+         2, 1, -999996},
+    };
+    for (const AnswerCase& c : cases) {
+        SetBoardFromText(9, 9, c.board);
+        MatchState.rule = c.rule;
+        int x = -1, y = -1;
+        EXPECT_EQ(Search(MAX_SEARCH_DEPTH, x, y), c.score) << c.name;
+        EXPECT_EQ(x, c.x) << c.name;
+        EXPECT_EQ(y, c.y) << c.name;
+        EXPECT_EQ(capturedLines, std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(SearchStats.nodeCount, 0) << c.name;
+    }
+}
+
+TEST_F(RootSearchTest, OneOrNoRootMoveEndsAtTheFirstDepth) {
+    // A 5 x 5 board without a five anywhere; the second has its last square filled.
+    const char* oneEmpty =
+        "x x o o x"
+        "o o x x o"
+        "x x o o x"
+        "o o x x o"
+        "x x o o .";
+    const char* full =
+        "x x o o x"
+        "o o x x o"
+        "x x o o x"
+        "o o x x o"
+        "x x o o x";
+    SetBoardFromText(5, 5, oneEmpty);
+    int x = 99, y = 99;
+    EXPECT_EQ(Search(MAX_SEARCH_DEPTH, x, y), SCORE_NONE);
+    EXPECT_EQ(capturedLines, (std::vector<std::string>{"DEBUG Depth 6:", "DEBUG One move"}));
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 4);
+
+    SetBoardFromText(5, 5, full);
+    x = y = 99;
+    EXPECT_EQ(Search(MAX_SEARCH_DEPTH, x, y), SCORE_NONE);
+    EXPECT_EQ(capturedLines, (std::vector<std::string>{"DEBUG Depth 6:", "DEBUG No moves"}));
+    EXPECT_EQ(x, 99);
+    EXPECT_EQ(y, 99);
+}
+
+// With the clock frozen nothing times out. Every later iteration searches the non-losing moves
+// of the one before, best first, equal scores in the order they were searched; the search
+// returns the first best move of its last iteration.
+TEST_F(RootSearchTest, IterationsReorderStablyAndKeepTheFirstBest) {
+    const struct {
+        const char* name;
+        const char* board;
+        int maxDepth;
+    } cases[] = {
+        {"quiet", QUIET, 10},
+        {"symmetric, so scores tie",
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . x . . . . . . ."
+         ". . . . . . . . o . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . ."
+         ". . . . . . . . . . . . . . .",
+         10},
+    };
+    bool sawTie = false;
+    for (const auto& c : cases) {
+        SetBoardFromText(15, 15, c.board);
+        int x = -1, y = -1;
+        int32_t score = Search(c.maxDepth, x, y);
+        std::vector<Iteration> iterations = ParseIterations(capturedLines);
+        ASSERT_EQ(iterations.size(), size_t(c.maxDepth / 2 - 2)) << c.name << Joined(capturedLines);
+        for (size_t k = 0; k + 1 < iterations.size(); k++) {
+            std::vector<RootMove> expected;
+            for (const RootMove& m : iterations[k].moves)
+                if (m.score > -SCORE_DECISIVE) expected.push_back(m);
+            std::stable_sort(
+                expected.begin(), expected.end(),
+                [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+            for (size_t i = 0; i + 1 < expected.size(); i++)
+                sawTie |= expected[i].score == expected[i + 1].score;
+            const std::vector<RootMove>& next = iterations[k + 1].moves;
+            std::string label = std::string(c.name) + ", depth " +
+                                std::to_string(iterations[k + 1].depth);
+            ASSERT_EQ(next.size(), expected.size()) << label;
+            for (size_t i = 0; i < next.size(); i++) {
+                EXPECT_EQ(next[i].x, expected[i].x) << label;
+                EXPECT_EQ(next[i].y, expected[i].y) << label;
+            }
+        }
+        const std::vector<RootMove>& last = iterations.back().moves;
+        RootMove best = BestOf(last, last.size());
+        EXPECT_EQ(score, best.score) << c.name;
+        EXPECT_EQ(x, best.x) << c.name;
+        EXPECT_EQ(y, best.y) << c.name;
+        EXPECT_EQ(capturedLines.back().rfind("DEBUG Speed: ", 0), 0u) << c.name;
+    }
+    EXPECT_TRUE(sawTie) << "no position gave two root moves the same score";
+}
+
+TEST_F(RootSearchTest, IterationWhoseMovesAllLoseLeavesNoMovesForTheNext) {
+    SetBoardFromText(15, 15, EVERY_MOVE_LOSES);
+    int x = -1, y = -1;
+    int32_t score = Search(MAX_SEARCH_DEPTH, x, y);
+    std::vector<Iteration> iterations = ParseIterations(capturedLines);
+    ASSERT_EQ(iterations.size(), 2u) << Joined(capturedLines);
+    ASSERT_GE(iterations[0].moves.size(), 3u);
+    for (const RootMove& m : iterations[0].moves) EXPECT_LE(m.score, -SCORE_DECISIVE);
+    EXPECT_EQ(capturedLines.back(), "DEBUG No moves");
+    RootMove best = BestOf(iterations[0].moves, iterations[0].moves.size());
+    EXPECT_EQ(score, best.score);
+    EXPECT_EQ(x, best.x);
+    EXPECT_EQ(y, best.y);
+}
+
+TEST_F(RootSearchTest, WinFoundAtTheRootSearchesTheRestOnlyToItsDistance) {
+    // (5, 5) makes two fours at once: o cannot block both, worth 999997, which leaves a child
+    // depth of 1 for the other root moves and ends the search after this iteration.
+    SetBoardFromText(15, 15,
+                     ". . . . . . . . . . . . . . ."
+                     ". . . . . o . . . . . . . . ."
+                     ". . . . . x . . . . . . . . ."
+                     ". . . . . x . . . . . . . . ."
+                     ". . . . . x . . . . . . . . ."
+                     ". o x x x . . . . . . . . . ."
+                     ". . . . . . . . . . . o . . ."
+                     ". . . . . . . . . . . . . . ."
+                     ". . . . . . . . . . . . . . ."
+                     ". . . . . . . . . . . . . . ."
+                     ". . . . . . . . . . . . . . ."
+                     ". . . . . . . . . . . . . . ."
+                     ". . . . . . . . . . . . . . ."
+                     ". . . . . . . . . . . . . . ."
+                     ". . . . . . . . . . . . . . .");
+    int x = -1, y = -1;
+    int32_t score = Search(MAX_SEARCH_DEPTH, x, y);
+    std::vector<Iteration> iterations = ParseIterations(capturedLines);
+    ASSERT_EQ(iterations.size(), 1u) << Joined(capturedLines);
+    const std::vector<RootMove>& moves = iterations[0].moves;
+    ASSERT_GT(moves.size(), 2u);
+    ASSERT_EQ(moves[0].x, 5);
+    ASSERT_EQ(moves[0].y, 5);
+    EXPECT_EQ(moves[0].score, 999997);
+    EXPECT_EQ(score, 999997);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 5);
+    EXPECT_EQ(capturedLines.back().rfind("DEBUG Move", 0), 0u) << "no DEBUG Nodes after a win";
+
+    // The first move's child stops at its double five; every later one is searched to depth 1.
+    int64_t nodes = SearchStats.nodeCount;
+    int64_t expected = 1;
+    for (size_t i = 1; i < moves.size(); i++) {
+        Board[moves[i].x][moves[i].y] = CELL_OWN;
+        SearchStats = SearchStatsRecord{};
+        int32_t r = AlphaBeta(CELL_OPP, 1, SCORE_NONE, -999997, -1, -1, moves[i].x, moves[i].y);
+        Board[moves[i].x][moves[i].y] = CELL_EMPTY;
+        EXPECT_EQ(BackUpScore(r), moves[i].score) << i;
+        expected += SearchStats.nodeCount;
+    }
+    EXPECT_EQ(nodes, expected);
+}
+
+// Where a time out or a stop request ends the search, against the lines of an untimed search of
+// the same position.
+TEST_F(RootSearchTest, TimeOutOrStopAfterARootMove) {
+    SetBoardFromText(15, 15, QUIET);
+    int rx = -1, ry = -1;
+    Search(8, rx, ry);
+    std::vector<Iteration> reference = ParseIterations(capturedLines);
+    ASSERT_EQ(reference.size(), 2u);
+    const std::vector<RootMove>& first = reference[0].moves;
+    const std::vector<RootMove>& second = reference[1].moves;
+    ASSERT_GE(first.size(), 3u);
+    RootMove firstBest = BestOf(first, first.size());
+
+    const struct {
+        const char* name;
+        const char* prefix;
+        int occurrence;
+        RootMove interrupted;  // the root move whose search the time check follows
+        bool abandoned;        // its line shows 0: its own search was cut short
+        RootMove returned;     // square and score
+    } cases[] = {
+        {"during the first move of the first iteration", "DEBUG Depth 6:", 1, first[0], true,
+         {first[0].x, first[0].y, 0}},
+        {"after the first move of the first iteration", "DEBUG Move", 1, first[0], false,
+         {first[0].x, first[0].y, 0}},
+        {"after three moves of the first iteration", "DEBUG Move", 3, first[2], false,
+         BestOf(first, 3)},
+        {"during the first move of the second iteration", "DEBUG Depth 8:", 1, second[0], true,
+         firstBest},
+        {"after the first move of the second iteration", "DEBUG Move", int(first.size()) + 1,
+         second[0], false, firstBest},
+    };
+    for (const auto& c : cases) {
+        for (bool stop : {false, true}) {
+            std::string label = std::string(c.name) + (stop ? ", stop request" : ", time out");
+            LineTrigger trigger{c.prefix, c.occurrence, stop, 100000};
+            int x = -1, y = -1;
+            int32_t score = Search(8, x, y, trigger);
+            ASSERT_GE(capturedLines.size(), 2u) << label;
+            EXPECT_EQ(capturedLines.back(), "DEBUG Timeout") << label << Joined(capturedLines);
+            int32_t shown = c.abandoned ? 0 : c.interrupted.score;
+            char moveLine[64];
+            std::snprintf(moveLine, sizeof moveLine, "DEBUG Move [%d, %d] : %d", c.interrupted.x,
+                          c.interrupted.y, shown);
+            EXPECT_EQ(capturedLines[capturedLines.size() - 2], moveLine) << label;
+            EXPECT_EQ(score, c.returned.score) << label;
+            EXPECT_EQ(x, c.returned.x) << label;
+            EXPECT_EQ(y, c.returned.y) << label;
+            EXPECT_EQ(StopFlag, 1) << label;
+        }
+    }
+}
+
+TEST_F(RootSearchTest, TimeOutAfterLosingMovesPlaysTheNextOne) {
+    SetBoardFromText(15, 15, EVERY_MOVE_LOSES);
+    int rx = -1, ry = -1;
+    Search(6, rx, ry);
+    std::vector<Iteration> reference = ParseIterations(capturedLines);
+    ASSERT_EQ(reference.size(), 1u);
+    const std::vector<RootMove>& moves = reference[0].moves;
+    ASSERT_GE(moves.size(), 3u);
+    for (const RootMove& m : moves) ASSERT_LE(m.score, -SCORE_DECISIVE);
+
+    const struct {
+        const char* name;
+        int after;  // root moves finished when time runs out
+        RootMove returned;
+    } cases[] = {
+        {"after the first move, nothing finished before it", 1, {moves[0].x, moves[0].y, 0}},
+        {"after two losing moves", 2, {moves[2].x, moves[2].y, BestOf(moves, 2).score}},
+        {"after the last move, none left to try", int(moves.size()),
+         {moves[0].x, moves[0].y, BestOf(moves, moves.size()).score}},
+    };
+    for (const auto& c : cases) {
+        int x = -1, y = -1;
+        int32_t score = Search(6, x, y, LineTrigger{"DEBUG Move", c.after, false, 100000});
+        EXPECT_EQ(capturedLines.back(), "DEBUG Timeout") << c.name;
+        EXPECT_EQ(score, c.returned.score) << c.name;
+        EXPECT_EQ(x, c.returned.x) << c.name;
+        EXPECT_EQ(y, c.returned.y) << c.name;
+    }
+}
+
+TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheLimit) {
+    SetBoardFromText(15, 15, QUIET);
+    int rx = -1, ry = -1;
+    Search(6, rx, ry);
+    std::vector<Iteration> reference = ParseIterations(capturedLines);
+    ASSERT_EQ(reference.size(), 1u);
+    RootMove best = BestOf(reference[0].moves, reference[0].moves.size());
+
+    const struct {
+        int32_t timeoutTurn, timeLeft;
+        uint64_t elapsed;
+        bool stops;
+    } cases[] = {
+        {10000, 1000000000, 3960, true}, {10000, 1000000000, 3959, false},
+        {1100, 1000000000, 400, true},   {1100, 1000000000, 399, false},
+        {100000, 4000, 160, true},       {100000, 4000, 159, false},
+        {100000, 4005, 160, false},
+    };
+    for (const auto& c : cases) {
+        MatchState.timeoutTurn = c.timeoutTurn;
+        MatchState.timeLeft = c.timeLeft;
+        std::string label = std::to_string(c.timeoutTurn) + " " + std::to_string(c.timeLeft) +
+                            " after " + std::to_string(c.elapsed) + " ms";
+        int x = -1, y = -1;
+        int32_t score = Search(8, x, y, LineTrigger{"DEBUG Nodes", 1, false, c.elapsed});
+        auto speed =
+            std::find_if(capturedLines.begin(), capturedLines.end(),
+                         [](const std::string& l) { return l.rfind("DEBUG Speed: ", 0) == 0; });
+        ASSERT_NE(speed, capturedLines.end()) << label;
+        ASSERT_NE(speed + 1, capturedLines.end()) << label;
+        if (c.stops) {
+            EXPECT_EQ(*(speed + 1), "DEBUG Timeout 2") << label;
+            EXPECT_EQ(speed + 2, capturedLines.end()) << label;
+            EXPECT_EQ(score, best.score) << label;
+            EXPECT_EQ(x, best.x) << label;
+            EXPECT_EQ(y, best.y) << label;
+            EXPECT_EQ(StopFlag, 1) << label;
+        } else {
+            EXPECT_EQ(*(speed + 1), "DEBUG Depth 8:") << label;
+        }
+    }
+}
+
+TEST_F(RootSearchTest, SpeedIsNodesPerSecondAndOneMillisecondAtLeast) {
+    SetBoardFromText(15, 15, QUIET);
+    for (uint64_t elapsed : {0, 1, 3, 7, 1000}) {
+        int x = -1, y = -1;
+        Search(6, x, y, LineTrigger{"DEBUG Nodes", 1, false, elapsed});
+        ASSERT_GE(capturedLines.size(), 2u);
+        long long nodes = 0;
+        ASSERT_EQ(std::sscanf(capturedLines[capturedLines.size() - 2].c_str(), "DEBUG Nodes: %lld",
+                              &nodes),
+                  1);
+        EXPECT_EQ(nodes, SearchStats.nodeCount);
+        long long speed = nodes * 1000 / static_cast<long long>(elapsed ? elapsed : 1);
+        EXPECT_EQ(capturedLines.back(), "DEBUG Speed: " + std::to_string(speed)) << elapsed;
+    }
+}
+
+}  // namespace
