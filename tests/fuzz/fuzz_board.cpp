@@ -1,0 +1,205 @@
+// Arbitrary boards (5..20 a side, any cell values, both rules) through the threat finders, the
+// threat-move finders, the square lists, the candidate functions and one shallow root search.
+//
+// Input: width, height, flags (bit 0: rule), anchor x, anchor y, candidate distance, then the
+// cells two bits each, column by column; missing cells are empty.
+//
+// Every list the engine fills is allocated here at exactly its capacity on the heap, so a write
+// past its end is seen by AddressSanitizer; the counts, the squares named in the records and the
+// board after each call are checked as well.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "eval/candidates.h"
+#include "platform/platform.h"
+#include "protocol/command.h"
+#include "protocol/match.h"
+#include "search/root.h"
+#include "search/score.h"
+#include "search/threat_lists.h"
+#include "threats/finder.h"
+
+namespace {
+
+// Every clock reading advances one "millisecond", so the root search stops after a fixed amount
+// of work, the same on every run of an input: several hundred finder and evaluation calls.
+uint64_t ticks = 0;
+uint64_t CountingClock() { return ticks++; }
+constexpr int FUZZ_TIMEOUT_TURN = 100 + 1000;
+
+[[noreturn]] void Fail(const char* why) {
+    std::fprintf(stderr, "fuzz_board: %s\n", why);
+    std::abort();
+}
+
+void Check(bool condition, const char* why) {
+    if (!condition) Fail(why);
+}
+
+bool FreeSquare(int x, int y) { return OnBoard(x, y) && Board[x][y] == CELL_EMPTY; }
+
+void CheckRecords(const ThreatList& list, int count, int kind, bool moves) {
+    Check(count >= 0 && count <= THREAT_LIST_CAPACITY, "threat count outside the list");
+    for (int i = 0; i < count; i++) {
+        const ThreatRecord& record = list.records[i];
+        Check(record.kind == kind, "record of the wrong kind");
+        Check(FreeSquare(record.gainX, record.gainY), "gain square not empty on the board");
+        Check(record.replyCount >= 1 && record.replyCount <= MAX_REPLY_SQUARES,
+              "reply count outside the record");
+        for (int r = 0; r < record.replyCount; r++)
+            Check(FreeSquare(record.replyX[r], record.replyY[r]), "reply square not empty");
+        if (moves)
+            Check(FreeSquare(record.moveX, record.moveY), "move square not empty");
+        else
+            Check(record.moveX == -1 && record.moveY == -1, "threat with a move square");
+    }
+}
+
+bool SameRecord(const ThreatRecord& a, const ThreatRecord& b) {
+    if (a.moveX != b.moveX || a.moveY != b.moveY || a.gainX != b.gainX || a.gainY != b.gainY ||
+        a.replyCount != b.replyCount || a.kind != b.kind)
+        return false;
+    for (int r = 0; r < a.replyCount; r++)
+        if (a.replyX[r] != b.replyX[r] || a.replyY[r] != b.replyY[r]) return false;
+    return true;
+}
+
+// An anchored query looks at a subset of the whole-board windows.
+void CheckSubset(const ThreatList& near, int nearCount, const ThreatList& all, int allCount) {
+    if (allCount >= THREAT_LIST_CAPACITY) return;  // the whole-board list may have dropped some
+    for (int i = 0; i < nearCount; i++) {
+        bool found = false;
+        for (int j = 0; j < allCount && !found; j++)
+            found = SameRecord(near.records[i], all.records[j]);
+        Check(found, "anchored threat missing from the whole-board list");
+    }
+}
+
+void CheckSquares(const int32_t* x, const int32_t* y, int count, int capacity) {
+    Check(count >= 0 && count <= capacity, "square count outside the list");
+    for (int i = 0; i < count; i++) Check(FreeSquare(x[i], y[i]), "listed square not empty");
+}
+
+void CheckBoard(const int32_t (&saved)[MAX_BOARD_SIDE][MAX_BOARD_SIDE], const char* after) {
+    if (std::memcmp(saved, Board, sizeof Board) != 0) Fail(after);
+}
+
+void IgnoreLine(const char*) {}
+
+// The lists of one query round, each exactly at its capacity.
+struct Lists {
+    std::unique_ptr<ThreatList> threats{new ThreatList};
+    std::unique_ptr<ThreatList> near{new ThreatList};
+    std::unique_ptr<ThreatList> threatMoves{new ThreatList};
+    std::unique_ptr<int32_t[]> squaresX{new int32_t[SQUARE_LIST_CAPACITY]};
+    std::unique_ptr<int32_t[]> squaresY{new int32_t[SQUARE_LIST_CAPACITY]};
+    std::unique_ptr<int32_t[]> commonX{new int32_t[MAX_REPLY_SQUARES]};
+    std::unique_ptr<int32_t[]> commonY{new int32_t[MAX_REPLY_SQUARES]};
+    std::unique_ptr<int32_t[]> candidatesX{new int32_t[CANDIDATE_COUNT]};
+    std::unique_ptr<int32_t[]> candidatesY{new int32_t[CANDIDATE_COUNT]};
+    std::unique_ptr<int32_t[]> rankedX{new int32_t[RANKED_COUNT]};
+    std::unique_ptr<int32_t[]> rankedY{new int32_t[RANKED_COUNT]};
+};
+
+void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance) {
+    int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+    std::memcpy(saved, Board, sizeof Board);
+    const PatternSet sets[2] = {FiveThreatTable(), FourThreatTable()};
+    const int kinds[2] = {THREAT_FIVE, THREAT_FOUR};
+
+    for (int t = 0; t < 2; t++) {
+        const PatternSet& set = sets[t];
+        int all = 0, near = 0;
+        FindThreats(set.table, set.count, set.length, *lists.threats, all, player, kinds[t]);
+        CheckRecords(*lists.threats, all, kinds[t], false);
+        FindThreatsNear(set.table, set.count, set.length, *lists.near, near, player, kinds[t],
+                        anchorX, anchorY);
+        CheckRecords(*lists.near, near, kinds[t], false);
+        CheckSubset(*lists.near, near, *lists.threats, all);
+
+        int common = 0;
+        if (FindCommonReplies(*lists.threats, all, lists.commonX.get(), lists.commonY.get(),
+                              common))
+            CheckSquares(lists.commonX.get(), lists.commonY.get(), common, MAX_REPLY_SQUARES);
+
+        // As a search node builds its candidates: threat moves first, then the replies.
+        int moves = 0;
+        if (anchorX < 0)
+            FindThreatMoves(sets[0].table, sets[0].count, sets[0].length, *lists.threatMoves,
+                            moves, player);
+        else
+            FindThreatMovesNear(sets[0].table, sets[0].count, sets[0].length, *lists.threatMoves,
+                                moves, player, anchorX, anchorY);
+        CheckRecords(*lists.threatMoves, moves, THREAT_FIVE, true);
+        int squares = CollectMoveSquares(lists.squaresX.get(), lists.squaresY.get(),
+                                         *lists.threatMoves, moves);
+        squares += CollectReplySquares(lists.squaresX.get() + squares,
+                                       lists.squaresY.get() + squares, *lists.threats, all);
+        CheckSquares(lists.squaresX.get(), lists.squaresY.get(), squares, SQUARE_LIST_CAPACITY);
+
+        int ranked = RankMoves(lists.rankedX.get(), lists.rankedY.get(), player,
+                               lists.squaresX.get(), lists.squaresY.get(), squares);
+        CheckSquares(lists.rankedX.get(), lists.rankedY.get(), ranked, RANKED_COUNT);
+    }
+
+    int candidates = GenerateCandidates(lists.candidatesX.get(), lists.candidatesY.get(), player,
+                                        distance);
+    CheckSquares(lists.candidatesX.get(), lists.candidatesY.get(), candidates, CANDIDATE_COUNT);
+    // Off-board and taken squares among the inputs are skipped, never played.
+    int32_t oddX[4] = {-1, MatchState.width, anchorX, 0}, oddY[4] = {0, -1, anchorY, 0};
+    int ranked = RankMoves(lists.rankedX.get(), lists.rankedY.get(), player, oddX, oddY, 4);
+    CheckSquares(lists.rankedX.get(), lists.rankedY.get(), ranked, RANKED_COUNT);
+
+    CheckBoard(saved, "a query changed the board");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetLineSink(IgnoreLine);  // the root search's DEBUG lines
+    SetTestClock(CountingClock);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 6) return -1;
+    ClearBoard();
+    int width = 5 + data[0] % 16, height = 5 + data[1] % 16;
+    int rule = data[2] & 1;
+    MatchState.width = width;
+    MatchState.height = height;
+    int anchorX = data[3] % (width + 1) - 1, anchorY = data[4] % (height + 1) - 1;
+    int distance = data[5] % 6;
+    size_t cell = 0;
+    for (int x = 0; x < width; x++)
+        for (int y = 0; y < height; y++, cell++) {
+            size_t byte = 6 + cell / 4;
+            if (byte >= size) break;
+            Board[x][y] = (data[byte] >> (2 * (cell % 4))) & 3;
+        }
+
+    Lists lists;
+    for (int r = 0; r < 2; r++) {
+        MatchState.rule.store(r, std::memory_order_relaxed);
+        for (int player = 1; player <= 2; player++)
+            QueryRound(lists, player, anchorX, anchorY, distance);
+    }
+
+    MatchState.rule.store(rule, std::memory_order_relaxed);
+    MatchState.timeoutTurn.store(FUZZ_TIMEOUT_TURN, std::memory_order_relaxed);
+    MatchState.timeLeft.store(1000000000, std::memory_order_relaxed);
+    int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+    std::memcpy(saved, Board, sizeof Board);
+    StopFlag.store(0, std::memory_order_relaxed);
+    int x = -1, y = -1;
+    int32_t score = SearchRoot(x, y, 6);
+    CheckBoard(saved, "the root search changed the board");
+    // A square is named whenever a score other than "no move" comes back, and it is playable.
+    if (score != SCORE_NONE) Check(x >= 0, "a score without a square");
+    if (x >= 0 || y >= 0) Check(FreeSquare(x, y), "root search named a taken square");
+    return 0;
+}
