@@ -1,0 +1,247 @@
+// The finders against a reference matcher written from the pattern alphabet: on random boards
+// the whole-board scans give the reference's records in scan order, and the anchored scans give
+// exactly the whole-board records whose window holds the anchor under an "x", in their own order.
+// Lists stop at THREAT_LIST_CAPACITY records and nothing is written past them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "protocol/match.h"
+#include "support/board_text.h"
+#include "threat_text.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using WindowKey = std::tuple<int, int, int, int>;  // start x, start y, direction, pattern
+
+// One window against one pattern, straight from the alphabet; moves: the threat-move reading.
+bool ReferenceMatch(const char* pattern, int length, int sx, int sy, int d, int player,
+                    bool moves, int kind, ThreatRecord& r) {
+    r = ThreatRecord{};
+    r.moveX = r.moveY = -1;
+    r.kind = kind;
+    for (int l = 0; l < length; l++) {
+        int x = sx + l * LINE_STEPS[d][0], y = sy + l * LINE_STEPS[d][1];
+        bool on = x >= 0 && y >= 0 && x < MatchState.width && y < MatchState.height;
+        int cell = on ? Board[x][y] : -1;
+        bool empty = cell == CELL_EMPTY, own = on && cell == player;
+        bool other = on && cell == (player == CELL_OWN ? CELL_OPP : CELL_OWN);
+        char ch = pattern[l];
+        bool pass;
+        if (ch == 'x' && moves && empty && r.moveX == -1) {
+            r.moveX = x;
+            r.moveY = y;
+            pass = true;
+        } else if (ch == 'x' || ch == 'X') {
+            pass = own;
+        } else if (ch == 'o') {
+            pass = !own;
+        } else if (ch == 'O') {
+            pass = !on || other;
+        } else if (ch == '_' || ch == 'c' || ch == 'g') {
+            pass = empty;
+        } else {
+            pass = ch == '*';
+        }
+        if (!pass) return false;
+        if (ch == 'c' || ch == 'g') {
+            r.replyX[r.replyCount] = x;
+            r.replyY[r.replyCount] = y;
+            r.replyCount++;
+        }
+        if (ch == 'g') {
+            r.gainX = x;
+            r.gainY = y;
+        }
+    }
+    return !moves || r.moveX != -1;
+}
+
+struct Reference {
+    Lines whole;                               // every match, in whole-board scan order
+    std::map<WindowKey, std::string> matches;  // the same, by window
+};
+
+Reference ReferenceScan(Query query, int player) {
+    PatternSet t = TableOf(query);
+    int kind = query == Query::FOURS ? THREAT_FOUR : THREAT_FIVE;
+    Reference ref;
+    int L = t.length;
+    for (int sx = -L; sx < MatchState.width + L; sx++)
+        for (int sy = -L; sy < MatchState.height + L; sy++)
+            for (int d = 0; d < 4; d++)
+                for (int p = 0; p < t.count; p++) {
+                    ThreatRecord r;
+                    if (!ReferenceMatch(t.table[p], L, sx, sy, d, player, query == Query::MOVES,
+                                        kind, r))
+                        continue;
+                    ref.whole.push_back(Describe(r));
+                    ref.matches[{sx, sy, d, p}] = ref.whole.back();
+                }
+    return ref;
+}
+
+// The whole-board matches whose window holds (x, y) under an "x": by direction, then the window
+// ending on the anchor first, then table order.
+Lines ThroughAnchor(const Reference& ref, Query query, int x, int y) {
+    PatternSet t = TableOf(query);
+    Lines lines;
+    for (int d = 0; d < 4; d++)
+        for (int a = t.length - 1; a >= 0; a--)
+            for (int p = 0; p < t.count; p++) {
+                if (t.table[p][a] != 'x') continue;
+                auto found =
+                    ref.matches.find({x - a * LINE_STEPS[d][0], y - a * LINE_STEPS[d][1], d, p});
+                if (found != ref.matches.end()) lines.push_back(found->second);
+            }
+    return lines;
+}
+
+Lines FirstOf(const Lines& lines, size_t n) {
+    return Lines(lines.begin(), lines.begin() + std::min(n, lines.size()));
+}
+
+// A list with guard records behind it: a finder that writes past its end changes them.
+struct GuardedList {
+    ThreatList list;
+    ThreatRecord guard[8];
+    GuardedList() { std::memset(guard, 0x5a, sizeof guard); }
+    bool GuardIntact() const {
+        for (size_t i = 0; i < sizeof guard; i++)
+            if (reinterpret_cast<const unsigned char*>(guard)[i] != 0x5a) return false;
+        return true;
+    }
+};
+
+class FinderProperty : public testing::Test {
+protected:
+    void TearDown() override { MatchState.rule = 0; }
+};
+
+TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
+    std::mt19937 random(31337);
+    const Query queries[] = {Query::FIVES, Query::FOURS, Query::MOVES};
+    for (int board = 0; board < 160; board++) {
+        int width = 5 + random() % 16, height = 5 + random() % 16;
+        ClearBoard();
+        MatchState.width = width;
+        MatchState.height = height;
+        // From sparse to crowded; mostly the two players, some CELL_WIN.
+        int percent = 15 + board % 8 * 10;
+        for (int x = 0; x < width; x++)
+            for (int y = 0; y < height; y++) {
+                if (int(random() % 100) >= percent) continue;
+                int r = random() % 20;
+                Board[x][y] = r < 11 ? CELL_OWN : r < 19 ? CELL_OPP : CELL_WIN;
+            }
+        const std::string drawn = BoardToText();
+        for (int rule = 0; rule <= 1; rule++) {
+            MatchState.rule = rule;
+            for (Query query : queries)
+                for (int player = 1; player <= 2; player++) {
+                    Reference ref = ReferenceScan(query, player);
+                    GuardedList whole;
+                    int count = 0;
+                    RunQuery(query, player, whole.list, count);
+                    ASSERT_EQ(Describe(whole.list, count), FirstOf(ref.whole, 50))
+                        << "rule " << rule << ", query " << int(query) << ", player " << player
+                        << "\n" << drawn;
+                    ASSERT_TRUE(whole.GuardIntact());
+
+                    for (int i = 0; i < 12; i++) {
+                        int x, y;
+                        if (i < 10) {
+                            x = random() % width;
+                            y = random() % height;
+                        } else {
+                            x = i == 10 ? width + random() % 3 : random() % width;
+                            y = i == 11 ? height + random() % 3 : random() % height;
+                        }
+                        GuardedList near;
+                        int nearCount = 0;
+                        RunQueryNear(query, player, x, y, near.list, nearCount);
+                        ASSERT_EQ(Describe(near.list, nearCount),
+                                  FirstOf(ThroughAnchor(ref, query, x, y), 50))
+                            << "anchor (" << x << "," << y << "), rule " << rule << ", query "
+                            << int(query) << ", player " << player << "\n" << drawn;
+                        ASSERT_TRUE(near.GuardIntact());
+                    }
+                }
+        }
+    }
+}
+
+// Ten rows of three open fours: more than 50 five-threats under either rule.
+const char* const CROWDED =
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . . x x x x . . x x x x . . ."
+    ". . . . . . . . . . . . . . . . . . . ."
+    ;
+
+TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
+    SetBoardFromText(20, 20, CROWDED);
+    for (int rule = 0; rule <= 1; rule++) {
+        MatchState.rule = rule;
+        for (Query query : {Query::FIVES, Query::FOURS, Query::MOVES}) {
+            Reference ref = ReferenceScan(query, CELL_OWN);
+            if (query != Query::FOURS) {
+                ASSERT_GT(ref.whole.size(), 50u) << int(query);
+            }
+            GuardedList g;
+            int count = 0;
+            RunQuery(query, CELL_OWN, g.list, count);
+            EXPECT_EQ(count, int(std::min<size_t>(50, ref.whole.size())));
+            EXPECT_EQ(Describe(g.list, count), FirstOf(ref.whole, 50));
+            EXPECT_TRUE(g.GuardIntact());
+
+            // A list nearly full already: the first records found fill it, the rest are dropped.
+            const Lines through = ThroughAnchor(ref, query, 8, 2);
+            if (query != Query::FOURS) {
+                ASSERT_GT(through.size(), 1u) << int(query);
+            }
+            GuardedList h;
+            for (int i = 0; i < 49; i++) h.list.records[i] = ThreatRecord{i, i, i, i, {}, {}, 0, 0};
+            const Lines held = Describe(h.list, 49);
+            int nearCount = 49;
+            RunQueryNear(query, CELL_OWN, 8, 2, h.list, nearCount);
+            Lines expected = held;
+            for (const std::string& line : FirstOf(through, 1)) expected.push_back(line);
+            EXPECT_EQ(Describe(h.list, nearCount), expected) << "rule " << rule;
+            EXPECT_TRUE(h.GuardIntact());
+
+            // A full list stays as it is.
+            int full = 50;
+            const Lines before = Describe(g.list, 50);
+            RunQuery(query, CELL_OWN, g.list, full);
+            RunQueryNear(query, CELL_OWN, 8, 2, g.list, full);
+            EXPECT_EQ(full, 50);
+            EXPECT_EQ(Describe(g.list, 50), before);
+            EXPECT_TRUE(g.GuardIntact());
+        }
+    }
+}
+
+}  // namespace

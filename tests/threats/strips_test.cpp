@@ -1,0 +1,254 @@
+// Threat patterns checked on one-line boards: each strip is a board of one row, and the records
+// expected of it are drawn under it, one line per record in scan order:
+//   g  the gain square    c  another reply square    m  the move square (threat moves only)
+// Every strip is checked as drawn, with the colours swapped (queried for player 2) and mirrored.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "protocol/match.h"
+#include "support/board_text.h"
+#include "threat_text.h"
+
+namespace {
+
+std::string Compact(const char* drawing) {
+    std::string cells;
+    for (const char* c = drawing; *c; c++)
+        if (*c != ' ') cells += *c;
+    return cells;
+}
+
+// The record a drawn line stands for, on a strip whose squares are (i, 0).
+ThreatRecord FromDrawing(const std::string& marks, Query query) {
+    ThreatRecord r{};
+    r.moveX = r.moveY = -1;
+    r.replyCount = 0;
+    r.kind = query == Query::FOURS ? THREAT_FOUR : THREAT_FIVE;
+    for (int i = 0; i < int(marks.size()); i++) {
+        if (marks[i] == 'm') r.moveX = i, r.moveY = 0;
+        if (marks[i] == 'g') r.gainX = i, r.gainY = 0;
+        if (marks[i] == 'g' || marks[i] == 'c') {
+            r.replyX[r.replyCount] = i;
+            r.replyY[r.replyCount] = 0;
+            r.replyCount++;
+        }
+    }
+    return r;
+}
+
+std::vector<std::string> Query1D(const std::string& cells, Query query, int player) {
+    SetBoardFromText(int(cells.size()), 1, cells.c_str());
+    ThreatList list;
+    int count = 0;
+    RunQuery(query, player, list, count);
+    return Describe(list, count);
+}
+
+struct SquareSets {
+    std::set<int> replies, moves;
+    bool operator==(const SquareSets&) const = default;
+};
+
+void PrintTo(const SquareSets& s, std::ostream* out) {
+    *out << "replies {";
+    for (int x : s.replies) *out << " " << x;
+    *out << " } moves {";
+    for (int x : s.moves) *out << " " << x;
+    *out << " }";
+}
+
+SquareSets SetsOf(const std::vector<ThreatRecord>& records, int mirrorWidth) {
+    auto place = [mirrorWidth](int x) { return mirrorWidth ? mirrorWidth - 1 - x : x; };
+    SquareSets sets;
+    for (const ThreatRecord& r : records) {
+        for (int i = 0; i < r.replyCount; i++) sets.replies.insert(place(r.replyX[i]));
+        if (r.moveX >= 0) sets.moves.insert(place(r.moveX));
+    }
+    return sets;
+}
+
+struct StripCase {
+    const char* name;
+    int rule;
+    Query query;
+    const char* strip;
+    std::vector<const char*> records;
+};
+
+const StripCase STRIPS[] = {
+    // Freestyle five-threats.
+    {"open four", 0, Query::FIVES, ". x x x x .", {"g . . . . .", ". . . . . g"}},
+    {"split four", 0, Query::FIVES, "x x . x x", {". . g . ."}},
+    {"four against the edge", 0, Query::FIVES, "x x x x .", {". . . . g"}},
+    {"five already", 0, Query::FIVES, "x x x x x", {}},
+    {"CELL_WIN under the gain", 0, Query::FIVES, "w x x x x .", {". . . . . g"}},
+    {"four and one beyond", 0, Query::FIVES, ". . . x x x x . x . . . . . .",
+     {". . g . . . . . . . . . . . .", ". . . . . . . g . . . . . . .",
+      ". . . . . . . g . . . . . . ."}},
+    {"one gap, three windows", 0, Query::FIVES, "x x x . x x x",
+     {". . . g . . .", ". . . g . . .", ". . . g . . ."}},
+    {"four closed at both ends", 0, Query::FIVES, "o x x x x o", {}},
+
+    // Freestyle four-threats.
+    {"open three", 0, Query::FOURS, ". . x x x . .", {". c . . . g ."}},
+    {"three closed by the edge", 0, Query::FOURS, ". x x x . .", {"c . . . g c"}},
+    {"three closed by a stone", 0, Query::FOURS, "o . x x x . .", {". c . . . g c"}},
+    {"split three", 0, Query::FOURS, ". x x . x .", {"c . . g . c"}},
+    {"three closed on both sides", 0, Query::FOURS, ". x x x . o", {}},
+
+    // Exact-five five-threats: the five must not become six.
+    {"window from off the board", 1, Query::FIVES, ". x x x x . .",
+     {"g . . . . . .", ". . . . . g ."}},
+    {"a stone beyond the far end", 1, Query::FIVES, ". x x x x . x",
+     {"g . . . . . .", "g . . . . . ."}},
+    {"a stone beyond the near end", 1, Query::FIVES, "x . x x x x . .",
+     {". . . . . . g .", ". . . . . . g ."}},
+    {"CELL_WIN stones close the line", 1, Query::FIVES, "w . x x x x . w",
+     {". g . . . . . .", ". . . . . . g ."}},
+
+    // Exact-five four-threats.
+    {"open three, exact", 1, Query::FOURS, ". . . x x x . . .", {". . c . . . g . ."}},
+    {"a stone two beyond the far reply", 1, Query::FOURS, ". . x x x . . x", {"c g . . . c . ."}},
+    {"three closed by the edge, exact", 1, Query::FOURS, ". x x x . . .", {"c . . . g c ."}},
+
+    // Threat moves: the move square makes a four.
+    {"three in a row", 0, Query::MOVES, ". . x x x . .",
+     {"m g . . . . .", "g m . . . . .", ". m . . . g .", ". g . . . m .", ". . . . . m g",
+      ". . . . . g m"}},
+    {"two and one", 0, Query::MOVES, "x x . x .", {". . m . g", ". . g . m"}},
+    {"alternate stones", 0, Query::MOVES, "x . x . x", {". m . g .", ". g . m ."}},
+    {"two stones apart", 0, Query::MOVES, "x . . . x", {}},
+    {"CELL_WIN beside three", 0, Query::MOVES, "w x x x . .", {". . . . m g", ". . . . g m"}},
+    {"a four is a threat, not a threat move", 0, Query::MOVES, ". x x x x .", {}},
+    {"exact moves around a gap", 1, Query::MOVES, "x . x x x . . .",
+     {". . . . . m g .", ". . . . . m g .", ". . . . . g m ."}},
+};
+
+class StripTest : public testing::TestWithParam<StripCase> {
+protected:
+    void TearDown() override { MatchState.rule = 0; }
+};
+
+TEST_P(StripTest, AsDrawnSwappedAndMirrored) {
+    const StripCase& c = GetParam();
+    MatchState.rule = c.rule;
+    const std::string cells = Compact(c.strip);
+    std::vector<std::string> expected;
+    std::vector<ThreatRecord> expectedRecords;
+    for (const char* drawing : c.records) {
+        std::string marks = Compact(drawing);
+        ASSERT_EQ(marks.size(), cells.size()) << drawing;
+        expectedRecords.push_back(FromDrawing(marks, c.query));
+        expected.push_back(Describe(expectedRecords.back()));
+    }
+
+    EXPECT_EQ(Query1D(cells, c.query, CELL_OWN), expected) << "as drawn";
+    EXPECT_EQ(Query1D(cells, c.query, CELL_OPP), std::vector<std::string>{})
+        << "the other player has nothing here";
+
+    std::string swapped = cells;
+    for (char& cell : swapped) cell = cell == 'x' ? 'o' : cell == 'o' ? 'x' : cell;
+    EXPECT_EQ(Query1D(swapped, c.query, CELL_OPP), expected) << "colours swapped";
+
+    std::string mirrored(cells.rbegin(), cells.rend());
+    SetBoardFromText(int(mirrored.size()), 1, mirrored.c_str());
+    ThreatList list;
+    int count = 0;
+    RunQuery(c.query, CELL_OWN, list, count);
+    std::vector<ThreatRecord> found(list.records, list.records + count);
+    EXPECT_EQ(SetsOf(found, 0), SetsOf(expectedRecords, int(cells.size()))) << "mirrored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Strips, StripTest, testing::ValuesIn(STRIPS),
+                         [](const testing::TestParamInfo<StripCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; c++)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+// What a square offers each pattern character, for the player and on the board, or off it.
+enum Under { EMPTY, OWN, OTHER, WIN, OFF };
+
+struct AlphabetCase {
+    char character;
+    bool passes[5];  // EMPTY, OWN, OTHER, WIN, OFF
+};
+
+// The pattern "gxxx?" on the strip ". x x x ?", the last square being what the character reads.
+TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
+    const AlphabetCase cases[] = {
+        {'x', {false, true, false, false, false}}, {'X', {false, true, false, false, false}},
+        {'o', {true, false, true, true, true}},    {'O', {false, false, true, false, true}},
+        {'_', {true, false, false, false, false}}, {'c', {true, false, false, false, false}},
+        {'g', {true, false, false, false, false}}, {'*', {true, true, true, true, true}},
+        {'?', {false, false, false, false, false}},
+    };
+    for (int player = 1; player <= 2; player++) {
+        const char own = player == 1 ? 'x' : 'o', other = player == 1 ? 'o' : 'x';
+        for (const AlphabetCase& c : cases) {
+            const std::string pattern = std::string("gxxx") + c.character;
+            const char* table[PATTERN_SLOTS] = {pattern.c_str()};
+            for (int under = EMPTY; under <= OFF; under++) {
+                std::string cells = std::string(".") + own + own + own;
+                switch (under) {
+                case EMPTY: cells += '.'; break;
+                case OWN: cells += own; break;
+                case OTHER: cells += other; break;
+                case WIN: cells += 'w'; break;
+                case OFF: break;  // the strip ends before the fifth square
+                }
+                SetBoardFromText(int(cells.size()), 1, cells.c_str());
+                ThreatList list;
+                int count = 0;
+                FindThreats(table, 1, 5, list, count, player, THREAT_FIVE);
+                const char* where = under == EMPTY ? "empty" : under == OWN ? "own" :
+                                    under == OTHER ? "other" : under == WIN ? "CELL_WIN" : "off";
+                ASSERT_EQ(count, c.passes[under] ? 1 : 0)
+                    << "'" << c.character << "' on " << where << " for player " << player;
+                if (count == 0) continue;
+                const ThreatRecord& r = list.records[0];
+                bool reply = c.character == 'c' || c.character == 'g';
+                EXPECT_EQ(r.replyCount, reply ? 2 : 1);
+                EXPECT_EQ(r.gainX, c.character == 'g' ? 4 : 0) << "the last g is the gain";
+                EXPECT_EQ(r.moveX, -1);
+            }
+        }
+    }
+}
+
+struct MoveCase {
+    const char* pattern;
+    const char* strip;
+    int moveX;  // -1: no record
+};
+
+TEST(PatternAlphabet, ThreatMovesLetOneEmptyLowerXBeTheMove) {
+    const MoveCase cases[] = {
+        {"gxxxx", ". x x x .", 4},  {"gxxxX", ". x x x .", -1}, {"gxxxx", ". x x x w", -1},
+        {"gxxxx", ". x x x o", -1}, {"gxxxx", ". x x x", -1},   {"gxxxx", ". x x . .", -1},
+        {"gxxxx", ". x x x x", -1}, {"gxxxx", ". x . x x", 2},  {"gXxxx", ". . x x x", -1},
+    };
+    for (int player = 1; player <= 2; player++)
+        for (const MoveCase& c : cases) {
+            std::string cells = Compact(c.strip);
+            if (player == 2)
+                for (char& cell : cells) cell = cell == 'x' ? 'o' : cell == 'o' ? 'x' : cell;
+            SetBoardFromText(int(cells.size()), 1, cells.c_str());
+            const char* table[PATTERN_SLOTS] = {c.pattern};
+            ThreatList list;
+            int count = 0;
+            FindThreatMoves(table, 1, 5, list, count, player);
+            ASSERT_EQ(count, c.moveX < 0 ? 0 : 1) << c.pattern << " on " << cells;
+            if (count == 0) continue;
+            EXPECT_EQ(Describe(list.records[0]),
+                      "move (" + std::to_string(c.moveX) + ",0) gain (0,0) replies (0,0) five");
+        }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Threat lists turned into square lists: move squares, reply squares, common replies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "protocol/match.h"
+#include "search/threat_lists.h"
+#include "support/board_text.h"
+#include "threat_text.h"
+
+namespace {
+
+using Squares = std::vector<std::pair<int, int>>;
+constexpr int32_t UNWRITTEN = -7;
+
+ThreatRecord Threat(Squares replies, std::pair<int, int> move = {-1, -1}) {
+    ThreatRecord r{};
+    r.moveX = move.first;
+    r.moveY = move.second;
+    r.replyCount = int(replies.size());
+    for (int i = 0; i < r.replyCount; i++) {
+        r.replyX[i] = replies[i].first;
+        r.replyY[i] = replies[i].second;
+    }
+    if (!replies.empty()) {
+        r.gainX = replies.back().first;
+        r.gainY = replies.back().second;
+    }
+    r.kind = replies.size() == 1 ? THREAT_FIVE : THREAT_FOUR;
+    return r;
+}
+
+struct ListOf {
+    ThreatList list;
+    int count = 0;
+    ListOf(std::initializer_list<ThreatRecord> records) {
+        for (const ThreatRecord& r : records) list.records[count++] = r;
+    }
+};
+
+struct SquareOut {
+    int32_t x[SQUARE_LIST_CAPACITY], y[SQUARE_LIST_CAPACITY];
+    SquareOut() {
+        std::fill(std::begin(x), std::end(x), UNWRITTEN);
+        std::fill(std::begin(y), std::end(y), UNWRITTEN);
+    }
+    Squares From(int first, int n) const {
+        Squares s;
+        for (int i = first; i < first + n; i++) s.push_back({x[i], y[i]});
+        return s;
+    }
+    bool UnwrittenFrom(int n) const {
+        for (int i = n; i < SQUARE_LIST_CAPACITY; i++)
+            if (x[i] != UNWRITTEN || y[i] != UNWRITTEN) return false;
+        return true;
+    }
+};
+
+TEST(CollectSquares, EmptyListsWriteNothing) {
+    ListOf threats{Threat({{1, 1}}, {2, 2})};
+    for (int count : {0, -1}) {
+        SquareOut out;
+        EXPECT_EQ(CollectMoveSquares(out.x, out.y, threats.list, count), 0);
+        EXPECT_EQ(CollectReplySquares(out.x, out.y, threats.list, count), 0);
+        EXPECT_TRUE(out.UnwrittenFrom(0)) << count;
+    }
+}
+
+TEST(CollectSquares, RecordOrderThenPatternOrderAfterWhatTheListHolds) {
+    ListOf threats{Threat({{1, 0}, {2, 0}}, {9, 0}), Threat({{3, 0}, {4, 0}, {5, 0}}, {8, 0}),
+                   Threat({{6, 0}, {1, 0}}, {9, 0})};
+    SquareOut out;
+    // Written after three squares the caller already holds: only the tail changes.
+    EXPECT_EQ(CollectMoveSquares(out.x + 3, out.y + 3, threats.list, threats.count), 3);
+    EXPECT_EQ(out.From(3, 3), (Squares{{9, 0}, {8, 0}, {9, 0}}));
+    int replies = CollectReplySquares(out.x + 6, out.y + 6, threats.list, threats.count);
+    ASSERT_EQ(replies, 7);
+    EXPECT_EQ(out.From(6, 7),
+              (Squares{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {1, 0}}));
+    EXPECT_EQ(out.From(0, 3), (Squares{{UNWRITTEN, UNWRITTEN}, {UNWRITTEN, UNWRITTEN},
+                                       {UNWRITTEN, UNWRITTEN}}));
+    EXPECT_TRUE(out.UnwrittenFrom(13));
+}
+
+struct CommonCase {
+    const char* name;
+    std::vector<ThreatRecord> records;
+    bool found;
+    int commonCount;  // 77: left untouched
+    Squares common;
+};
+
+TEST(FindCommonReplies, EdgeCases) {
+    const ThreatRecord four = Threat({{2, 7}, {6, 7}, {7, 7}});
+    const CommonCase cases[] = {
+        {"no threat", {}, false, 77, {}},
+        {"a single threat", {four}, false, 77, {}},
+        {"two fives on the same square", {Threat({{4, 4}}), Threat({{4, 4}})}, true, 1, {{4, 4}}},
+        {"two fives on different squares", {Threat({{4, 4}}), Threat({{4, 5}})}, false, 0, {}},
+        {"two fours sharing two squares", {four, Threat({{7, 7}, {9, 9}, {2, 7}})}, true, 2,
+         {{2, 7}, {7, 7}}},
+        {"a second threat with no reply square", {four, Threat({})}, false, 0, {}},
+        {"the same threat twice", {four, four}, true, 3, {{2, 7}, {6, 7}, {7, 7}}},
+        {"a third threat narrows it down", {four, four, Threat({{7, 7}, {1, 1}})}, true, 1,
+         {{7, 7}}},
+    };
+    for (const CommonCase& c : cases) {
+        ThreatList list;
+        for (size_t i = 0; i < c.records.size(); i++) list.records[i] = c.records[i];
+        SquareOut out;
+        int commonCount = 77;
+        EXPECT_EQ(FindCommonReplies(list, int(c.records.size()), out.x, out.y, commonCount),
+                  c.found)
+            << c.name;
+        EXPECT_EQ(commonCount, c.commonCount) << c.name;
+        EXPECT_EQ(out.From(0, int(c.common.size())), c.common) << c.name;
+        EXPECT_TRUE(out.UnwrittenFrom(int(c.common.size()))) << c.name;
+    }
+}
+
+// Player 1 on (3,7), (4,7), (5,7), (6,7) and (8,7): found as five-threats, they have no common
+// block under freestyle, and under exact five the two identical records share their gain square.
+const char* const FOUR_AND_ONE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . x x x x . x . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+TEST(FindCommonReplies, OnTheFindersRecords) {
+    SetBoardFromText(15, 15, FOUR_AND_ONE);
+    for (int rule = 0; rule <= 1; rule++) {
+        MatchState.rule = rule;
+        ThreatList list;
+        int count = 0;
+        RunQuery(Query::FIVES, CELL_OWN, list, count);
+        SquareOut out;
+        int commonCount = 77;
+        bool found = FindCommonReplies(list, count, out.x, out.y, commonCount);
+        EXPECT_EQ(found, rule == 1);
+        EXPECT_EQ(out.From(0, commonCount), (rule == 1 ? Squares{{2, 7}} : Squares{}));
+    }
+    MatchState.rule = 0;
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Threat queries as the search makes them, and threat records written out for comparison.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "threats/finder.h"
+#include "threats/patterns.h"
+
+enum class Query { FIVES, FOURS, MOVES };
+
+inline PatternSet TableOf(Query query) {
+    return query == Query::FOURS ? FourThreatTable() : FiveThreatTable();
+}
+
+// The query with the current rule's table over the whole board.
+inline void RunQuery(Query query, int player, ThreatList& list, int& count) {
+    PatternSet t = TableOf(query);
+    if (query == Query::MOVES)
+        FindThreatMoves(t.table, t.count, t.length, list, count, player);
+    else
+        FindThreats(t.table, t.count, t.length, list, count, player,
+                    query == Query::FIVES ? THREAT_FIVE : THREAT_FOUR);
+}
+
+// The same through the anchor (x, y).
+inline void RunQueryNear(Query query, int player, int x, int y, ThreatList& list, int& count) {
+    PatternSet t = TableOf(query);
+    if (query == Query::MOVES)
+        FindThreatMovesNear(t.table, t.count, t.length, list, count, player, x, y);
+    else
+        FindThreatsNear(t.table, t.count, t.length, list, count, player,
+                        query == Query::FIVES ? THREAT_FIVE : THREAT_FOUR, x, y);
+}
+
+// "move (3,7) gain (4,7) replies (4,7) five"; the move is left out when not set.
+inline std::string Describe(const ThreatRecord& r) {
+    auto square = [](int x, int y) {
+        std::string text = "(";
+        text += std::to_string(x);
+        text += ",";
+        text += std::to_string(y);
+        text += ")";
+        return text;
+    };
+    std::string text;
+    if (r.moveX != -1 || r.moveY != -1) {
+        text += "move ";
+        text += square(r.moveX, r.moveY);
+        text += " ";
+    }
+    text += "gain ";
+    text += square(r.gainX, r.gainY);
+    text += " replies";
+    for (int i = 0; i < r.replyCount && i < MAX_REPLY_SQUARES; i++) {
+        text += " ";
+        text += square(r.replyX[i], r.replyY[i]);
+    }
+    if (r.replyCount < 0 || r.replyCount > MAX_REPLY_SQUARES) {
+        text += " (replyCount ";
+        text += std::to_string(r.replyCount);
+        text += ")";
+    }
+    text += r.kind == THREAT_FIVE ? " five" : r.kind == THREAT_FOUR ? " four" : " kind?";
+    return text;
+}
+
+inline std::vector<std::string> Describe(const ThreatList& list, int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count && i < THREAT_LIST_CAPACITY; i++)
+        lines.push_back(Describe(list.records[i]));
+    return lines;
+}

@@ -1,0 +1,250 @@
+// The finders' scan orders on whole boards, anchored scans, and what they count.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "protocol/match.h"
+#include "search/stats.h"
+#include "support/board_text.h"
+#include "threat_text.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class FinderTest : public testing::Test {
+protected:
+    void TearDown() override {
+        MatchState.rule = 0;
+        SetTestClock(nullptr);
+    }
+
+    Lines Whole(Query query, int player) {
+        ThreatList list;
+        int count = 0;
+        RunQuery(query, player, list, count);
+        return Describe(list, count);
+    }
+
+    Lines Near(Query query, int player, int x, int y) {
+        ThreatList list;
+        int count = 0;
+        RunQueryNear(query, player, x, y, list, count);
+        return Describe(list, count);
+    }
+};
+
+// Player 1 on (3,7), (4,7), (5,7), (6,7) and (8,7).
+const char* const FOUR_AND_ONE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . x x x x . x . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+const char* const FOUR_AND_ONE_SWAPPED =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . o o o o . o . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+TEST_F(FinderTest, FourAndOneUnderBothRules) {
+    const Lines freestyle = {"gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
+                             "gain (7,7) replies (7,7) five"};
+    // (7,7) would make six; the one threat is found by two table entries.
+    const Lines exact = {"gain (2,7) replies (2,7) five", "gain (2,7) replies (2,7) five"};
+    for (int rule = 0; rule <= 1; rule++) {
+        MatchState.rule = rule;
+        const Lines& expected = rule == 0 ? freestyle : exact;
+        SetBoardFromText(15, 15, FOUR_AND_ONE);
+        EXPECT_EQ(Whole(Query::FIVES, CELL_OWN), expected) << "rule " << rule;
+        EXPECT_EQ(Whole(Query::FIVES, CELL_OPP), Lines{}) << "rule " << rule;
+        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 4, 7), expected) << "rule " << rule;
+        // (3,7) is not in the window of the last freestyle record.
+        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 3, 7),
+                  (rule == 0 ? Lines{freestyle[0], freestyle[1]} : exact))
+            << "rule " << rule;
+        // (8,7) stands in the exact-five windows only under "X", which anchors nothing.
+        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 8, 7),
+                  rule == 0 ? Lines{freestyle[2]} : Lines{})
+            << "rule " << rule;
+        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 7, 7), Lines{}) << "an empty anchor";
+        SetBoardFromText(15, 15, FOUR_AND_ONE_SWAPPED);
+        EXPECT_EQ(Whole(Query::FIVES, CELL_OPP), expected) << "swapped, rule " << rule;
+        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 4, 7), Lines{}) << "the other player's stone";
+    }
+}
+
+// Player 1 on (5,7), (6,7) and (7,7).
+const char* const THREE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . x x x . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+TEST_F(FinderTest, ThreeInARowMakesSixThreatMoves) {
+    SetBoardFromText(15, 15, THREE);
+    const Lines expected = {
+        "move (3,7) gain (4,7) replies (4,7) five", "move (4,7) gain (3,7) replies (3,7) five",
+        "move (4,7) gain (8,7) replies (8,7) five", "move (8,7) gain (4,7) replies (4,7) five",
+        "move (8,7) gain (9,7) replies (9,7) five", "move (9,7) gain (8,7) replies (8,7) five",
+    };
+    EXPECT_EQ(Whole(Query::MOVES, CELL_OWN), expected);
+    for (int x = 5; x <= 7; x++) EXPECT_EQ(Near(Query::MOVES, CELL_OWN, x, 7), expected) << x;
+    EXPECT_EQ(Near(Query::MOVES, CELL_OWN, 12, 12), Lines{});
+    EXPECT_EQ(Whole(Query::MOVES, CELL_OPP), Lines{});
+    EXPECT_EQ(Near(Query::MOVES, CELL_OPP, 6, 7), Lines{});
+    // An empty anchor finds the threat moves on itself.
+    EXPECT_EQ(Near(Query::MOVES, CELL_OWN, 8, 7), (Lines{expected[3], expected[4]}));
+}
+
+// Player 1 on (3,7), (5,7), (6,7) and (8,7).
+const char* const BROKEN_FOUR =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . x . x x . x . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
+    MatchState.rule = 1;
+    SetBoardFromText(15, 15, BROKEN_FOUR);
+    EXPECT_EQ(Whole(Query::MOVES, CELL_OWN),
+              (Lines{"move (4,7) gain (2,7) replies (2,7) five",
+                     "move (2,7) gain (4,7) replies (4,7) five",
+                     "move (4,7) gain (2,7) replies (2,7) five",
+                     "move (7,7) gain (9,7) replies (9,7) five",
+                     "move (7,7) gain (9,7) replies (9,7) five",
+                     "move (9,7) gain (7,7) replies (7,7) five"}));
+}
+
+TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
+    SetBoardFromText(15, 15, THREE);
+    for (int rule = 0; rule <= 1; rule++) {
+        MatchState.rule = rule;
+        EXPECT_EQ(Whole(Query::FOURS, CELL_OWN), Lines{"gain (8,7) replies (4,7) (8,7) four"})
+            << "rule " << rule;
+    }
+}
+
+const char* const EMPTY =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ;
+
+TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
+    SetBoardFromText(15, 15, EMPTY);
+    ThreatList list;
+    list.records[0] = ThreatRecord{9, 9, 9, 9, {9}, {9}, 1, THREAT_FOUR};
+    list.records[1] = list.records[0];
+    const Lines held = Describe(list, 2);
+    int count = 2;
+    RunQuery(Query::FIVES, CELL_OWN, list, count);
+    RunQuery(Query::MOVES, CELL_OWN, list, count);
+    RunQueryNear(Query::FOURS, CELL_OWN, 7, 7, list, count);
+    EXPECT_EQ(count, 2) << "an empty board has nothing";
+
+    SetBoardFromText(15, 15, FOUR_AND_ONE);
+    RunQuery(Query::FIVES, CELL_OWN, list, count);
+    RunQueryNear(Query::FIVES, CELL_OWN, 8, 7, list, count);
+    EXPECT_EQ(Describe(list, count),
+              (Lines{held[0], held[1], "gain (2,7) replies (2,7) five",
+                     "gain (7,7) replies (7,7) five", "gain (7,7) replies (7,7) five",
+                     "gain (7,7) replies (7,7) five"}));
+}
+
+uint64_t clockTicks = 0;
+uint64_t CountingClock() { return clockTicks++; }  // every reading one millisecond later
+
+TEST_F(FinderTest, WithoutAnAnchorTheWholeBoardIsScannedAndCountedTwice) {
+    SetBoardFromText(15, 15, FOUR_AND_ONE);
+    SetTestClock(CountingClock);
+    const int anchors[][2] = {{-1, 7}, {4, -1}, {-1, -1}, {-5, 20}};
+    for (Query query : {Query::FIVES, Query::FOURS, Query::MOVES})
+        for (const auto& anchor : anchors) {
+            SearchStats = SearchStatsRecord{};
+            Lines whole = Whole(query, CELL_OWN);
+            ASSERT_EQ(SearchStats.threatCalls, 1u);
+            ASSERT_EQ(SearchStats.threatMillis, 1u);
+            SearchStats = SearchStatsRecord{};
+            EXPECT_EQ(Near(query, CELL_OWN, anchor[0], anchor[1]), whole);
+            EXPECT_EQ(SearchStats.threatCalls, 2u);
+            EXPECT_EQ(SearchStats.threatMillis, 1u) << "the time is added once";
+        }
+}
+
+TEST_F(FinderTest, AnAnchorAtOrBeyondTheEdgeFindsNothing) {
+    SetBoardFromText(15, 15, FOUR_AND_ONE);
+    const int anchors[][2] = {{15, 7}, {4, 15}, {15, 15}, {40, 7}, {4, 1000}};
+    for (Query query : {Query::FIVES, Query::MOVES})
+        for (const auto& anchor : anchors) {
+            ASSERT_FALSE(Whole(query, CELL_OWN).empty());
+            SearchStats = SearchStatsRecord{};
+            EXPECT_EQ(Near(query, CELL_OWN, anchor[0], anchor[1]), Lines{})
+                << anchor[0] << "," << anchor[1];
+            EXPECT_EQ(SearchStats.threatCalls, 1u) << "no fall back to the whole board";
+        }
+}
+
+}  // namespace
