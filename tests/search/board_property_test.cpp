@@ -1,0 +1,131 @@
+// Random positions searched under random time limits and stop requests: whatever path the search
+// takes, it plays only on empty squares inside the board, alternates the players, and leaves
+// exactly the stones it found.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "search/alphabeta.h"
+#include "search/root.h"
+#include "search/score.h"
+#include "search_fixture.h"
+#include "support/board_text.h"
+
+namespace {
+
+int32_t original[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+int firstMover = CELL_OWN;
+long stopAtReading = 0;  // 0: no stop request
+std::string violation;
+
+// Runs at every clock reading, that is inside every node and every threat query.
+void CheckBoardWhileSearching() {
+    if (stopAtReading && manualClock.readings == stopAtReading) StopFlag = 1;
+    if (!violation.empty()) return;
+    int firstMoverStones = 0, otherStones = 0;
+    for (int x = 0; x < MAX_BOARD_SIDE; x++)
+        for (int y = 0; y < MAX_BOARD_SIDE; y++) {
+            int32_t now = Board[x][y], was = original[x][y];
+            if (now == was) continue;
+            const char* fault = nullptr;
+            if (!OnBoard(x, y))
+                fault = "stone off the board";
+            else if (was != CELL_EMPTY)
+                fault = "stone overwritten";
+            else if (now == firstMover)
+                firstMoverStones++;
+            else if (now == OtherPlayer(firstMover))
+                otherStones++;
+            else
+                fault = "strange cell value";
+            if (fault)
+                violation = fault + (" at " + std::to_string(x) + "," + std::to_string(y));
+        }
+    int lead = firstMoverStones - otherStones;
+    if (lead != 0 && lead != 1)
+        violation = "players out of turn: " + std::to_string(firstMoverStones) + " against " +
+                    std::to_string(otherStones);
+}
+
+void RandomBoard(std::mt19937& random) {
+    ClearBoard();
+    MatchState.width = std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random);
+    MatchState.height = std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random);
+    MatchState.rule = std::uniform_int_distribution<int>(0, 1)(random);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    double density = unit(random) * 0.45;
+    for (int x = 0; x < MatchState.width; x++)
+        for (int y = 0; y < MatchState.height; y++) {
+            double r = unit(random);
+            if (r < density * 0.01) Board[x][y] = CELL_WIN;
+            else if (r < density) Board[x][y] = r < density / 2 ? CELL_OWN : CELL_OPP;
+        }
+}
+
+class BoardProperty : public SearchTest {
+protected:
+    // Clock one tick per reading; the limit, or a stop request, falls anywhere in the search.
+    void RandomTimeOrStop(std::mt19937& random) {
+        int budget = std::uniform_int_distribution<int>(1, 20000)(random);
+        bool stop = std::uniform_int_distribution<int>(0, 2)(random) == 0;
+        manualClock = ManualClock{};
+        manualClock.step = 1;
+        manualClock.onReading = CheckBoardWhileSearching;
+        MatchState.timeoutTurn = stop ? 1000000 : 100 + budget;
+        stopAtReading = stop ? budget : 0;
+        StopFlag = 0;
+        capturedLines.clear();
+        std::memcpy(original, Board, sizeof original);
+        violation.clear();
+    }
+    void ExpectBoardAsFound(const std::string& label) {
+        EXPECT_EQ(violation, "") << label;
+        EXPECT_EQ(std::memcmp(original, Board, sizeof original), 0) << label << "\n" << BoardToText();
+    }
+};
+
+TEST_F(BoardProperty, RootSearchLeavesTheBoardAndPlaysOnAnEmptySquare) {
+    std::mt19937 random(5150);
+    for (int round = 0; round < 150; round++) {
+        RandomBoard(random);
+        RandomTimeOrStop(random);
+        firstMover = CELL_OWN;
+        std::string label = "round " + std::to_string(round) + "\n" + BoardToText();
+        int x = -1, y = -1;
+        int32_t score = SearchRoot(x, y, 8);
+        ExpectBoardAsFound(label);
+        if (x == -1 && y == -1) {
+            EXPECT_EQ(score, SCORE_NONE) << label;  // only when there was no root move at all
+        } else {
+            ASSERT_TRUE(OnBoard(x, y)) << label << x << "," << y;
+            EXPECT_EQ(Board[x][y], CELL_EMPTY) << label << x << "," << y;
+        }
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(BoardProperty, NodeSearchLeavesTheBoard) {
+    std::mt19937 random(6160);
+    for (int round = 0; round < 300; round++) {
+        RandomBoard(random);
+        RandomTimeOrStop(random);
+        int p = std::uniform_int_distribution<int>(1, 2)(random);
+        int depth = std::uniform_int_distribution<int>(0, 5)(random);
+        // Last stones: a random square, often none so that the queries scan the whole board.
+        auto coordinate = [&](int side) {
+            return std::uniform_int_distribution<int>(-side / 2, side - 1)(random);
+        };
+        int ownX = coordinate(MatchState.width), ownY = coordinate(MatchState.height);
+        int oppX = coordinate(MatchState.width), oppY = coordinate(MatchState.height);
+        firstMover = p;
+        SearchStats = SearchStatsRecord{};
+        SearchStats.startTick = manualClock.now;
+        AlphaBeta(p, depth, SCORE_NONE, -SCORE_NONE, ownX, ownY, oppX, oppY);
+        ExpectBoardAsFound("round " + std::to_string(round) + "\n" + BoardToText());
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
