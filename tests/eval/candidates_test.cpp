@@ -174,7 +174,9 @@ TEST(RankMoves, KeepsTheBestFiveAndCountsWhatItFilled) {
             inY.push_back(s.y);
         }
         Output out;
+        uint64_t calls = SearchStats.genCalls;
         int n = RankMoves(out.x, out.y, c.player, inX.data(), inY.data(), int(c.input.size()));
+        EXPECT_EQ(SearchStats.genCalls, calls + 1) << c.name;
         ASSERT_EQ(n, int(c.expected.size())) << c.name;
         EXPECT_EQ(out.First(n), c.expected) << c.name;
         EXPECT_TRUE(out.UnwrittenFrom(n)) << c.name;

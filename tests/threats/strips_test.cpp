@@ -129,6 +129,8 @@ const StripCase STRIPS[] = {
      {". . . . . m g .", ". . . . . m g .", ". . . . . g m ."}},
 };
 
+void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
+
 class StripTest : public testing::TestWithParam<StripCase> {
 protected:
     void TearDown() override { MatchState.rule = 0; }

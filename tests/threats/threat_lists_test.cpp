@@ -71,7 +71,7 @@ TEST(CollectSquares, EmptyListsWriteNothing) {
 
 TEST(CollectSquares, RecordOrderThenPatternOrderAfterWhatTheListHolds) {
     ListOf threats{Threat({{1, 0}, {2, 0}}, {9, 0}), Threat({{3, 0}, {4, 0}, {5, 0}}, {8, 0}),
-                   Threat({{6, 0}, {1, 0}}, {9, 0})};
+                   Threat({{5, 0}, {1, 0}}, {9, 0})};
     SquareOut out;
     // Written after three squares the caller already holds: only the tail changes.
     EXPECT_EQ(CollectMoveSquares(out.x + 3, out.y + 3, threats.list, threats.count), 3);
@@ -79,7 +79,8 @@ TEST(CollectSquares, RecordOrderThenPatternOrderAfterWhatTheListHolds) {
     int replies = CollectReplySquares(out.x + 6, out.y + 6, threats.list, threats.count);
     ASSERT_EQ(replies, 7);
     EXPECT_EQ(out.From(6, 7),
-              (Squares{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {1, 0}}));
+              (Squares{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {5, 0}, {1, 0}}))
+        << "a square that answers two threats is written twice";
     EXPECT_EQ(out.From(0, 3), (Squares{{UNWRITTEN, UNWRITTEN}, {UNWRITTEN, UNWRITTEN},
                                        {UNWRITTEN, UNWRITTEN}}));
     EXPECT_TRUE(out.UnwrittenFrom(13));
