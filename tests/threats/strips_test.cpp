@@ -2,6 +2,8 @@
 // expected of it are drawn under it, one line per record in scan order:
 //   g  the gain square    c  another reply square    m  the move square (threat moves only)
 // Every strip is checked as drawn, with the colours swapped (queried for player 2) and mirrored.
+// Lines are read in one sense only, so a mirrored strip keeps its squares (replies, moves) but
+// not necessarily which reply is the gain, nor the order of the records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +43,7 @@ ThreatRecord FromDrawing(const std::string& marks, Query query) {
     return r;
 }
 
-std::vector<std::string> Query1D(const std::string& cells, Query query, int player) {
+std::vector<std::string> QueryStrip(const std::string& cells, Query query, int player) {
     SetBoardFromText(int(cells.size()), 1, cells.c_str());
     ThreatList list;
     int count = 0;
@@ -149,13 +151,13 @@ TEST_P(StripTest, AsDrawnSwappedAndMirrored) {
         expected.push_back(Describe(expectedRecords.back()));
     }
 
-    EXPECT_EQ(Query1D(cells, c.query, CELL_OWN), expected) << "as drawn";
-    EXPECT_EQ(Query1D(cells, c.query, CELL_OPP), std::vector<std::string>{})
+    EXPECT_EQ(QueryStrip(cells, c.query, CELL_OWN), expected) << "as drawn";
+    EXPECT_EQ(QueryStrip(cells, c.query, CELL_OPP), std::vector<std::string>{})
         << "the other player has nothing here";
 
     std::string swapped = cells;
     for (char& cell : swapped) cell = cell == 'x' ? 'o' : cell == 'o' ? 'x' : cell;
-    EXPECT_EQ(Query1D(swapped, c.query, CELL_OPP), expected) << "colours swapped";
+    EXPECT_EQ(QueryStrip(swapped, c.query, CELL_OPP), expected) << "colours swapped";
 
     std::string mirrored(cells.rbegin(), cells.rend());
     SetBoardFromText(int(mirrored.size()), 1, mirrored.c_str());

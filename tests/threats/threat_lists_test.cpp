@@ -86,6 +86,30 @@ TEST(CollectSquares, RecordOrderThenPatternOrderAfterWhatTheListHolds) {
     EXPECT_TRUE(out.UnwrittenFrom(13));
 }
 
+// The most a node collects: the move squares of a full threat-move list, then the reply squares
+// of a full list of four-threats, three each.
+TEST(CollectSquares, TheLargestListsFillASquareListExactly) {
+    ThreatList moves, fours;
+    for (int i = 0; i < THREAT_LIST_CAPACITY; i++) {
+        moves.records[i] = Threat({{i % 20, i / 20}}, {i % 20, 19});
+        fours.records[i] = Threat({{i % 20, 5}, {i % 20, 6}, {i % 20, 7}});
+    }
+    struct {
+        SquareOut squares;
+        int32_t guard[16];
+    } out;
+    std::fill(std::begin(out.guard), std::end(out.guard), UNWRITTEN);
+    int n = CollectMoveSquares(out.squares.x, out.squares.y, moves, THREAT_LIST_CAPACITY);
+    n += CollectReplySquares(out.squares.x + n, out.squares.y + n, fours, THREAT_LIST_CAPACITY);
+    EXPECT_EQ(n, SQUARE_LIST_CAPACITY);
+    EXPECT_EQ(out.squares.From(0, 1), (Squares{{0, 19}}));
+    EXPECT_EQ(out.squares.From(49, 1), (Squares{{9, 19}}));
+    EXPECT_EQ(out.squares.From(50, 3), (Squares{{0, 5}, {0, 6}, {0, 7}}));
+    EXPECT_EQ(out.squares.From(197, 3), (Squares{{9, 5}, {9, 6}, {9, 7}}));
+    EXPECT_TRUE(std::all_of(std::begin(out.guard), std::end(out.guard),
+                            [](int32_t v) { return v == UNWRITTEN; }));
+}
+
 struct CommonCase {
     const char* name;
     std::vector<ThreatRecord> records;
