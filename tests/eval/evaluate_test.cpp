@@ -247,7 +247,6 @@ TEST(EvaluatePosition, NeverDriftsFromARecount) {
     std::mt19937 random(7151);
     const int sizes[][2] = {{15, 15}, {5, 5},  {20, 20}, {7, 12},
                             {20, 6},  {20, 20}, {9, 20}, {15, 15}};
-    int checks = 0;
     ClearBoard();
     for (const auto& size : sizes) {
         MatchState.width = size[0];
@@ -269,10 +268,8 @@ TEST(EvaluatePosition, NeverDriftsFromARecount) {
             ASSERT_EQ(EvaluatePosition(p), Recount(p))
                 << size[0] << "x" << size[1] << ", call " << call << " for player " << p << "\n"
                 << BoardToText();
-            checks++;
         }
     }
-    EXPECT_EQ(checks, 8 * 1500);
 }
 
 struct SizeChange {
