@@ -117,10 +117,12 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
         FindThreatMovesNear(five.table, five.count, five.length, node.threatMoves, threatMoves, p,
                             ownX, ownY);
         int candidates =
-            CollectMoveSquares(node.candidatesX, node.candidatesY, node.threatMoves, threatMoves);
+            CollectMoveSquares(node.candidatesX, node.candidatesY, node.threatMoves,
+                               threatMoves, SQUARE_LIST_CAPACITY);
         if (n == 1 || common)
             candidates += CollectReplySquares(node.candidatesX + candidates,
-                                              node.candidatesY + candidates, node.threats, n);
+                                              node.candidatesY + candidates, node.threats, n,
+                                              SQUARE_LIST_CAPACITY - candidates);
         moves = RankMoves(node.movesX, node.movesY, p, node.candidatesX, node.candidatesY,
                           candidates);
         if (n >= 2 && !common && moves == 0) return -999996;

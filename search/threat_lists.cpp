@@ -1,19 +1,25 @@
 #include "search/threat_lists.h"
 
-int CollectMoveSquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count) {
-    if (count <= 0) return 0;
-    for (int i = 0; i < count; i++) {
-        outX[i] = list.records[i].moveX;
-        outY[i] = list.records[i].moveY;
+#include <algorithm>
+
+int CollectMoveSquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count,
+                       int room) {
+    int written = 0;
+    for (int i = 0; i < count && written < room; i++) {
+        outX[written] = list.records[i].moveX;
+        outY[written] = list.records[i].moveY;
+        written++;
     }
-    return count;
+    return written;
 }
 
-int CollectReplySquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count) {
+int CollectReplySquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count,
+                        int room) {
     int written = 0;
     for (int i = 0; i < count; i++) {
         const ThreatRecord& record = list.records[i];
-        for (int r = 0; r < record.replyCount; r++) {
+        int replies = std::min(record.replyCount, MAX_REPLY_SQUARES);
+        for (int r = 0; r < replies && written < room; r++) {
             outX[written] = record.replyX[r];
             outY[written] = record.replyY[r];
             written++;
@@ -26,11 +32,12 @@ bool FindCommonReplies(const ThreatList& list, int count, int32_t* outX, int32_t
                        int& commonCount) {
     if (count < 2) return false;
     const ThreatRecord& first = list.records[0];
+    int firstCount = std::min(first.replyCount, MAX_REPLY_SQUARES);
     bool keep[MAX_REPLY_SQUARES];
-    for (int w = 0; w < first.replyCount; w++) keep[w] = true;
+    for (int w = 0; w < firstCount; w++) keep[w] = true;
     for (int i = 1; i < count; i++) {
         const ThreatRecord& record = list.records[i];
-        for (int w = 0; w < first.replyCount; w++) {
+        for (int w = 0; w < firstCount; w++) {
             if (!keep[w]) continue;
             bool found = false;
             for (int r = 0; r < record.replyCount && !found; r++)
@@ -39,7 +46,7 @@ bool FindCommonReplies(const ThreatList& list, int count, int32_t* outX, int32_t
         }
     }
     commonCount = 0;
-    for (int w = 0; w < first.replyCount; w++) {
+    for (int w = 0; w < firstCount; w++) {
         if (!keep[w]) continue;
         outX[commonCount] = first.replyX[w];
         outY[commonCount] = first.replyY[w];
