@@ -82,7 +82,8 @@ protected:
     }
     void ExpectBoardAsFound(const std::string& label) {
         EXPECT_EQ(violation, "") << label;
-        EXPECT_EQ(std::memcmp(original, Board, sizeof original), 0) << label << "\n" << BoardToText();
+        EXPECT_EQ(std::memcmp(original, Board, sizeof original), 0)
+            << label << "after:\n" << BoardToText();
     }
 };
 

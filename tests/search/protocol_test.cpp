@@ -80,10 +80,13 @@ TEST(SearchProtocol, TurnAndEndDuringALongThinkEachGetOneMoveLine) {
     SetUpLongThinks(engine);
     engine.Send(QUIET_BOARD);
     for (const char* command : {"TURN 0,0", "END"}) {
-        // Stop the search once it is under way; it reports the stop as a time out.
-        ASSERT_TRUE(engine.ReadUntil(
-            [](const std::string& line) { return StartsWith(line, "DEBUG Move"); }, Prompt()))
-            << command;
+        // Stop the search once it is under way; it reports the stop as a time out. A second move
+        // line for the turn before would show up here.
+        std::optional<std::string> searching = engine.ReadUntil(
+            [](const std::string& l) { return StartsWith(l, "DEBUG Move") || IsMoveLine(l); },
+            Prompt());
+        ASSERT_TRUE(searching) << command;
+        ASSERT_TRUE(StartsWith(*searching, "DEBUG Move")) << command << ": " << *searching;
         engine.SendLine(command);
         std::string before;
         std::optional<std::string> move = engine.ReadUntil(IsMoveLine, Prompt(), &before);
