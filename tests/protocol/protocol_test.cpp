@@ -213,6 +213,19 @@ const Script SCRIPTS[] = {
          // Stones, move count and last opponent square are as before: third-stone reply.
          {"TURN 9,9", {"ERROR opponents's move [9,9]", "6,4"}},
      }},
+    {"NoCandidatePastTheOpeningsGetsTheSquareNearestTheCentre",
+     {
+         {"START 15", {"OK"}},
+         {SHORT_TURNS, {}},
+         {"PLAY 1,1", {"1,1"}},
+         {"PLAY 2,2", {"2,2"}},
+         {"PLAY 3,3", {"3,3"}},
+         {"TAKEBACK 1,1", {"OK"}},
+         {"TAKEBACK 2,2", {"OK"}},
+         {"TAKEBACK 3,3", {"OK"}},
+         // Fourth stone on an empty board: no opening reply and nothing for the search.
+         {"BOARD\nDONE", {"searched 7,7"}},
+     }},
     {"TwoGamesInOneProcess",
      {
          {"START 20", {"OK"}},
@@ -276,6 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Protocol, LineEndings, testing::Values("\n", "\r\n"),
 
 TEST(Protocol, AboutNamesKeloWithTheProjectVersion) {
     EngineProcess engine;
+    // INFO must not wait for the turn either: the ABOUT after it still comes before the move.
+    engine.SendLine("INFO time_left 1000000000");
     engine.SendLine("ABOUT");
     std::optional<std::string> line = engine.ReadLine(Deadline());
     ASSERT_TRUE(line);
@@ -491,6 +506,8 @@ TEST(Protocol, AboutUnknownAndInfoAreAnsweredDuringAThink) {
     StartLongThink(engine);
     if (HasFatalFailure()) return;
 
+    // INFO must not wait for the turn either: the ABOUT after it still comes before the move.
+    engine.SendLine("INFO time_left 1000000000");
     engine.SendLine("ABOUT");
     std::optional<std::string> line = engine.ReadUntil(
         [](const std::string& l) { return IsAboutLine(l) || IsMoveLine(l); }, Deadline());
@@ -500,6 +517,13 @@ TEST(Protocol, AboutUnknownAndInfoAreAnsweredDuringAThink) {
     line = engine.ReadUntil([](const std::string& l) { return l == UNKNOWN || IsMoveLine(l); },
                             Deadline());
     ASSERT_EQ(line, UNKNOWN);
+
+    // A RECTSTART without two numbers is refused before it would stop the search.
+    engine.SendLine("RECTSTART 10");
+    line = engine.ReadUntil(
+        [](const std::string& l) { return l == "ERROR bad RECTSTART parameters" || IsMoveLine(l); },
+        Deadline());
+    ASSERT_EQ(line, "ERROR bad RECTSTART parameters");
 
     // The new limit reaches the running search, which then ends its turn.
     engine.SendLine("INFO timeout_turn 300");
