@@ -1,0 +1,59 @@
+#include "platform/platform.h"
+
+#include <atomic>
+#include <cstdio>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+struct PlatformEvent {
+    HANDLE handle;
+};
+
+PlatformEvent* EventCreate(bool manualReset, bool signalled) {
+    // Events live as long as the process and are never closed.
+    return new PlatformEvent{CreateEventW(nullptr, manualReset, signalled, nullptr)};
+}
+
+void EventSet(PlatformEvent* event) { SetEvent(event->handle); }
+
+void EventReset(PlatformEvent* event) { ResetEvent(event->handle); }
+
+void EventWait(PlatformEvent* event) { WaitForSingleObject(event->handle, INFINITE); }
+
+using ThreadEntry = void (*)();
+
+static DWORD WINAPI RunThread(LPVOID parameter) {
+    ThreadEntry* box = static_cast<ThreadEntry*>(parameter);
+    ThreadEntry entry = *box;
+    delete box;
+    entry();
+    return 0;
+}
+
+void ThreadStart(void (*entry)()) {
+    // A function pointer does not convert to LPVOID portably, so it travels boxed.
+    HANDLE thread = CreateThread(nullptr, 0, RunThread, new ThreadEntry(entry), 0, nullptr);
+    if (thread) CloseHandle(thread);
+}
+
+static std::atomic<uint64_t (*)()> testClock{nullptr};
+
+uint64_t TickMs() {
+    uint64_t (*clock)() = testClock.load(std::memory_order_relaxed);
+    if (clock) return clock();
+    // GetTickCount wraps after 49 days; the 64-bit tick never does.
+    return GetTickCount64();
+}
+
+void SetTestClock(uint64_t (*clock)()) {
+    testClock.store(clock, std::memory_order_relaxed);
+}
+
+void EndProcess(int code) {
+    std::fflush(stdout);
+    // ExitProcess would run DLL detach code after killing the think thread, which may hold a
+    // runtime lock that code needs; nothing is left to clean up, so end at once.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    ExitProcess(static_cast<UINT>(code));
+}
