@@ -1,10 +1,11 @@
 // The fixed replies to the first three stones of a game.
+#include "opening/opening.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "opening/opening.h"
 #include "protocol/match.h"
 
 namespace {
@@ -83,8 +84,7 @@ bool ExpectReply(const ThirdStoneRow& row, Size size, Square offset) {
 // Drawing calls until the next two draws differ in parity, so one extra or missing draw
 // changes the reply that follows.
 void AlignToParityChange() {
-    while (PeekDraw(0) % 2 == PeekDraw(1) % 2)
-        ExpectReply(THIRD_STONE_TABLE[4], SIZES[0], {1, 0});
+    while (PeekDraw(0) % 2 == PeekDraw(1) % 2) ExpectReply(THIRD_STONE_TABLE[4], SIZES[0], {1, 0});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -113,11 +113,11 @@ TEST(OpeningMove, SecondStoneIsTheDiagonalNeighbourTowardsTheCentre) {
         Square opponent, reply;
     };
     const Case CASES[] = {
-        {{15, 15}, {7, 7}, {8, 8}},    {{15, 15}, {10, 3}, {9, 4}},   {{15, 15}, {0, 14}, {1, 13}},
-        {{15, 15}, {14, 0}, {13, 1}},  {{15, 15}, {7, 10}, {8, 9}},   {{15, 15}, {8, 7}, {7, 8}},
-        {{15, 15}, {14, 14}, {13, 13}}, {{15, 15}, {0, 0}, {1, 1}},   {{20, 20}, {10, 10}, {11, 11}},
-        {{20, 20}, {11, 9}, {10, 10}}, {{16, 9}, {8, 4}, {9, 5}},     {{16, 9}, {15, 8}, {14, 7}},
-        {{5, 5}, {4, 4}, {3, 3}},      {{5, 5}, {2, 2}, {3, 3}},
+        {{15, 15}, {7, 7}, {8, 8}},     {{15, 15}, {10, 3}, {9, 4}}, {{15, 15}, {0, 14}, {1, 13}},
+        {{15, 15}, {14, 0}, {13, 1}},   {{15, 15}, {7, 10}, {8, 9}}, {{15, 15}, {8, 7}, {7, 8}},
+        {{15, 15}, {14, 14}, {13, 13}}, {{15, 15}, {0, 0}, {1, 1}},  {{20, 20}, {10, 10}, {11, 11}},
+        {{20, 20}, {11, 9}, {10, 10}},  {{16, 9}, {8, 4}, {9, 5}},   {{16, 9}, {15, 8}, {14, 7}},
+        {{5, 5}, {4, 4}, {3, 3}},       {{5, 5}, {2, 2}, {3, 3}},
     };
     for (const Case& c : CASES) {
         SetUpMatch(c.size.width, c.size.height, 2, c.opponent.x, c.opponent.y);

@@ -1,5 +1,7 @@
 // The command reader and dispatcher driven in-process: line reading, number parsing, command
 // words, sizes, INFO keys, coordinates, PLAY/TAKEBACK and BOARD listings.
+#include "protocol/command.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "protocol/command.h"
 #include "protocol/match.h"
 #include "protocol/think.h"
 #include "search/score.h"
@@ -310,26 +311,16 @@ struct PairCase {
 TEST_F(Dispatcher, CoordinatePairNeedsTheCommaRightAfterTheFirstNumber) {
     const std::string bad = "ERROR bad coordinates";
     const PairCase CASES[] = {
-        {"7,7", "7,7"},
-        {"7, 7", "7,7"},
-        {"7,\t7", "7,7"},
-        {"   7,7", "7,7"},
-        {"7,7 9,9", "7,7"},
-        {"7,7,", "7,7"},
-        {"+7,-0", "7,0"},
-        {"0,0", "0,0"},
-        {"14,14", "14,14"},
-        {"7 ,7", bad},
-        {"7", bad},
-        {"7,", bad},
-        {",7", bad},
-        {"a,b", bad},
-        {"", bad},
-        {"15,0", bad},
-        {"0,15", bad},
-        {"-1,0", bad},
-        {"0,-1", bad},
-        {"4294967303,7", bad},  // wrapping would give 7
+        {"7,7", "7,7"},     {"7, 7", "7,7"},
+        {"7,\t7", "7,7"},   {"   7,7", "7,7"},
+        {"7,7 9,9", "7,7"}, {"7,7,", "7,7"},
+        {"+7,-0", "7,0"},   {"0,0", "0,0"},
+        {"14,14", "14,14"}, {"7 ,7", bad},
+        {"7", bad},         {"7,", bad},
+        {",7", bad},        {"a,b", bad},
+        {"", bad},          {"15,0", bad},
+        {"0,15", bad},      {"-1,0", bad},
+        {"0,-1", bad},      {"4294967303,7", bad},  // wrapping would give 7
     };
     for (const PairCase& c : CASES) {
         ResetMatch();
@@ -424,9 +415,8 @@ struct DoneCase {
 
 TEST_F(Dispatcher, OnlyDoneAsAWholeLineEndsAListingCleanly) {
     const DoneCase CASES[] = {
-        {"DONE", true},   {"done", true},   {"DoNe", true},    {"DONE\r", true},
-        {"DONE ", false}, {" DONE", false}, {"DONEX", false},  {"DON", false},
-        {"DONE\t", false}, {"END", false},
+        {"DONE", true},   {"done", true},   {"DoNe", true}, {"DONE\r", true},  {"DONE ", false},
+        {" DONE", false}, {"DONEX", false}, {"DON", false}, {"DONE\t", false}, {"END", false},
     };
     for (const DoneCase& c : CASES) {
         ResetMatch();
@@ -439,13 +429,12 @@ TEST_F(Dispatcher, OnlyDoneAsAWholeLineEndsAListingCleanly) {
 }
 
 TEST_F(Dispatcher, BoardListingRefusesTakenSquaresAndCountsOnlyPlayersStones) {
-    std::vector<std::string> out = Run(
-        "START 15\nBOARD\n7,7,1\n7,7,1\n7,7,2\n7,7,3\n8,8,3\n8,8,2\n8,8,1\n2,3,3\nDONE\n");
-    EXPECT_EQ(out, (std::vector<std::string>{"OK", "ERROR my move [7,7]",
-                                             "ERROR opponents's move [7,7]",
-                                             "ERROR winning move [7,7]",
-                                             "ERROR opponents's move [8,8]",
-                                             "ERROR my move [8,8]", "1,1"}));
+    std::vector<std::string> out =
+        Run("START 15\nBOARD\n7,7,1\n7,7,1\n7,7,2\n7,7,3\n8,8,3\n8,8,2\n8,8,1\n2,3,3\nDONE\n");
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"OK", "ERROR my move [7,7]", "ERROR opponents's move [7,7]",
+                                        "ERROR winning move [7,7]", "ERROR opponents's move [8,8]",
+                                        "ERROR my move [8,8]", "1,1"}));
     EXPECT_EQ(Board[7][7], CELL_OWN);
     EXPECT_EQ(Board[8][8], CELL_WIN);
     EXPECT_EQ(Board[2][3], CELL_WIN);
@@ -461,6 +450,9 @@ TEST_F(Dispatcher, BoardListingRefusesTakenSquaresAndCountsOnlyPlayersStones) {
     EXPECT_EQ(Board[5][6], CELL_OPP);
     EXPECT_EQ(MatchState.lastOppX, 5);
     EXPECT_EQ(MatchState.lastOppY, 6);
+    // A winning-line stone is a stone for TAKEBACK too.
+    EXPECT_EQ(Run("TAKEBACK 2,3\n"), std::vector<std::string>{"OK"});
+    EXPECT_EQ(Board[2][3], CELL_EMPTY);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ const std::string UNKNOWN = "UNKNOWN command";
 // Searching turns get 300 ms, so a test never waits for the default ten seconds.
 const std::string SHORT_TURNS = "INFO timeout_turn 300";
 // A turn that thinks until it is stopped: two stones and no forced line within reach.
-const std::vector<std::string> LONG_THINK = {"START 15", "INFO timeout_turn 1000000", "BOARD",
-                                             "7,7,2",    "8,8,1",                     "DONE"};
+const std::vector<std::string> LONG_THINK = {
+    "START 15", "INFO timeout_turn 1000000", "BOARD", "7,7,2", "8,8,1", "DONE"};
 
 int Deadline() { return ScaledMs(3000); }
 
@@ -412,10 +412,8 @@ TEST(Protocol, OpeningWithoutAFreeSquareLeavesTheMoveToTheSearch) {
     const MendCase CASES[] = {
         {"centre taken at the first stone", "START 15", 15, 15, {"7,7,3"}, ""},
         {"second-stone reply taken", "START 15", 15, 15, {"10,3,2", "9,4,3"}, ""},
-        {"both third-stone replies taken", "START 15", 15, 15,
-         {"7,7,1", "9,9,2", "8,6,3", "6,8,3"}, ""},
-        {"opponent on the centre at the third stone", "START 15", 15, 15, {"8,8,1", "7,7,2"},
-         ""},
+        {"third-stone replies taken", "START 15", 15, 15, {"7,7,1", "9,9,2", "8,6,3", "6,8,3"}, ""},
+        {"opponent on the centre at the third stone", "START 15", 15, 15, {"8,8,1", "7,7,2"}, ""},
         {"one square left", "RECTSTART 5,6", 5, 6, FullListing(5, 6, 4, 5), "4,5"},
         {"one square left, centre taken", "START 5", 5, 5, FullListing(5, 5, 0, 0), "0,0"},
     };
