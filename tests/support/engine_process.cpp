@@ -37,8 +37,13 @@ bool IsMoveLine(const std::string& line) {
     return std::regex_match(line, move);
 }
 
-EngineProcess::EngineProcess(const std::string& path) {
-    std::string binary = path.empty() ? KELO_BINARY : path;
+EngineProcess::EngineProcess(const std::string& path)
+    : EngineProcess(std::vector<std::string>{path.empty() ? KELO_BINARY : path}) {}
+
+EngineProcess::EngineProcess(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid = fork();
@@ -50,7 +55,7 @@ EngineProcess::EngineProcess(const std::string& path) {
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(in[0]);

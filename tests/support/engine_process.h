@@ -4,11 +4,14 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class EngineProcess {
 public:
     // Starts the binary (KELO_BINARY by default).
     explicit EngineProcess(const std::string& path = "");
+    // Runs a program by path with its arguments, e.g. {"/usr/lib/wine/wine64", "x.exe"}.
+    explicit EngineProcess(const std::vector<std::string>& command);
     ~EngineProcess();  // kills the process if it still runs
 
     EngineProcess(const EngineProcess&) = delete;
