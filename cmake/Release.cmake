@@ -1,9 +1,9 @@
-# Release archives, made from a native Linux build tree:
+# Release archives, made from a Linux build tree:
 #   release-linux    pbrain-kelo and README.md side by side in a .tar.gz
 #   release-windows  pbrain-kelo.exe (x86) and pbrain-kelo64.exe (x86-64), cross-built with
 #                    the mingw-w64 toolchain files, at the root of the tournament zip
 # Both land in <build>/release.
-if(WIN32 OR CMAKE_CROSSCOMPILING)
+if(WIN32)
   return()
 endif()
 
