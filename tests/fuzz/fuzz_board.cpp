@@ -129,8 +129,8 @@ void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance
         // As a search node builds its candidates: threat moves first, then the replies.
         int moves = 0;
         if (anchorX < 0)
-            FindThreatMoves(sets[0].table, sets[0].count, sets[0].length, *lists.threatMoves,
-                            moves, player);
+            FindThreatMoves(sets[0].table, sets[0].count, sets[0].length, *lists.threatMoves, moves,
+                            player);
         else
             FindThreatMovesNear(sets[0].table, sets[0].count, sets[0].length, *lists.threatMoves,
                                 moves, player, anchorX, anchorY);
@@ -146,8 +146,8 @@ void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance
         CheckSquares(lists.rankedX.get(), lists.rankedY.get(), ranked, RANKED_COUNT);
     }
 
-    int candidates = GenerateCandidates(lists.candidatesX.get(), lists.candidatesY.get(), player,
-                                        distance);
+    int candidates =
+        GenerateCandidates(lists.candidatesX.get(), lists.candidatesY.get(), player, distance);
     CheckSquares(lists.candidatesX.get(), lists.candidatesY.get(), candidates, CANDIDATE_COUNT);
     // Off-board and taken squares among the inputs are skipped, never played.
     int32_t oddX[4] = {-1, MatchState.width, anchorX, 0}, oddY[4] = {0, -1, anchorY, 0};

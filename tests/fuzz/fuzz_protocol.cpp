@@ -52,9 +52,12 @@ bool BoardHasEmptySquare() {
 
 void CheckLine(const char* line) {
     static const char* const ERRORS[] = {
-        "ERROR size of the board",     "ERROR bad RECTSTART parameters",
-        "ERROR bad coordinates",       "ERROR opponents's move [",
-        "ERROR my move [",             "ERROR winning move [",
+        "ERROR size of the board",
+        "ERROR bad RECTSTART parameters",
+        "ERROR bad coordinates",
+        "ERROR opponents's move [",
+        "ERROR my move [",
+        "ERROR winning move [",
         "ERROR x,y,who or DONE expected after BOARD",
     };
     bool thinkThread = std::this_thread::get_id() != mainThread;

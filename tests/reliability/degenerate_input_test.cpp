@@ -103,8 +103,7 @@ std::vector<DegenerateCase> Cases() {
         {"LinesBeyondTheBuffer",
          {"START 20", std::string(5000, 'x'), std::string(255, ' ') + "TURN 3,3", "\r", "",
           "TURN 7,7" + std::string(400, ' ') + "junk"},
-         {"OK", "UNKNOWN command", "UNKNOWN command", "UNKNOWN command", "UNKNOWN command",
-          "8,8"}},
+         {"OK", "UNKNOWN command", "UNKNOWN command", "UNKNOWN command", "UNKNOWN command", "8,8"}},
     };
 }
 

@@ -58,8 +58,8 @@ TEST(ListGuard, FindersStopAtAFullThreatList) {
     EXPECT_TRUE(threats.Intact());
 
     // A list that is already full stays as it is.
-    FindThreatsNear(five.table, five.count, five.length, threats.list, count, CELL_OWN,
-                    THREAT_FIVE, 1, 0);
+    FindThreatsNear(five.table, five.count, five.length, threats.list, count, CELL_OWN, THREAT_FIVE,
+                    1, 0);
     EXPECT_EQ(count, THREAT_LIST_CAPACITY);
     EXPECT_TRUE(threats.Intact());
 
@@ -110,8 +110,8 @@ TEST(ListGuard, SquareListsStopAtTheirRoom) {
         record.kind = THREAT_FOUR;
     }
     GuardedSquares squares;
-    int written = CollectMoveSquares(squares.x, squares.y, list, THREAT_LIST_CAPACITY,
-                                     SQUARE_LIST_CAPACITY);
+    int written =
+        CollectMoveSquares(squares.x, squares.y, list, THREAT_LIST_CAPACITY, SQUARE_LIST_CAPACITY);
     EXPECT_EQ(written, THREAT_LIST_CAPACITY);
     written += CollectReplySquares(squares.x + written, squares.y + written, list,
                                    THREAT_LIST_CAPACITY, SQUARE_LIST_CAPACITY - written);

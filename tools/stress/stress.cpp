@@ -35,7 +35,9 @@ struct Setting {
 
 struct Tally {
     int turns = 0;
-    int over = 0;  // later than 50 ms past the limit
+    int searched = 0;  // turns that reached the deepening search
+    int cut = 0;       // searches stopped by the clock in the middle of an iteration
+    int over = 0;      // later than 50 ms past the limit
     double worst = -1e9;
     double sumMs = 0;
     std::string worstWhere;
@@ -90,13 +92,19 @@ bool RootIsQuiet(const Game& game, int rule) {
     return true;
 }
 
+enum Kind { CROWDED, TACTICAL, MIDGAME, KIND_COUNT };
+const char* const KIND_NAMES[KIND_COUNT] = {"crowded", "tactical", "midgame"};
+
 // A crowded position spreads stones over the whole board; a tactical one packs them into the
-// middle, where every further stone makes threats. Neither has a threat at the root yet.
-Game MakePosition(std::mt19937& random, bool tactical, int rule) {
+// middle, where every further stone makes threats; a midgame one has a few dozen stones around
+// the centre and leaves the search the most to look at. None has a threat at the root yet.
+Game MakePosition(std::mt19937& random, Kind kind, int rule) {
     Game game;
-    int lo = tactical ? 5 : 0, hi = tactical ? 14 : SIDE - 1;
-    int target = tactical ? 40 + static_cast<int>(random() % 20)
-                          : 150 + static_cast<int>(random() % 100);
+    int lo = kind == CROWDED ? 0 : kind == TACTICAL ? 5 : 4;
+    int hi = kind == CROWDED ? SIDE - 1 : kind == TACTICAL ? 14 : 15;
+    int target = kind == CROWDED    ? 150 + static_cast<int>(random() % 100)
+                 : kind == TACTICAL ? 40 + static_cast<int>(random() % 20)
+                                    : 16 + static_cast<int>(random() % 16);
     std::uniform_int_distribution<int> coordinate(lo, hi);
     for (int tries = 0; game.stones < target && tries < 3000; tries++) {
         int x = coordinate(random), y = coordinate(random);
@@ -147,10 +155,10 @@ bool RunSetting(const Options& options, const Setting& setting, std::mt19937& ra
                 Tally& tally) {
     int turn = 0, gameNumber = 0;
     while (tally.turns < options.turns) {
-        bool tactical = gameNumber % 2 == 1;
-        int rule = gameNumber / 2 % 2;
+        Kind kind = static_cast<Kind>(gameNumber % KIND_COUNT);
+        int rule = gameNumber / KIND_COUNT % 2;
         gameNumber++;
-        Game game = MakePosition(random, tactical, rule);
+        Game game = MakePosition(random, kind, rule);
         EngineProcess engine(options.binary);
         engine.SendLine("START 20");
         if (engine.ReadLine(NO_ANSWER_MS) != "OK") {
@@ -178,11 +186,9 @@ bool RunSetting(const Options& options, const Setting& setting, std::mt19937& ra
             Clock::time_point sent = Clock::now();
             engine.Send(command);
             std::string before;
-            std::optional<std::string> answer =
-                engine.ReadUntil(IsMoveLine, static_cast<int>(std::max(0.0, limit)) + NO_ANSWER_MS,
-                                 &before);
-            double took =
-                std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+            std::optional<std::string> answer = engine.ReadUntil(
+                IsMoveLine, static_cast<int>(std::max(0.0, limit)) + NO_ANSWER_MS, &before);
+            double took = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
             if (!answer) {
                 std::fprintf(stderr, "%s: no answer within %d ms\n", setting.name,
                              static_cast<int>(limit) + NO_ANSWER_MS);
@@ -196,16 +202,19 @@ bool RunSetting(const Options& options, const Setting& setting, std::mt19937& ra
             }
             double late = took - limit;
             tally.turns++;
+            if (before.find("DEBUG Depth") != std::string::npos) tally.searched++;
+            if (before.find("DEBUG Timeout\n") != std::string::npos) tally.cut++;
             tally.sumMs += took;
             if (late > 50) tally.over++;
             if (late > tally.worst) {
                 tally.worst = late;
-                tally.worstWhere = std::string(tactical ? "tactical" : "crowded") + " game " +
-                                   std::to_string(gameNumber) + " move " + std::to_string(move + 1);
+                tally.worstWhere = std::string(KIND_NAMES[kind]) + " rule " + std::to_string(rule) +
+                                   " game " + std::to_string(gameNumber) + " move " +
+                                   std::to_string(move + 1);
             }
             if (options.verbose)
                 std::printf("  %-18s %-8s limit %7.1f ms  took %7.1f ms  late %+7.1f ms\n",
-                            setting.name, tactical ? "tactical" : "crowded", limit, took, late);
+                            setting.name, KIND_NAMES[kind], limit, took, late);
 
             int x = -1, y = -1;
             if (std::sscanf(answer->c_str(), "%d,%d", &x, &y) != 2 || !game.Inside(x, y) ||
@@ -220,8 +229,9 @@ bool RunSetting(const Options& options, const Setting& setting, std::mt19937& ra
             if (!reply) break;
             game.cells[reply->first][reply->second] = 2;
             game.stones++;
-            command = "TURN " + std::to_string(reply->first) + "," +
-                      std::to_string(reply->second) + "\n";
+            if (game.RunThrough(reply->first, reply->second, 2) >= 5) break;
+            command =
+                "TURN " + std::to_string(reply->first) + "," + std::to_string(reply->second) + "\n";
         }
         engine.SendLine("END");
         if (engine.WaitExit(NO_ANSWER_MS) != 0) {
@@ -239,11 +249,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--turns" && hasValue) options.turns = std::atoi(argv[++i]);
-        else if (arg == "--tolerance" && hasValue) options.tolerance = std::atof(argv[++i]);
-        else if (arg == "--seed" && hasValue) options.seed = static_cast<unsigned>(std::atoi(argv[++i]));
-        else if (arg == "--binary" && hasValue) options.binary = argv[++i];
-        else if (arg == "--verbose") options.verbose = true;
+        if (arg == "--turns" && hasValue)
+            options.turns = std::atoi(argv[++i]);
+        else if (arg == "--tolerance" && hasValue)
+            options.tolerance = std::atof(argv[++i]);
+        else if (arg == "--seed" && hasValue)
+            options.seed = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (arg == "--binary" && hasValue)
+            options.binary = argv[++i];
+        else if (arg == "--verbose")
+            options.verbose = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--turns N] [--tolerance MS] [--seed S] [--binary PATH] "
@@ -264,16 +279,16 @@ int main(int argc, char** argv) {
     std::mt19937 random(options.seed);
     bool ok = true;
     double worst = -1e9;
-    std::printf("%-18s %6s %9s %11s %9s  %s\n", "setting", "turns", "mean ms", "worst late",
-                "over +50", "worst turn");
+    std::printf("%-18s %6s %8s %8s %9s %12s %9s  %s\n", "setting", "turns", "searched", "cut",
+                "mean ms", "worst late", "over +50", "worst turn");
     for (const Setting& setting : settings) {
         Tally tally;
         bool played = RunSetting(options, setting, random, tally);
         ok = ok && played;
         worst = std::max(worst, tally.worst);
-        std::printf("%-18s %6d %9.1f %+9.1f ms %9d  %s\n", setting.name, tally.turns,
-                    tally.turns ? tally.sumMs / tally.turns : 0.0, tally.worst, tally.over,
-                    tally.worstWhere.c_str());
+        std::printf("%-18s %6d %8d %8d %9.1f %+9.1f ms %9d  %s\n", setting.name, tally.turns,
+                    tally.searched, tally.cut, tally.turns ? tally.sumMs / tally.turns : 0.0,
+                    tally.worst, tally.over, tally.worstWhere.c_str());
         std::fflush(stdout);
     }
     std::printf("worst lateness %+.1f ms (tolerance %.0f ms)\n", worst, options.tolerance);
