@@ -92,19 +92,19 @@ bool RootIsQuiet(const Game& game, int rule) {
     return true;
 }
 
-enum Kind { CROWDED, TACTICAL, MIDGAME, KIND_COUNT };
-const char* const KIND_NAMES[KIND_COUNT] = {"crowded", "tactical", "midgame"};
+enum Kind { CROWDED, TACTICAL, MIDGAME, OPENING, KIND_COUNT };
+const char* const KIND_NAMES[KIND_COUNT] = {"crowded", "tactical", "midgame", "opening"};
 
 // A crowded position spreads stones over the whole board; a tactical one packs them into the
 // middle, where every further stone makes threats; a midgame one has a few dozen stones around
-// the centre and leaves the search the most to look at. None has a threat at the root yet.
+// the centre; an opening one a handful, which leaves the search the widest tree and the longest
+// iterations. None has a threat at the root yet.
 Game MakePosition(std::mt19937& random, Kind kind, int rule) {
     Game game;
-    int lo = kind == CROWDED ? 0 : kind == TACTICAL ? 5 : 4;
-    int hi = kind == CROWDED ? SIDE - 1 : kind == TACTICAL ? 14 : 15;
-    int target = kind == CROWDED    ? 150 + static_cast<int>(random() % 100)
-                 : kind == TACTICAL ? 40 + static_cast<int>(random() % 20)
-                                    : 16 + static_cast<int>(random() % 16);
+    static const int LOW[KIND_COUNT] = {0, 5, 4, 7}, HIGH[KIND_COUNT] = {SIDE - 1, 14, 15, 12};
+    static const int STONES[KIND_COUNT] = {150, 40, 16, 6}, SPREAD[KIND_COUNT] = {100, 20, 16, 8};
+    int lo = LOW[kind], hi = HIGH[kind];
+    int target = STONES[kind] + static_cast<int>(random() % SPREAD[kind]);
     std::uniform_int_distribution<int> coordinate(lo, hi);
     for (int tries = 0; game.stones < target && tries < 3000; tries++) {
         int x = coordinate(random), y = coordinate(random);
