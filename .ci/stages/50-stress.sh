@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-# The Release build of the main CI run already holds the program; this only fills in what is missing.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j2 --target kelo-stress
-build/tools/stress/kelo-stress --turns "${KELO_STRESS_TURNS:-12}" --tolerance 1000
+build=build-stress
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELO_TESTS=OFF -DKELO_BENCH=OFF \
+  >/dev/null
+cmake --build "$build" -j2 --target kelo-stress
+"$build/tools/stress/kelo-stress" --turns "${KELO_STRESS_TURNS:-12}" --tolerance 1000
