@@ -82,11 +82,13 @@ bool RootIsQuiet(const Game& game, int rule) {
     for (int x = 0; x < SIDE; x++)
         for (int y = 0; y < SIDE; y++) Board[x][y] = game.cells[x][y];
     static ThreatList list;
-    for (PatternSet set : {FiveThreatTable(), FourThreatTable()})
+    const PatternSet sets[2] = {FiveThreatTable(), FourThreatTable()};
+    const int kinds[2] = {THREAT_FIVE, THREAT_FOUR};
+    for (int t = 0; t < 2; t++)
         for (int player = 1; player <= 2; player++) {
             int count = 0;
-            int kind = set.table == FiveThreatTable().table ? THREAT_FIVE : THREAT_FOUR;
-            FindThreats(set.table, set.count, set.length, list, count, player, kind);
+            FindThreats(sets[t].table, sets[t].count, sets[t].length, list, count, player,
+                        kinds[t]);
             if (count > 0) return false;
         }
     return true;
