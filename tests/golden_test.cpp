@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,20 +13,13 @@
 #include "protocol/match.h"
 #include "protocol/think.h"
 #include "search/score.h"
+#include "support/in_process.h"
 
 #ifndef KELO_GOLDEN_DIR
 #error "KELO_GOLDEN_DIR must name the transcript folder"
 #endif
 
 namespace {
-
-std::mutex linesMutex;
-std::vector<std::string> lines;
-
-void CaptureLine(const char* line) {
-    std::lock_guard<std::mutex> lock(linesMutex);
-    lines.emplace_back(line);
-}
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     std::ifstream file(path);
@@ -48,20 +40,17 @@ class GoldenTranscript : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTranscript, SearchWritesExactlyTheseLines) {
     std::filesystem::path dir(KELO_GOLDEN_DIR);
-    std::ifstream input(dir / (GetParam() + ".in"));
-    ASSERT_TRUE(input) << GetParam();
+    std::ifstream file(dir / (GetParam() + ".in"));
+    ASSERT_TRUE(file) << GetParam();
+    std::stringstream input;
+    input << file.rdbuf();
     std::vector<std::string> expected = ReadLines(dir / (GetParam() + ".out"));
 
-    StartEngine();
     SetThinkDepthLimit(10);
-    lines.clear();
-    SetLineSink(CaptureLine);
-    RunCommandLoop(input);
-    EventWait(IdleEvent);  // the input stays "open" until the turn's move line is written
-    SetLineSink(nullptr);
+    // The input stays "open" until the turn's move line is written.
+    std::vector<std::string> lines = RunInProcess(input.str());
     SetThinkDepthLimit(MAX_SEARCH_DEPTH);
 
-    std::lock_guard<std::mutex> lock(linesMutex);
     ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(lines);
     for (size_t i = 0; i < expected.size(); i++) {
         if (expected[i] == "DEBUG Speed: *")

@@ -2,7 +2,6 @@
 // that the opening replies leave it alone.
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,31 +14,9 @@
 #include "search/stats.h"
 #include "support/board_text.h"
 #include "support/engine_process.h"
+#include "support/in_process.h"
 
 namespace {
-
-std::mutex linesMutex;
-std::vector<std::string> lines;
-
-void CaptureLine(const char* line) {
-    std::lock_guard<std::mutex> lock(linesMutex);
-    lines.emplace_back(line);
-}
-
-std::vector<std::string> TakeLines() {
-    std::lock_guard<std::mutex> lock(linesMutex);
-    std::vector<std::string> taken;
-    taken.swap(lines);
-    return taken;
-}
-
-// Runs commands through the real reader and waits until a turn they started has been answered.
-std::vector<std::string> Drive(const std::string& commands) {
-    std::istringstream input(commands);
-    RunCommandLoop(input);
-    EventWait(IdleEvent);
-    return TakeLines();
-}
 
 void ExpectSameRecord(const SearchStatsRecord& a, const SearchStatsRecord& b, const char* when) {
     EXPECT_EQ(a.nodeCount, b.nodeCount) << when;
@@ -57,12 +34,12 @@ class SearchStatsTest : public testing::Test {
 protected:
     void SetUp() override {
         StartEngine();
-        SetLineSink(CaptureLine);
+        CaptureLines();
         ResetMatch();
-        TakeLines();
+        TakeCapturedLines();
     }
     void TearDown() override {
-        SetLineSink(nullptr);
+        StopCapturingLines();
         ResetMatch();
     }
 };
@@ -176,7 +153,7 @@ TEST_F(SearchStatsTest, ATurnSettledByTheRootThreatChecksSearchesNoNode) {
 }
 
 TEST_F(SearchStatsTest, AProtocolTurnSettledByAFiveSearchesNoNode) {
-    std::vector<std::string> out = Drive(
+    std::vector<std::string> out = RunInProcess(
         "START 15\nBOARD\n3,7,1\n4,7,1\n5,7,1\n6,7,1\n1,1,2\n2,2,2\n3,3,2\n8,1,2\nDONE\n");
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), "2,7");
@@ -215,7 +192,7 @@ TEST_F(SearchStatsTest, OpeningRepliesLeaveTheRecordOfTheLastSearch) {
     const SearchStatsRecord searched = SearchStats;
     ASSERT_GT(searched.nodeCount, 0);
     ASSERT_GT(searched.evalCalls, 0u);
-    TakeLines();
+    TakeCapturedLines();
 
     struct OpeningTurn {
         const char* commands;
@@ -228,7 +205,7 @@ TEST_F(SearchStatsTest, OpeningRepliesLeaveTheRecordOfTheLastSearch) {
     };
     for (const OpeningTurn& turn : turns) {
         if (turn.commands[0] == 'S') ResetMatch();  // a new game
-        std::vector<std::string> out = Drive(turn.commands);
+        std::vector<std::string> out = RunInProcess(turn.commands);
         ASSERT_FALSE(out.empty()) << turn.commands;
         EXPECT_TRUE(IsMoveLine(out.back())) << turn.commands << ": " << out.back();
         if (turn.move) {

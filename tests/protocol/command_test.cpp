@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,16 +14,9 @@
 #include "protocol/match.h"
 #include "protocol/think.h"
 #include "search/score.h"
+#include "support/in_process.h"
 
 namespace {
-
-std::mutex linesMutex;
-std::vector<std::string> lines;
-
-void CaptureLine(const char* line) {
-    std::lock_guard<std::mutex> lock(linesMutex);
-    lines.emplace_back(line);
-}
 
 const std::string BOARD_ERROR = "ERROR x,y,who or DONE expected after BOARD";
 
@@ -45,19 +37,7 @@ protected:
 
     // Feeds the text to the real reader and dispatcher, waits for a started turn to end and
     // returns every line written.
-    static std::vector<std::string> Run(const std::string& input) {
-        {
-            std::lock_guard<std::mutex> lock(linesMutex);
-            lines.clear();
-        }
-        SetLineSink(CaptureLine);
-        std::istringstream stream(input);
-        RunCommandLoop(stream);
-        EventWait(IdleEvent);
-        SetLineSink(nullptr);
-        std::lock_guard<std::mutex> lock(linesMutex);
-        return lines;
-    }
+    static std::vector<std::string> Run(const std::string& input) { return RunInProcess(input); }
 
     static int StonesOnBoard() {
         int count = 0;
