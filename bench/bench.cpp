@@ -1,0 +1,228 @@
+// Fixed-depth root searches over a fixed set of positions: nodes per second, and a signature
+// (the total node count) that changes whenever any search result changes.
+//
+//   kelo_bench [--depth N] [--positions DIR] [--repeat R] [--expect FILE] [--quiet]
+//
+// Positions are protocol listings (START or RECTSTART, INFO rule, BOARD ... DONE), one per file,
+// searched in file-name order. --expect compares the signature and the checksum of the search
+// lines with a file holding "depth signature checksum" lines and fails on any difference.
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "protocol/command.h"
+#include "protocol/match.h"
+#include "search/root.h"
+#include "search/stats.h"
+
+#ifndef KELO_BENCH_POSITIONS
+#define KELO_BENCH_POSITIONS "positions"
+#endif
+
+namespace {
+
+struct Stone {
+    int x, y, who;
+};
+
+struct Position {
+    std::string name;
+    int width = 0, height = 0, rule = 0;
+    std::vector<Stone> stones;
+};
+
+bool ParsePosition(const std::filesystem::path& path, Position& position) {
+    std::ifstream file(path);
+    if (!file) return false;
+    position.name = path.stem().string();
+    bool inBoard = false, done = false;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string word;
+        std::istringstream in(line);
+        in >> word;
+        std::transform(word.begin(), word.end(), word.begin(), ::toupper);
+        if (inBoard) {
+            if (word == "DONE") {
+                inBoard = false;
+                done = true;
+                continue;
+            }
+            Stone stone;
+            if (std::sscanf(line.c_str(), "%d,%d,%d", &stone.x, &stone.y, &stone.who) != 3)
+                return false;
+            position.stones.push_back(stone);
+        } else if (word == "START") {
+            in >> position.width;
+            position.height = position.width;
+        } else if (word == "RECTSTART") {
+            char comma;
+            in >> position.width >> comma >> position.height;
+        } else if (word == "INFO") {
+            std::string key;
+            int value;
+            if (in >> key >> value && key == "rule") position.rule = value & 1;
+        } else if (word == "BOARD") {
+            inBoard = true;
+        }
+    }
+    return done && position.width >= 5 && position.width <= MAX_BOARD_SIDE &&
+           position.height >= 5 && position.height <= MAX_BOARD_SIDE;
+}
+
+// FNV-1a over every line the searches write, so that a changed score or move order shows even
+// when the node count happens to stay the same. The speed lines carry timing and are left out.
+uint64_t lineChecksum = 1469598103934665603ull;
+
+void HashText(const char* text) {
+    for (const char* c = text; *c; c++) lineChecksum = (lineChecksum ^ uint8_t(*c)) * 1099511628211ull;
+    lineChecksum = (lineChecksum ^ '\n') * 1099511628211ull;
+}
+
+void CaptureLine(const char* line) {
+    if (std::strncmp(line, "DEBUG Speed:", 12) != 0) HashText(line);
+}
+
+struct Result {
+    int64_t nodes;
+    double ms;
+    int x, y;
+    int32_t score;
+};
+
+Result SearchPosition(const Position& position, int depth) {
+    ResetMatch();
+    MatchState.width = position.width;
+    MatchState.height = position.height;
+    MatchState.rule.store(position.rule);
+    // No time check may fire, however slow the build.
+    MatchState.timeoutTurn.store(INT32_MAX);
+    MatchState.timeLeft.store(INT32_MAX);
+    for (const Stone& stone : position.stones)
+        if (OnBoard(stone.x, stone.y)) Board[stone.x][stone.y] = stone.who;
+    StopFlag.store(0);
+
+    int x = -1, y = -1;
+    auto start = std::chrono::steady_clock::now();
+    int32_t score = SearchRoot(x, y, depth);
+    auto end = std::chrono::steady_clock::now();
+    char summary[64];
+    std::snprintf(summary, sizeof summary, "move %d,%d score %d", x, y, score);
+    HashText(summary);
+    return {SearchStats.nodeCount, std::chrono::duration<double, std::milli>(end - start).count(), x,
+            y, score};
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: kelo_bench [--depth N] [--positions DIR] [--repeat R] [--expect FILE] "
+                 "[--quiet]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int depth = 10, repeat = 1;
+    bool quiet = false;
+    std::string positionsDir = KELO_BENCH_POSITIONS, expectFile;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--depth" && hasValue)
+            depth = std::atoi(argv[++i]);
+        else if (arg == "--positions" && hasValue)
+            positionsDir = argv[++i];
+        else if (arg == "--repeat" && hasValue)
+            repeat = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--expect" && hasValue)
+            expectFile = argv[++i];
+        else if (arg == "--quiet")
+            quiet = true;
+        else
+            return Usage();
+    }
+    if (depth < 6) {
+        std::fprintf(stderr, "depth must be 6 or more (iterations run at 6, 8, 10, ...)\n");
+        return 2;
+    }
+
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(positionsDir, error))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    if (error || files.empty()) {
+        std::fprintf(stderr, "no positions (*.txt) in %s\n", positionsDir.c_str());
+        return 2;
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Position> positions(files.size());
+    for (size_t i = 0; i < files.size(); i++)
+        if (!ParsePosition(files[i], positions[i])) {
+            std::fprintf(stderr, "cannot read position %s\n", files[i].c_str());
+            return 2;
+        }
+
+    SetLineSink(CaptureLine);
+    int64_t signature = 0;
+    double totalMs = 0;
+    uint64_t checksum = 0;
+    if (!quiet)
+        std::printf("%-36s %5s %12s %10s %12s %7s %8s\n", "position", "depth", "nodes", "ms",
+                    "nodes/s", "move", "score");
+    for (int round = 0; round < repeat; round++) {
+        lineChecksum = 1469598103934665603ull;
+        signature = 0;
+        for (const Position& position : positions) {
+            Result result = SearchPosition(position, depth);
+            signature += result.nodes;
+            totalMs += result.ms;
+            double nps = result.ms > 0 ? result.nodes * 1000.0 / result.ms : 0;
+            if (!quiet)
+                std::printf("%-36s %5d %12lld %10.2f %12.0f %3d,%-3d %8d\n", position.name.c_str(),
+                            depth, static_cast<long long>(result.nodes), result.ms, nps, result.x,
+                            result.y, result.score);
+        }
+        checksum = lineChecksum;
+    }
+    SetLineSink(nullptr);
+    double nps = totalMs > 0 ? double(signature) * repeat * 1000.0 / totalMs : 0;
+    std::printf("signature %lld checksum %016llx depth %d positions %zu\n",
+                static_cast<long long>(signature), static_cast<unsigned long long>(checksum),
+                depth, positions.size());
+    std::printf("total %.2f ms, %.0f nodes/s\n", totalMs, nps);
+
+    if (expectFile.empty()) return 0;
+    std::ifstream expect(expectFile);
+    for (std::string line; std::getline(expect, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        int expectDepth;
+        long long expectSignature;
+        char expectChecksum[32];
+        if (std::sscanf(line.c_str(), "%d %lld %31s", &expectDepth, &expectSignature,
+                        expectChecksum) != 3 ||
+            expectDepth != depth)
+            continue;
+        char actual[32];
+        std::snprintf(actual, sizeof actual, "%016llx", static_cast<unsigned long long>(checksum));
+        if (expectSignature == signature && std::strcmp(expectChecksum, actual) == 0) {
+            std::printf("signature matches %s\n", expectFile.c_str());
+            return 0;
+        }
+        std::fprintf(stderr, "expected signature %lld checksum %s at depth %d\n", expectSignature,
+                     expectChecksum, depth);
+        return 1;
+    }
+    std::fprintf(stderr, "no expected signature for depth %d in %s\n", depth, expectFile.c_str());
+    return 1;
+}
