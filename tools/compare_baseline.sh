@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Side-by-side speed of the working tree against the baseline engine on the same bench.
+#
+#   tools/compare_baseline.sh [--depth N] [--rounds R] [--callgrind] [--baseline REV]
+#
+# Builds the bench twice from this tree's bench/ sources: once against the baseline engine
+# (bench/BASELINE, exported with git archive) and once against the working tree. It then runs the
+# two alternately R times, so that both see the same load, checks that they give the same
+# signature, and prints per position the median milliseconds and the ratio, and the geometric
+# mean of the ratios. The node counts are equal, so a time ratio is a nodes-per-second ratio.
+# --callgrind adds instruction counts of one run of each (slow, but immune to machine load).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+depth=10
+rounds=5
+callgrind=0
+baseline=$(head -n1 "$root/bench/BASELINE")
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --depth) depth=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --callgrind) callgrind=1; shift ;;
+    --baseline) baseline=$2; shift 2 ;;
+    *) echo "usage: $0 [--depth N] [--rounds R] [--callgrind] [--baseline REV]" >&2; exit 2 ;;
+    esac
+done
+
+work=${KELO_COMPARE_DIR:-/tmp/kelo-compare-$(id -u)}
+jobs=${KELO_COMPARE_JOBS:-2}
+mkdir -p "$work"
+
+# The baseline engine with today's bench program and positions.
+rm -rf "$work/base-src"
+mkdir -p "$work/base-src"
+git -C "$root" archive "$baseline" | tar -x -C "$work/base-src"
+rm -rf "$work/base-src/bench"
+cp -r "$root/bench" "$work/base-src/bench"
+grep -q 'add_subdirectory(bench)' "$work/base-src/CMakeLists.txt" ||
+    printf '\nif(KELO_BENCH)\n  add_subdirectory(bench)\nendif()\n' >>"$work/base-src/CMakeLists.txt"
+
+build() {  # source dir, build dir
+    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DKELO_TESTS=OFF -DKELO_BENCH=ON >/dev/null
+    cmake --build "$2" --target kelo_bench -j "$jobs" >/dev/null
+}
+build "$work/base-src" "$work/base-build"
+build "$root" "$work/new-build"
+base_bin="$work/base-build/bench/kelo_bench"
+new_bin="$work/new-build/bench/kelo_bench"
+positions="$root/bench/positions"
+
+echo "baseline $(git -C "$root" rev-parse --short "$baseline"), working tree $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . || echo '+changes'), depth $depth, $rounds rounds"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+
+: >"$work/base.txt"
+: >"$work/new.txt"
+for r in $(seq 1 "$rounds"); do
+    "$base_bin" --depth "$depth" --positions "$positions" | sed "s/^/$r /" >>"$work/base.txt"
+    "$new_bin" --depth "$depth" --positions "$positions" | sed "s/^/$r /" >>"$work/new.txt"
+done
+
+base_sig=$(awk '$2 == "signature" {print $3, $5}' "$work/base.txt" | sort -u)
+new_sig=$(awk '$2 == "signature" {print $3, $5}' "$work/new.txt" | sort -u)
+if [ "$base_sig" != "$new_sig" ]; then
+    echo "SIGNATURES DIFFER: baseline $base_sig, working tree $new_sig" >&2
+    exit 1
+fi
+echo "signature (nodes, checksum): $new_sig"
+
+# Per position: median of the rounds on each side, ratio, geometric mean over positions.
+awk -v rounds="$rounds" '
+    function median(list, n,    a, i, j, t) {
+        n = split(list, a, " ")
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) {
+            t = a[j]; a[j] = a[j - 1]; a[j - 1] = t
+        }
+        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    FNR == 1 { side++ }
+    $2 == "position" || $2 == "signature" || $2 == "total" { next }
+    {
+        name = $2
+        if (!(name in seen)) { seen[name] = 1; order[++count] = name; nodes[name] = $4 }
+        ms[side, name] = ms[side, name] " " $5
+        roundMs[side, $1] += $5
+    }
+    END {
+        printf "%-34s %10s %11s %11s %12s %12s %7s\n", "position", "nodes", "base ms", "new ms",
+               "base nps", "new nps", "ratio"
+        logSum = 0; baseTotal = 0; newTotal = 0; nodeTotal = 0
+        for (i = 1; i <= count; i++) {
+            name = order[i]
+            b = median(ms[1, name]); n = median(ms[2, name])
+            ratio = b / n
+            logSum += log(ratio)
+            baseTotal += b; newTotal += n; nodeTotal += nodes[name]
+            printf "%-34s %10d %11.2f %11.2f %12.0f %12.0f %7.2f\n", name, nodes[name], b, n,
+                   nodes[name] * 1000 / b, nodes[name] * 1000 / n, ratio
+        }
+        printf "%-34s %10d %11.2f %11.2f %12.0f %12.0f %7.2f\n", "total (sum of medians)",
+               nodeTotal, baseTotal, newTotal, nodeTotal * 1000 / baseTotal,
+               nodeTotal * 1000 / newTotal, baseTotal / newTotal
+        printf "geometric mean of per-position ratios: %.2f\n", exp(logSum / count)
+        printf "whole-run ratio per round:"
+        for (r = 1; r <= rounds; r++) printf " %.2f", roundMs[1, r] / roundMs[2, r]
+        printf "\n"
+    }' "$work/base.txt" "$work/new.txt"
+
+if [ "$callgrind" = 1 ]; then
+    count_ir() {
+        valgrind --tool=callgrind --callgrind-out-file="$work/$2.callgrind" "$1" --depth "$depth" \
+            --positions "$positions" --quiet >/dev/null 2>"$work/$2.valgrind"
+        awk '/Collected/ {print $4}' "$work/$2.valgrind"
+    }
+    base_ir=$(count_ir "$base_bin" base)
+    new_ir=$(count_ir "$new_bin" new)
+    awk -v b="$base_ir" -v n="$new_ir" 'BEGIN {
+        printf "instructions (callgrind): baseline %d, working tree %d, ratio %.2f\n", b, n, b / n }'
+fi
