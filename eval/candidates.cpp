@@ -1,7 +1,6 @@
 #include "eval/candidates.h"
 
 #include "eval/window.h"
-#include "platform/platform.h"
 #include "protocol/match.h"
 #include "search/score.h"
 #include "search/stats.h"
@@ -45,7 +44,7 @@ static int32_t TrialScore(int x, int y, int p) {
 
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     SearchStats.genCalls++;
-    uint64_t start = TickMs();
+    uint64_t start = StatsTick();
     int32_t scores[CANDIDATE_COUNT];
     for (int32_t& s : scores) s = SCORE_NONE;
     int filled = 0;
@@ -53,13 +52,13 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
         for (int y = 0; y < MatchState.height; y++)
             if (HasStoneNear(x, y, d))
                 InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, TrialScore(x, y, p), x, y);
-    SearchStats.genMillis += TickMs() - start;
+    SearchStats.genMillis += StatsTick() - start;
     return filled;
 }
 
 int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n) {
     SearchStats.genCalls++;
-    uint64_t start = TickMs();
+    uint64_t start = StatsTick();
     int32_t scores[RANKED_COUNT];
     for (int32_t& s : scores) s = SCORE_NONE;
     int filled = 0;
@@ -68,6 +67,6 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
         InsertScored(scores, outX, outY, RANKED_COUNT, filled, TrialScore(x, y, p), x, y);
     }
-    SearchStats.genMillis += TickMs() - start;
+    SearchStats.genMillis += StatsTick() - start;
     return filled;
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "eval/window.h"
-#include "platform/platform.h"
 #include "search/score.h"
 #include "search/stats.h"
 
@@ -34,7 +33,7 @@ static void Resynchronise() {
 
 int32_t EvaluatePosition(int p) {
     SearchStats.evalCalls++;
-    uint64_t start = TickMs();
+    uint64_t start = StatsTick();
     if (MatchState.width != evalWidth || MatchState.height != evalHeight) {
         Resynchronise();
     } else {
@@ -58,7 +57,7 @@ int32_t EvaluatePosition(int p) {
                 evalCache[x][y] = v;
             }
     }
-    SearchStats.evalMillis += TickMs() - start;
+    SearchStats.evalMillis += StatsTick() - start;
     int64_t s = evalTotal;
     if (s > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
     if (s < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;

@@ -20,6 +20,9 @@ uint64_t TickMs();
 // Tests replace the tick with a clock of their own; nullptr restores the real one.
 void SetTestClock(uint64_t (*clock)());
 
+// True while a test clock is in place.
+bool TestClockSet();
+
 // Flushes standard output and leaves at once, without static destructors: the think thread
 // may still be searching.
 [[noreturn]] void EndProcess(int code);

@@ -63,6 +63,8 @@ void SetTestClock(uint64_t (*clock)()) {
     testClock.store(clock, std::memory_order_relaxed);
 }
 
+bool TestClockSet() { return testClock.load(std::memory_order_relaxed) != nullptr; }
+
 void EndProcess(int code) {
     std::fflush(stdout);
     std::_Exit(code);

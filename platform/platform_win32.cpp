@@ -50,6 +50,8 @@ void SetTestClock(uint64_t (*clock)()) {
     testClock.store(clock, std::memory_order_relaxed);
 }
 
+bool TestClockSet() { return testClock.load(std::memory_order_relaxed) != nullptr; }
+
 void EndProcess(int code) {
     std::fflush(stdout);
     // ExitProcess would run DLL detach code after killing the think thread, which may hold a

@@ -1,6 +1,5 @@
 #include "threats/finder.h"
 
-#include "platform/platform.h"
 #include "protocol/match.h"
 #include "search/stats.h"
 
@@ -96,35 +95,35 @@ static void ScanThrough(const char* const* table, int patternCount, int patternL
 
 void FindThreats(const char* const* table, int patternCount, int patternLength, ThreatList& list,
                  int& listCount, int player, int kind) {
-    uint64_t start = TickMs();
+    uint64_t start = StatsTick();
     SearchStats.threatCalls++;
     ScanBoard(table, patternCount, patternLength, list, listCount, player, false, kind);
-    SearchStats.threatMillis += TickMs() - start;
+    SearchStats.threatMillis += StatsTick() - start;
 }
 
 void FindThreatsNear(const char* const* table, int patternCount, int patternLength,
                      ThreatList& list, int& listCount, int player, int kind, int x, int y) {
-    uint64_t start = TickMs();
+    uint64_t start = StatsTick();
     SearchStats.threatCalls++;
     if (x < 0 || y < 0) {
         FindThreats(table, patternCount, patternLength, list, listCount, player, kind);
         return;
     }
     ScanThrough(table, patternCount, patternLength, list, listCount, player, false, kind, x, y);
-    SearchStats.threatMillis += TickMs() - start;
+    SearchStats.threatMillis += StatsTick() - start;
 }
 
 void FindThreatMoves(const char* const* table, int patternCount, int patternLength,
                      ThreatList& list, int& listCount, int player) {
-    uint64_t start = TickMs();
+    uint64_t start = StatsTick();
     SearchStats.threatCalls++;
     ScanBoard(table, patternCount, patternLength, list, listCount, player, true, THREAT_FIVE);
-    SearchStats.threatMillis += TickMs() - start;
+    SearchStats.threatMillis += StatsTick() - start;
 }
 
 void FindThreatMovesNear(const char* const* table, int patternCount, int patternLength,
                          ThreatList& list, int& listCount, int player, int x, int y) {
-    uint64_t start = TickMs();
+    uint64_t start = StatsTick();
     SearchStats.threatCalls++;
     if (x < 0 || y < 0) {
         FindThreatMoves(table, patternCount, patternLength, list, listCount, player);
@@ -132,5 +131,5 @@ void FindThreatMovesNear(const char* const* table, int patternCount, int pattern
     }
     ScanThrough(table, patternCount, patternLength, list, listCount, player, true, THREAT_FIVE, x,
                 y);
-    SearchStats.threatMillis += TickMs() - start;
+    SearchStats.threatMillis += StatsTick() - start;
 }
