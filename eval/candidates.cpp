@@ -35,11 +35,25 @@ static void InsertScored(int32_t* scores, int32_t* outX, int32_t* outY, int size
     }
 }
 
-static int32_t TrialScore(int x, int y, int p) {
-    Board[x][y] = p;
-    int32_t s = ScoreMove(x, y, p);
-    Board[x][y] = CELL_EMPTY;
-    return s;
+// Bit y of the entry for column x: (x, y) is empty and has a stone within d squares in x and
+// in y, as HasStoneNear tells, for the whole board at once.
+static void NearSquares(uint32_t* near, int d) {
+    int width = MatchState.width, height = MatchState.height;
+    uint32_t occupied[MAX_BOARD_SIDE];
+    for (int x = 0; x < width; x++) {
+        uint32_t bits = 0;
+        for (int y = 0; y < height; y++) bits |= uint32_t(Board[x][y] != CELL_EMPTY) << y;
+        occupied[x] = bits;
+    }
+    uint32_t inPlay = height >= 32 ? ~0u : (1u << height) - 1;
+    for (int x = 0; x < width; x++) {
+        uint32_t columns = 0;
+        for (int i = x - d; i <= x + d; i++)
+            if (i >= 0 && i < width) columns |= occupied[i];
+        uint32_t spread = columns;
+        for (int j = 1; j <= d && j < MAX_BOARD_SIDE; j++) spread |= columns << j | columns >> j;
+        near[x] = spread & inPlay & ~occupied[x];
+    }
 }
 
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
@@ -48,10 +62,14 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     int32_t scores[CANDIDATE_COUNT];
     for (int32_t& s : scores) s = SCORE_NONE;
     int filled = 0;
+    uint32_t near[MAX_BOARD_SIDE];
+    NearSquares(near, d);
+    // Same order as a scan by x, then y: ties keep the square found first.
     for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++)
-            if (HasStoneNear(x, y, d))
-                InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, TrialScore(x, y, p), x, y);
+        for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
+            int y = __builtin_ctz(bits);
+            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, ScoreStone(x, y, p), x, y);
+        }
     SearchStats.genMillis += StatsTick() - start;
     return filled;
 }
@@ -65,7 +83,7 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
     for (int i = 0; i < n; i++) {
         int x = inX[i], y = inY[i];
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
-        InsertScored(scores, outX, outY, RANKED_COUNT, filled, TrialScore(x, y, p), x, y);
+        InsertScored(scores, outX, outY, RANKED_COUNT, filled, ScoreStone(x, y, p), x, y);
     }
     SearchStats.genMillis += StatsTick() - start;
     return filled;

@@ -26,3 +26,6 @@ int32_t WindowValue(const BoardCells& cells, int sx, int sy, int dx, int dy, int
 
 // How much p's stone on (x, y) adds to p's window score; 0 when the square is not p's.
 int32_t ScoreMove(int x, int y, int p);
+
+// ScoreMove for a stone of p on (x, y), whatever the square holds now; (x, y) is on the board.
+int32_t ScoreStone(int x, int y, int p);
