@@ -1,103 +1,262 @@
 #include "threats/finder.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "protocol/match.h"
 #include "search/stats.h"
 
-// Tests pattern against the window starting at (sx, sy) in direction d. With moveMode one empty
-// "x" square is admitted and becomes the move, and the window counts only if it has one.
-static bool MatchWindow(const char* pattern, int length, int sx, int sy, int d, int player,
-                        bool moveMode, ThreatRecord& record) {
-    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-    int other = OtherPlayer(player);
-    record.moveX = record.moveY = -1;
-    record.gainX = record.gainY = -1;
-    record.replyCount = 0;
-    for (int l = 0; l < length; l++) {
-        int x = sx + l * dx, y = sy + l * dy;
-        bool on = OnBoard(x, y);
-        int32_t cell = on ? Board[x][y] : CELL_EMPTY;
-        switch (pattern[l]) {
-        case 'x':
-            if (!on) return false;
-            if (cell == player) break;
-            if (moveMode && cell == CELL_EMPTY && record.moveX < 0) {
-                record.moveX = x;
-                record.moveY = y;
+namespace {
+
+// A pattern string turned into bit sets over its positions, so that a window is tested with a
+// few masks instead of character by character. The outcome is the same: every character of the
+// alphabet is a condition on its own square, and a window matches when all of them hold.
+struct CompiledPattern {
+    uint32_t own = 0;         // "x" and "X": the player's stone
+    uint32_t anchor = 0;      // "x" alone: anchors the near scans, and may be the move square
+    uint32_t empty = 0;       // "_", "c" and "g"
+    uint32_t otherOrOff = 0;  // "O": the other player's stone, or off the board
+    uint32_t notOwn = 0;      // "o": anything but the player's stone, off the board included
+    bool never = false;       // a character outside the alphabet fails on every square
+    int gain = -1;            // position of the last "g"
+    int replyCount = 0;
+    int8_t replies[MAX_REPLY_SQUARES] = {};  // "c" and "g" positions in pattern order
+};
+
+// Patterns longer than this are not supported: a near scan holds 2 * length - 1 squares in 64 bits.
+constexpr int MAX_PATTERN_LENGTH = 32;
+
+struct CompiledTable {
+    const char* const* table = nullptr;
+    int count = 0;
+    int length = 0;
+    CompiledPattern patterns[PATTERN_SLOTS];
+    // Fewest of the player's stones that a window needs to match any pattern: finding threats,
+    // and finding threat moves (one "x" may be empty). 0 means every window must be tried.
+    int minOwnThreats = 0;
+    int minOwnMoves = 0;
+};
+
+CompiledTable Compile(const char* const* table, int count, int length) {
+    CompiledTable compiled;
+    compiled.table = table;
+    compiled.count = count;
+    compiled.length = length;
+    int minThreats = MAX_PATTERN_LENGTH + 1, minMoves = MAX_PATTERN_LENGTH + 1;
+    for (int p = 0; p < count; p++) {
+        CompiledPattern& c = compiled.patterns[p];
+        const char* pattern = table[p];
+        for (int l = 0; l < length && !c.never; l++) {
+            uint32_t bit = 1u << l;
+            switch (pattern[l]) {
+            case 'x':
+                c.anchor |= bit;
+                [[fallthrough]];
+            case 'X':
+                c.own |= bit;
+                break;
+            case 'o':
+                c.notOwn |= bit;
+                break;
+            case 'O':
+                c.otherOrOff |= bit;
+                break;
+            case '_':
+                c.empty |= bit;
+                break;
+            case 'g':
+                c.gain = l;
+                [[fallthrough]];
+            case 'c':
+                c.empty |= bit;
+                if (c.replyCount < MAX_REPLY_SQUARES) c.replies[c.replyCount++] = int8_t(l);
+                break;
+            case '*':
+                break;
+            default:  // also the end of a string shorter than the length: nothing is read past it
+                c.never = true;
                 break;
             }
-            return false;
-        case 'X':
-            if (!on || cell != player) return false;
-            break;
-        case 'o':
-            if (on && cell == player) return false;
-            break;
-        case 'O':
-            if (on && cell != other) return false;
-            break;
-        case '_':
-            if (!on || cell != CELL_EMPTY) return false;
-            break;
-        case 'g':
-            if (!on || cell != CELL_EMPTY) return false;
-            record.gainX = x;
-            record.gainY = y;
-            [[fallthrough]];
-        case 'c':
-            if (!on || cell != CELL_EMPTY) return false;
-            if (record.replyCount < MAX_REPLY_SQUARES) {
-                record.replyX[record.replyCount] = x;
-                record.replyY[record.replyCount] = y;
-                record.replyCount++;
-            }
-            break;
-        case '*':
-            break;
-        default:
-            return false;
         }
+        if (c.never) continue;
+        int stones = __builtin_popcount(c.own);
+        minThreats = std::min(minThreats, stones);
+        minMoves = std::min(minMoves, stones - (c.anchor ? 1 : 0));
     }
-    return !moveMode || record.moveX >= 0;
+    compiled.minOwnThreats = minThreats;
+    compiled.minOwnMoves = minMoves;
+    return compiled;
 }
 
-static void TryWindow(const char* pattern, int length, int sx, int sy, int d, int player,
-                      bool moveMode, int kind, ThreatList& list, int& listCount) {
+// The four tables of the two rules are compiled once; any other table is compiled per call.
+const CompiledTable* KnownTable(const char* const* table, int count, int length) {
+    static const std::array<CompiledTable, 4> known = {
+        Compile(FIVE_FREE, 5, 5), Compile(FOUR_FREE, 5, 7), Compile(FIVE_EXACT, 7, 8),
+        Compile(FOUR_EXACT, 7, 9)};
+    for (const CompiledTable& c : known)
+        if (c.table == table && c.count == count && c.length == length) return &c;
+    return nullptr;
+}
+
+// What the squares of a run along a line hold, one bit per square.
+struct Squares {
+    uint64_t own = 0, other = 0, empty = 0, off = 0;
+};
+
+struct Scan {
+    const CompiledTable& table;
+    ThreatList& list;
+    int& listCount;
+    int player;
+    bool moveMode;
+    int kind;
+    int minOwn;
+};
+
+// Tests pattern c against a window whose squares are w. moveAt receives the position of the
+// move square in move mode: the one "x" that is still empty.
+inline bool Matches(const CompiledPattern& c, const Squares& w, bool moveMode, int& moveAt) {
+    if (c.never) return false;
+    if (c.empty & ~w.empty) return false;
+    if (c.otherOrOff & ~(w.other | w.off)) return false;
+    if (c.notOwn & w.own) return false;
+    if (!moveMode) return (c.own & ~w.own) == 0;
+    if (c.own & ~c.anchor & ~w.own) return false;
+    uint64_t open = c.anchor & ~w.own;
+    if (open & ~w.empty) return false;
+    if (open == 0 || (open & (open - 1)) != 0) return false;
+    moveAt = __builtin_ctzll(open);
+    return true;
+}
+
+void Append(const Scan& scan, const CompiledPattern& c, int sx, int sy, int dx, int dy,
+            int moveAt) {
     // A full list keeps what it has: later matches are dropped, never written past the end.
-    if (listCount < 0 || listCount >= THREAT_LIST_CAPACITY) return;
-    ThreatRecord& record = list.records[listCount];
-    if (!MatchWindow(pattern, length, sx, sy, d, player, moveMode, record)) return;
-    record.kind = kind;
-    listCount++;
+    if (scan.listCount < 0 || scan.listCount >= THREAT_LIST_CAPACITY) return;
+    ThreatRecord& record = scan.list.records[scan.listCount];
+    record.moveX = moveAt >= 0 ? sx + moveAt * dx : -1;
+    record.moveY = moveAt >= 0 ? sy + moveAt * dy : -1;
+    record.gainX = c.gain >= 0 ? sx + c.gain * dx : -1;
+    record.gainY = c.gain >= 0 ? sy + c.gain * dy : -1;
+    record.replyCount = c.replyCount;
+    for (int r = 0; r < c.replyCount; r++) {
+        record.replyX[r] = sx + c.replies[r] * dx;
+        record.replyY[r] = sy + c.replies[r] * dy;
+    }
+    record.kind = scan.kind;
+    scan.listCount++;
 }
 
-static void ScanBoard(const char* const* table, int patternCount, int patternLength,
-                      ThreatList& list, int& listCount, int player, bool moveMode, int kind) {
-    int L = patternLength;
-    for (int sx = -L; sx < MatchState.width + L; sx++)
-        for (int sy = -L; sy < MatchState.height + L; sy++)
-            for (int d = 0; d < 4; d++)
-                for (int p = 0; p < patternCount; p++)
-                    TryWindow(table[p], L, sx, sy, d, player, moveMode, kind, list, listCount);
+// Every pattern of the table, in table order, against one window. anchorBit, when not 0, limits
+// the patterns to those with an "x" there.
+void TryPatterns(const Scan& scan, const Squares& w, int sx, int sy, int d, uint32_t anchorBit) {
+    if (__builtin_popcountll(w.own) < scan.minOwn) return;
+    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+    for (int p = 0; p < scan.table.count; p++) {
+        const CompiledPattern& c = scan.table.patterns[p];
+        if (anchorBit && !(c.anchor & anchorBit)) continue;
+        int moveAt = -1;
+        if (Matches(c, w, scan.moveMode, moveAt)) Append(scan, c, sx, sy, dx, dy, moveAt);
+    }
 }
 
-static void ScanThrough(const char* const* table, int patternCount, int patternLength,
-                        ThreatList& list, int& listCount, int player, bool moveMode, int kind,
-                        int x, int y) {
+// The squares of `count` steps from (x, y) in direction (dx, dy), (x, y) being bit 0.
+Squares ReadRun(int x, int y, int dx, int dy, int count, int player) {
+    int other = OtherPlayer(player);
+    Squares s;
+    for (int i = 0; i < count; i++, x += dx, y += dy) {
+        uint64_t bit = uint64_t(1) << i;
+        if (!OnBoard(x, y)) {
+            s.off |= bit;
+            continue;
+        }
+        int32_t v = Board[x][y];
+        if (v == player) s.own |= bit;
+        if (v == other) s.other |= bit;
+        if (v == CELL_EMPTY) s.empty |= bit;
+    }
+    return s;
+}
+
+void ScanBoard(const Scan& scan) {
+    int L = scan.table.length;
+    int width = MatchState.width, height = MatchState.height;
+    int spanX = width + 2 * L, spanY = height + 2 * L;
+    if (L <= 0 || L > MAX_PATTERN_LENGTH) return;
+    // Only windows holding enough of the player's stones can match; mark, for each start square,
+    // the directions in which its window holds at least one.
+    static uint8_t windows[(MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH) *
+                           (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)];
+    bool everyWindow = scan.minOwn <= 0;
+    if (!everyWindow) {
+        std::memset(windows, 0, size_t(spanX) * spanY);
+        for (int x = 0; x < width; x++)
+            for (int y = 0; y < height; y++) {
+                if (Board[x][y] != scan.player) continue;
+                for (int d = 0; d < 4; d++) {
+                    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+                    for (int k = 0; k < L; k++)
+                        windows[(x - k * dx + L) * spanY + (y - k * dy + L)] |= uint8_t(1u << d);
+                }
+            }
+    }
+    for (int sx = -L; sx < width + L; sx++)
+        for (int sy = -L; sy < height + L; sy++) {
+            unsigned directions = everyWindow ? 15u : windows[(sx + L) * spanY + (sy + L)];
+            for (int d = 0; d < 4; d++) {
+                if (!(directions & (1u << d))) continue;
+                Squares w = ReadRun(sx, sy, LINE_STEPS[d][0], LINE_STEPS[d][1], L, scan.player);
+                TryPatterns(scan, w, sx, sy, d, 0);
+            }
+        }
+}
+
+void ScanThrough(const Scan& scan, int x, int y) {
+    int L = scan.table.length;
+    if (L <= 0 || L > MAX_PATTERN_LENGTH) return;
+    // Every window tried has an "x" on the anchor, so the anchor must hold the player's stone,
+    // or, when looking for threat moves, may be the empty move square.
+    if (!OnBoard(x, y)) return;
+    int32_t anchor = Board[x][y];
+    if (anchor != scan.player && !(scan.moveMode && anchor == CELL_EMPTY)) return;
+    uint64_t window = (uint64_t(1) << L) - 1;
     for (int d = 0; d < 4; d++) {
         int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-        for (int k = patternLength - 1; k >= 0; k--)
-            for (int p = 0; p < patternCount; p++)
-                if (table[p][k] == 'x')
-                    TryWindow(table[p], patternLength, x - k * dx, y - k * dy, d, player,
-                              moveMode, kind, list, listCount);
+        // The 2L - 1 squares through the anchor; the window with the anchor at index k starts
+        // L - 1 - k squares into it.
+        Squares line = ReadRun(x - (L - 1) * dx, y - (L - 1) * dy, dx, dy, 2 * L - 1, scan.player);
+        if (__builtin_popcountll(line.own) < scan.minOwn) continue;
+        for (int k = L - 1; k >= 0; k--) {
+            int shift = L - 1 - k;
+            Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
+                      (line.empty >> shift) & window, (line.off >> shift) & window};
+            TryPatterns(scan, w, x - k * dx, y - k * dy, d, 1u << k);
+        }
     }
 }
+
+// Runs fn with the compiled form of the table.
+template <typename Fn>
+void WithTable(const char* const* table, int patternCount, int patternLength, Fn fn) {
+    if (patternCount > PATTERN_SLOTS || patternLength > MAX_PATTERN_LENGTH) return;
+    if (const CompiledTable* known = KnownTable(table, patternCount, patternLength)) {
+        fn(*known);
+        return;
+    }
+    CompiledTable compiled = Compile(table, patternCount, patternLength);
+    fn(compiled);
+}
+
+}  // namespace
 
 void FindThreats(const char* const* table, int patternCount, int patternLength, ThreatList& list,
                  int& listCount, int player, int kind) {
     uint64_t start = StatsTick();
     SearchStats.threatCalls++;
-    ScanBoard(table, patternCount, patternLength, list, listCount, player, false, kind);
+    WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
+        ScanBoard({compiled, list, listCount, player, false, kind, compiled.minOwnThreats});
+    });
     SearchStats.threatMillis += StatsTick() - start;
 }
 
@@ -109,7 +268,10 @@ void FindThreatsNear(const char* const* table, int patternCount, int patternLeng
         FindThreats(table, patternCount, patternLength, list, listCount, player, kind);
         return;
     }
-    ScanThrough(table, patternCount, patternLength, list, listCount, player, false, kind, x, y);
+    WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
+        ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats}, x,
+                    y);
+    });
     SearchStats.threatMillis += StatsTick() - start;
 }
 
@@ -117,7 +279,9 @@ void FindThreatMoves(const char* const* table, int patternCount, int patternLeng
                      ThreatList& list, int& listCount, int player) {
     uint64_t start = StatsTick();
     SearchStats.threatCalls++;
-    ScanBoard(table, patternCount, patternLength, list, listCount, player, true, THREAT_FIVE);
+    WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
+        ScanBoard({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves});
+    });
     SearchStats.threatMillis += StatsTick() - start;
 }
 
@@ -129,7 +293,9 @@ void FindThreatMovesNear(const char* const* table, int patternCount, int pattern
         FindThreatMoves(table, patternCount, patternLength, list, listCount, player);
         return;
     }
-    ScanThrough(table, patternCount, patternLength, list, listCount, player, true, THREAT_FIVE, x,
-                y);
+    WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
+        ScanThrough({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves},
+                    x, y);
+    });
     SearchStats.threatMillis += StatsTick() - start;
 }
