@@ -37,14 +37,8 @@ static void InsertScored(int32_t* scores, int32_t* outX, int32_t* outY, int size
 
 // Bit y of the entry for column x: (x, y) is empty and has a stone within d squares in x and
 // in y, as HasStoneNear tells, for the whole board at once.
-static void NearSquares(uint32_t* near, int d) {
+static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
     int width = MatchState.width, height = MatchState.height;
-    uint32_t occupied[MAX_BOARD_SIDE];
-    for (int x = 0; x < width; x++) {
-        uint32_t bits = 0;
-        for (int y = 0; y < height; y++) bits |= uint32_t(Board[x][y] != CELL_EMPTY) << y;
-        occupied[x] = bits;
-    }
     uint32_t inPlay = height >= 32 ? ~0u : (1u << height) - 1;
     for (int x = 0; x < width; x++) {
         uint32_t columns = 0;
@@ -62,13 +56,16 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     int32_t scores[CANDIDATE_COUNT];
     for (int32_t& s : scores) s = SCORE_NONE;
     int filled = 0;
+    static PackedLines packed;
+    PackLines(packed);
     uint32_t near[MAX_BOARD_SIDE];
-    NearSquares(near, d);
+    NearSquares(packed.occupied, near, d);
     // Same order as a scan by x, then y: ties keep the square found first.
     for (int x = 0; x < MatchState.width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
-            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, ScoreStone(x, y, p), x, y);
+            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, ScorePacked(packed, x, y, p),
+                         x, y);
         }
     SearchStats.genMillis += StatsTick() - start;
     return filled;

@@ -1,5 +1,7 @@
 #include "eval/window.h"
 
+#include <cstring>
+
 static int32_t CountValue(int n, int32_t s, int m, int32_t t) {
     if (m == 0) return COUNT_WEIGHT[n] * s;
     if (n == 0) return -COUNT_WEIGHT[m] * t;
@@ -85,6 +87,96 @@ int32_t ScoreStone(int x, int y, int p) {
             index |= SegmentSquare(x - (4 - j) * dir.dx, y - (4 - j) * dir.dy, p, other) << (2 * j);
             index |= SegmentSquare(x + (j + 1) * dir.dx, y + (j + 1) * dir.dy, p, other)
                      << (2 * (4 + j));
+        }
+        sum += SEGMENTS.gain[index];
+    }
+    return sum;
+}
+
+namespace {
+
+// Line and place along it of (x, y) for each of DIRECTIONS. Places grow in the direction's step.
+inline void LineOf(int d, int x, int y, int height, int& line, int& place) {
+    switch (d) {
+    case 0:  // (1, 1)
+        line = x - y + height - 1;
+        place = y;
+        break;
+    case 1:  // (0, 1)
+        line = x;
+        place = y;
+        break;
+    case 2:  // (-1, 1)
+        line = x + y;
+        place = y;
+        break;
+    default:  // (1, 0)
+        line = y;
+        place = x;
+        break;
+    }
+}
+
+// Lines of an empty board of the given size: off-board squares coded, on-board ones neither.
+struct EmptyLines {
+    int width = -1, height = -1;
+    uint64_t lines[4][PACKED_LINE_COUNT];
+};
+
+EmptyLines emptyLines;
+
+void PrepareEmptyLines(int width, int height) {
+    emptyLines.width = width;
+    emptyLines.height = height;
+    for (auto& lines : emptyLines.lines)
+        for (uint64_t& line : lines) line = ~uint64_t(0);
+    for (int d = 0; d < 4; d++)
+        for (int x = 0; x < width; x++)
+            for (int y = 0; y < height; y++) {
+                int line, place;
+                LineOf(d, x, y, height, line, place);
+                emptyLines.lines[d][line] &= ~(uint64_t(SEGMENT_OFF) << (2 * (place + 4)));
+            }
+}
+
+}  // namespace
+
+void PackLines(PackedLines& packed) {
+    int width = MatchState.width, height = MatchState.height;
+    if (emptyLines.width != width || emptyLines.height != height) PrepareEmptyLines(width, height);
+    std::memcpy(packed.lines, emptyLines.lines, sizeof packed.lines);
+    packed.height = height;
+    for (int x = 0; x < width; x++) {
+        uint32_t occupied = 0;
+        for (int y = 0; y < height; y++) {
+            int32_t v = Board[x][y];
+            if (v == CELL_EMPTY) continue;
+            occupied |= 1u << y;
+            if (v != CELL_OWN && v != CELL_OPP) continue;
+            // Coded for player 1; ScorePacked swaps the codes for player 2.
+            uint64_t code = v == CELL_OWN ? SEGMENT_OWN : SEGMENT_OTHER;
+            for (int d = 0; d < 4; d++) {
+                int line, place;
+                LineOf(d, x, y, height, line, place);
+                packed.lines[d][line] |= code << (2 * (place + 4));
+            }
+        }
+        packed.occupied[x] = occupied;
+    }
+}
+
+int32_t ScorePacked(const PackedLines& packed, int x, int y, int p) {
+    if (p != CELL_OWN && p != CELL_OPP) return ScoreStone(x, y, p);
+    int32_t sum = 0;
+    for (int d = 0; d < 4; d++) {
+        int line, place;
+        LineOf(d, x, y, packed.height, line, place);
+        uint64_t bits = packed.lines[d][line];
+        uint32_t index = uint32_t((bits >> (2 * place)) & 0xFF) |
+                         uint32_t((bits >> (2 * place + 10)) & 0xFF) << 8;
+        if (p == CELL_OPP) {
+            uint32_t differ = (index ^ (index >> 1)) & 0x5555;
+            index ^= differ * 3;  // own and other change places; off and neither stay
         }
         sum += SEGMENTS.gain[index];
     }

@@ -29,3 +29,18 @@ int32_t ScoreMove(int x, int y, int p);
 
 // ScoreMove for a stone of p on (x, y), whatever the square holds now; (x, y) is on the board.
 int32_t ScoreStone(int x, int y, int p);
+
+// Every line of the board in the four directions, two bits a square with four off-board squares
+// of margin at each end, for scoring many squares of one position.
+constexpr int PACKED_LINE_COUNT = 2 * MAX_BOARD_SIDE - 1;
+struct PackedLines {
+    uint64_t lines[4][PACKED_LINE_COUNT];
+    uint32_t occupied[MAX_BOARD_SIDE];  // bit y of entry x: (x, y) holds a stone
+    int height;
+};
+
+// Packs the board as it stands now.
+void PackLines(PackedLines& packed);
+
+// ScoreStone for a stone of p on the empty square (x, y) of the packed board.
+int32_t ScorePacked(const PackedLines& packed, int x, int y, int p);
