@@ -12,11 +12,54 @@ static BoardCells evalCache;
 static int64_t evalTotal = 0;
 static int evalWidth = 0, evalHeight = 0;
 
-// Bit d of an entry: the window starting there in direction d was re-scored in this call.
-static uint8_t windowMarks[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+// Entry [x][y][d] equals markStamp once the window starting at (x, y) in direction d has been
+// re-scored in this call; a new stamp per call clears them all at once.
+static uint32_t windowMarks[MAX_BOARD_SIDE][MAX_BOARD_SIDE][4];
+static uint32_t markStamp = 0;
 
 static bool WindowOnBoard(int sx, int sy, const Direction& dir) {
     return OnBoard(sx, sy) && OnBoard(sx + 4 * dir.dx, sy + 4 * dir.dy);
+}
+
+// WindowValue for player 1 by the squares of a window, two bits each: 1 player 1, 2 player 2,
+// 0 neither.
+struct WindowTable {
+    int32_t value[1 << 10];
+
+    WindowTable() {
+        for (int index = 0; index < (1 << 10); index++) {
+            int n = 0, m = 0;
+            int32_t s = 0, t = 0;
+            for (int i = 0; i < 5; i++) {
+                int code = (index >> (2 * i)) & 3;
+                if (code == 1) {
+                    n++;
+                    s += POSITION_WEIGHT[i];
+                } else if (code == 2) {
+                    m++;
+                    t += POSITION_WEIGHT[i];
+                }
+            }
+            value[index] = m == 0 ? COUNT_WEIGHT[n] * s : n == 0 ? -COUNT_WEIGHT[m] * t : 0;
+        }
+    }
+};
+
+static const WindowTable WINDOWS;
+
+static inline uint32_t SquareCode(int32_t v) {
+    return v == CELL_OWN ? 1u : v == CELL_OPP ? 2u : 0u;
+}
+
+// The nine squares from 4 before (x, y) to 4 after it along dir, two bits each, from cells;
+// squares off the board read as neither (their windows are never scored).
+static uint32_t ReadSegment(const BoardCells& cells, int x, int y, const Direction& dir) {
+    uint32_t segment = 0;
+    for (int i = 0; i < 9; i++) {
+        int cx = x + (i - 4) * dir.dx, cy = y + (i - 4) * dir.dy;
+        if (OnBoard(cx, cy)) segment |= SquareCode(cells[cx][cy]) << (2 * i);
+    }
+    return segment;
 }
 
 // A new board size changes which windows count: recount from scratch and take the whole board.
@@ -31,31 +74,52 @@ static void Resynchronise() {
                 if (WindowOnBoard(x, y, dir)) evalTotal += WindowValue(Board, x, y, dir.dx, dir.dy, 1);
 }
 
+// Adds to the total the change of every window through (x, y) not re-scored yet in this call.
+static void RescoreWindowsThrough(int x, int y) {
+    for (int d = 0; d < 4; d++) {
+        const Direction& dir = DIRECTIONS[d];
+        uint32_t now = ReadSegment(Board, x, y, dir), before = ReadSegment(evalCache, x, y, dir);
+        for (int k = 0; k < 5; k++) {
+            int sx = x - 4 * dir.dx + k * dir.dx, sy = y - 4 * dir.dy + k * dir.dy;
+            if (!WindowOnBoard(sx, sy, dir)) continue;
+            uint32_t& mark = windowMarks[sx][sy][d];
+            if (mark == markStamp) continue;
+            mark = markStamp;
+            evalTotal += WINDOWS.value[(now >> (2 * k)) & 0x3FF] -
+                         WINDOWS.value[(before >> (2 * k)) & 0x3FF];
+        }
+    }
+}
+
 int32_t EvaluatePosition(int p) {
     SearchStats.evalCalls++;
     uint64_t start = StatsTick();
     if (MatchState.width != evalWidth || MatchState.height != evalHeight) {
         Resynchronise();
     } else {
-        std::memset(windowMarks, 0, sizeof windowMarks);
-        for (int x = 0; x < MatchState.width; x++)
-            for (int y = 0; y < MatchState.height; y++) {
-                int32_t v = Board[x][y];
-                if (evalCache[x][y] == v) continue;
-                for (int d = 0; d < 4; d++) {
-                    const Direction& dir = DIRECTIONS[d];
-                    for (int k = 0; k < 5; k++) {
-                        int sx = x - 4 * dir.dx + k * dir.dx, sy = y - 4 * dir.dy + k * dir.dy;
-                        if (!OnBoard(sx, sy)) continue;
-                        if (windowMarks[sx][sy] & (1u << d)) continue;
-                        windowMarks[sx][sy] |= static_cast<uint8_t>(1u << d);
-                        if (!OnBoard(sx + 4 * dir.dx, sy + 4 * dir.dy)) continue;
-                        evalTotal += WindowValue(Board, sx, sy, dir.dx, dir.dy, 1) -
-                                     WindowValue(evalCache, sx, sy, dir.dx, dir.dy, 1);
-                    }
+        // Every window through a changed square is re-scored once, from the board as it was at
+        // the previous call (the cache) and as it is now; the cache follows afterwards.
+        int changedX[MAX_BOARD_SIDE * MAX_BOARD_SIDE], changedY[MAX_BOARD_SIDE * MAX_BOARD_SIDE];
+        int changed = 0;
+        size_t columnBytes = size_t(MatchState.height) * sizeof(int32_t);
+        for (int x = 0; x < MatchState.width; x++) {
+            if (std::memcmp(evalCache[x], Board[x], columnBytes) == 0) continue;
+            for (int y = 0; y < MatchState.height; y++)
+                if (evalCache[x][y] != Board[x][y]) {
+                    changedX[changed] = x;
+                    changedY[changed] = y;
+                    changed++;
                 }
-                evalCache[x][y] = v;
+        }
+        if (changed > 0) {
+            if (++markStamp == 0) {
+                std::memset(windowMarks, 0, sizeof windowMarks);
+                markStamp = 1;
             }
+            for (int i = 0; i < changed; i++) RescoreWindowsThrough(changedX[i], changedY[i]);
+            for (int i = 0; i < changed; i++)
+                evalCache[changedX[i]][changedY[i]] = Board[changedX[i]][changedY[i]];
+        }
     }
     SearchStats.evalMillis += StatsTick() - start;
     int64_t s = evalTotal;
