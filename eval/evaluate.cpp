@@ -1,5 +1,6 @@
 #include "eval/evaluate.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "eval/window.h"
@@ -51,14 +52,26 @@ static inline uint32_t SquareCode(int32_t v) {
     return v == CELL_OWN ? 1u : v == CELL_OPP ? 2u : 0u;
 }
 
+// Steps i from lo to hi (within -4..4) keep (x + i * step, ...) on a side of `size` squares.
+static inline void StepRange(int at, int step, int size, int& lo, int& hi) {
+    if (step > 0) {
+        lo = std::max(lo, -at);
+        hi = std::min(hi, size - 1 - at);
+    } else if (step < 0) {
+        lo = std::max(lo, at - (size - 1));
+        hi = std::min(hi, at);
+    }
+}
+
 // The nine squares from 4 before (x, y) to 4 after it along dir, two bits each, from cells;
 // squares off the board read as neither (their windows are never scored).
 static uint32_t ReadSegment(const BoardCells& cells, int x, int y, const Direction& dir) {
+    int lo = -4, hi = 4;
+    StepRange(x, dir.dx, MatchState.width, lo, hi);
+    StepRange(y, dir.dy, MatchState.height, lo, hi);
     uint32_t segment = 0;
-    for (int i = 0; i < 9; i++) {
-        int cx = x + (i - 4) * dir.dx, cy = y + (i - 4) * dir.dy;
-        if (OnBoard(cx, cy)) segment |= SquareCode(cells[cx][cy]) << (2 * i);
-    }
+    for (int i = lo; i <= hi; i++)
+        segment |= SquareCode(cells[x + i * dir.dx][y + i * dir.dy]) << (2 * (i + 4));
     return segment;
 }
 

@@ -114,6 +114,14 @@ struct Scan {
     int minOwn;
 };
 
+// Bits set in v, without relying on a processor instruction for it.
+inline int CountBits(uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((v * 0x0101010101010101ull) >> 56);
+}
+
 // Tests pattern c against a window whose squares are w. moveAt receives the position of the
 // move square in move mode: the one "x" that is still empty.
 inline bool Matches(const CompiledPattern& c, const Squares& w, bool moveMode, int& moveAt) {
@@ -151,7 +159,7 @@ void Append(const Scan& scan, const CompiledPattern& c, int sx, int sy, int dx, 
 // Every pattern of the table, in table order, against one window. anchorBit, when not 0, limits
 // the patterns to those with an "x" there.
 void TryPatterns(const Scan& scan, const Squares& w, int sx, int sy, int d, uint32_t anchorBit) {
-    if (__builtin_popcountll(w.own) < scan.minOwn) return;
+    if (CountBits(w.own) < scan.minOwn) return;
     int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
     for (int p = 0; p < scan.table.count; p++) {
         const CompiledPattern& c = scan.table.patterns[p];
@@ -161,20 +169,39 @@ void TryPatterns(const Scan& scan, const Squares& w, int sx, int sy, int d, uint
     }
 }
 
+// Steps i from lo to hi keep (at + i * step) within a side of `size` squares.
+inline void StepRange(int at, int step, int size, int& lo, int& hi) {
+    if (step > 0) {
+        lo = std::max(lo, -at);
+        hi = std::min(hi, size - 1 - at);
+    } else if (step < 0) {
+        lo = std::max(lo, at - (size - 1));
+        hi = std::min(hi, at);
+    } else if (at < 0 || at >= size) {
+        hi = lo - 1;
+    }
+}
+
 // The squares of `count` steps from (x, y) in direction (dx, dy), (x, y) being bit 0.
 Squares ReadRun(int x, int y, int dx, int dy, int count, int player) {
     int other = OtherPlayer(player);
+    int lo = 0, hi = count - 1;
+    StepRange(x, dx, MatchState.width, lo, hi);
+    StepRange(y, dy, MatchState.height, lo, hi);
     Squares s;
-    for (int i = 0; i < count; i++, x += dx, y += dy) {
+    uint64_t all = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+    if (lo > hi) {
+        s.off = all;
+        return s;
+    }
+    uint64_t on = ((hi - lo + 1 >= 64) ? ~uint64_t(0) : ((uint64_t(1) << (hi - lo + 1)) - 1)) << lo;
+    s.off = all & ~on;
+    for (int i = lo; i <= hi; i++) {
+        int32_t v = Board[x + i * dx][y + i * dy];
         uint64_t bit = uint64_t(1) << i;
-        if (!OnBoard(x, y)) {
-            s.off |= bit;
-            continue;
-        }
-        int32_t v = Board[x][y];
-        if (v == player) s.own |= bit;
-        if (v == other) s.other |= bit;
-        if (v == CELL_EMPTY) s.empty |= bit;
+        s.own |= v == player ? bit : 0;
+        s.other |= v == other ? bit : 0;
+        s.empty |= v == CELL_EMPTY ? bit : 0;
     }
     return s;
 }
@@ -226,7 +253,7 @@ void ScanThrough(const Scan& scan, int x, int y) {
         // The 2L - 1 squares through the anchor; the window with the anchor at index k starts
         // L - 1 - k squares into it.
         Squares line = ReadRun(x - (L - 1) * dx, y - (L - 1) * dy, dx, dy, 2 * L - 1, scan.player);
-        if (__builtin_popcountll(line.own) < scan.minOwn) continue;
+        if (CountBits(line.own) < scan.minOwn) continue;
         for (int k = L - 1; k >= 0; k--) {
             int shift = L - 1 - k;
             Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
