@@ -22,8 +22,8 @@ static bool WindowOnBoard(int sx, int sy, const Direction& dir) {
     return OnBoard(sx, sy) && OnBoard(sx + 4 * dir.dx, sy + 4 * dir.dy);
 }
 
-// WindowValue for player 1 by the squares of a window, two bits each: 1 player 1, 2 player 2,
-// 0 neither.
+// WindowValue for player 1 by the squares of a window, two bits each, the cell values: 1 player 1,
+// 2 player 2, 0 and 3 (a winning-line stone) neither.
 struct WindowTable {
     int32_t value[1 << 10];
 
@@ -48,10 +48,6 @@ struct WindowTable {
 
 static const WindowTable WINDOWS;
 
-static inline uint32_t SquareCode(int32_t v) {
-    return v == CELL_OWN ? 1u : v == CELL_OPP ? 2u : 0u;
-}
-
 // Steps i from lo to hi (within -4..4) keep (x + i * step, ...) on a side of `size` squares.
 static inline void StepRange(int at, int step, int size, int& lo, int& hi) {
     if (step > 0) {
@@ -71,7 +67,7 @@ static uint32_t ReadSegment(const BoardCells& cells, int x, int y, const Directi
     StepRange(y, dir.dy, MatchState.height, lo, hi);
     uint32_t segment = 0;
     for (int i = lo; i <= hi; i++)
-        segment |= SquareCode(cells[x + i * dir.dx][y + i * dir.dy]) << (2 * (i + 4));
+        segment |= uint32_t(cells[x + i * dir.dx][y + i * dir.dy] & 3) << (2 * (i + 4));
     return segment;
 }
 

@@ -10,7 +10,8 @@
 namespace {
 
 // A pattern string turned into bit sets over its positions, so that a window is tested with a
-// few masks instead of character by character. The outcome is the same: every character of the
+// few masks instead of character by character. Position l is bit 2l: a run of squares is read
+// two bits a square, and its sets keep that spacing. The outcome is the same: every character of the
 // alphabet is a condition on its own square, and a window matches when all of them hold.
 struct CompiledPattern {
     uint32_t own = 0;         // "x" and "X": the player's stone
@@ -24,8 +25,9 @@ struct CompiledPattern {
     int8_t replies[MAX_REPLY_SQUARES] = {};  // "c" and "g" positions in pattern order
 };
 
-// Patterns longer than this are not supported: a near scan holds 2 * length - 1 squares in 64 bits.
-constexpr int MAX_PATTERN_LENGTH = 32;
+// Patterns longer than this are not supported: a near scan holds 2 * length - 1 squares of two
+// bits in 64 bits.
+constexpr int MAX_PATTERN_LENGTH = 16;
 
 struct CompiledTable {
     const char* const* table = nullptr;
@@ -48,7 +50,7 @@ CompiledTable Compile(const char* const* table, int count, int length) {
         CompiledPattern& c = compiled.patterns[p];
         const char* pattern = table[p];
         for (int l = 0; l < length && !c.never; l++) {
-            uint32_t bit = 1u << l;
+            uint32_t bit = 1u << (2 * l);
             switch (pattern[l]) {
             case 'x':
                 c.anchor |= bit;
@@ -134,7 +136,7 @@ inline bool Matches(const CompiledPattern& c, const Squares& w, bool moveMode, i
     uint64_t open = c.anchor & ~w.own;
     if (open & ~w.empty) return false;
     if (open == 0 || (open & (open - 1)) != 0) return false;
-    moveAt = __builtin_ctzll(open);
+    moveAt = __builtin_ctzll(open) / 2;
     return true;
 }
 
@@ -182,27 +184,30 @@ inline void StepRange(int at, int step, int size, int& lo, int& hi) {
     }
 }
 
-// The squares of `count` steps from (x, y) in direction (dx, dy), (x, y) being bit 0.
+constexpr uint64_t EVEN_BITS = 0x5555555555555555ull;
+
+// The squares of `count` steps from (x, y) in direction (dx, dy), (x, y) being bits 0-1. Cells
+// hold 0 to 3, so a cell's value is its two bits; the sets are then taken from them at once.
 Squares ReadRun(int x, int y, int dx, int dy, int count, int player) {
-    int other = OtherPlayer(player);
     int lo = 0, hi = count - 1;
     StepRange(x, dx, MatchState.width, lo, hi);
     StepRange(y, dy, MatchState.height, lo, hi);
+    uint64_t all = EVEN_BITS & ((uint64_t(1) << (2 * count)) - 1);
     Squares s;
-    uint64_t all = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
     if (lo > hi) {
         s.off = all;
         return s;
     }
-    uint64_t on = ((hi - lo + 1 >= 64) ? ~uint64_t(0) : ((uint64_t(1) << (hi - lo + 1)) - 1)) << lo;
+    uint64_t on = all & ((uint64_t(1) << (2 * (hi + 1))) - 1) & ~((uint64_t(1) << (2 * lo)) - 1);
+    uint64_t cells = 0;
+    for (int i = lo; i <= hi; i++)
+        cells |= uint64_t(Board[x + i * dx][y + i * dy] & 3) << (2 * i);
+    uint64_t low = cells & EVEN_BITS, high = (cells >> 1) & EVEN_BITS;
+    uint64_t byValue[4] = {on & ~low & ~high, low & ~high, high & ~low, low & high};
+    s.own = player >= 0 && player <= 3 ? byValue[player] : 0;
+    s.other = byValue[OtherPlayer(player)];
+    s.empty = byValue[CELL_EMPTY];
     s.off = all & ~on;
-    for (int i = lo; i <= hi; i++) {
-        int32_t v = Board[x + i * dx][y + i * dy];
-        uint64_t bit = uint64_t(1) << i;
-        s.own |= v == player ? bit : 0;
-        s.other |= v == other ? bit : 0;
-        s.empty |= v == CELL_EMPTY ? bit : 0;
-    }
     return s;
 }
 
@@ -247,7 +252,7 @@ void ScanThrough(const Scan& scan, int x, int y) {
     if (!OnBoard(x, y)) return;
     int32_t anchor = Board[x][y];
     if (anchor != scan.player && !(scan.moveMode && anchor == CELL_EMPTY)) return;
-    uint64_t window = (uint64_t(1) << L) - 1;
+    uint64_t window = (uint64_t(1) << (2 * L)) - 1;
     for (int d = 0; d < 4; d++) {
         int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
         // The 2L - 1 squares through the anchor; the window with the anchor at index k starts
@@ -255,10 +260,10 @@ void ScanThrough(const Scan& scan, int x, int y) {
         Squares line = ReadRun(x - (L - 1) * dx, y - (L - 1) * dy, dx, dy, 2 * L - 1, scan.player);
         if (CountBits(line.own) < scan.minOwn) continue;
         for (int k = L - 1; k >= 0; k--) {
-            int shift = L - 1 - k;
+            int shift = 2 * (L - 1 - k);
             Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
                       (line.empty >> shift) & window, (line.off >> shift) & window};
-            TryPatterns(scan, w, x - k * dx, y - k * dy, d, 1u << k);
+            TryPatterns(scan, w, x - k * dx, y - k * dy, d, 1u << (2 * k));
         }
     }
 }
