@@ -59,15 +59,13 @@ static inline void StepRange(int at, int step, int size, int& lo, int& hi) {
     }
 }
 
-// The nine squares from 4 before (x, y) to 4 after it along dir, two bits each, from cells;
-// squares off the board read as neither (their windows are never scored).
-static uint32_t ReadSegment(const BoardCells& cells, int x, int y, const Direction& dir) {
-    int lo = -4, hi = 4;
-    StepRange(x, dir.dx, MatchState.width, lo, hi);
-    StepRange(y, dir.dy, MatchState.height, lo, hi);
+// Squares lo..hi along (dx, dy) from (x, y), all on the board, two bits each at 2 * (i + 4).
+static uint32_t ReadSegment(const BoardCells& cells, int x, int y, int dx, int dy, int lo,
+                            int hi) {
     uint32_t segment = 0;
-    for (int i = lo; i <= hi; i++)
-        segment |= uint32_t(cells[x + i * dir.dx][y + i * dir.dy] & 3) << (2 * (i + 4));
+    int cx = x + lo * dx, cy = y + lo * dy;
+    for (int i = lo; i <= hi; i++, cx += dx, cy += dy)
+        segment |= uint32_t(cells[cx][cy] & 3) << (2 * (i + 4));
     return segment;
 }
 
@@ -86,12 +84,17 @@ static void Resynchronise() {
 // Adds to the total the change of every window through (x, y) not re-scored yet in this call.
 static void RescoreWindowsThrough(int x, int y) {
     for (int d = 0; d < 4; d++) {
-        const Direction& dir = DIRECTIONS[d];
-        uint32_t now = ReadSegment(Board, x, y, dir), before = ReadSegment(evalCache, x, y, dir);
-        for (int k = 0; k < 5; k++) {
-            int sx = x - 4 * dir.dx + k * dir.dx, sy = y - 4 * dir.dy + k * dir.dy;
-            if (!WindowOnBoard(sx, sy, dir)) continue;
-            uint32_t& mark = windowMarks[sx][sy][d];
+        int dx = DIRECTIONS[d].dx, dy = DIRECTIONS[d].dy;
+        // Squares lo..hi of the nine around (x, y) are on the board; window k holds squares
+        // k - 4 .. k and counts only when all of them are.
+        int lo = -4, hi = 4;
+        StepRange(x, dx, MatchState.width, lo, hi);
+        StepRange(y, dy, MatchState.height, lo, hi);
+        if (hi - lo < 4) continue;
+        uint32_t now = ReadSegment(Board, x, y, dx, dy, lo, hi);
+        uint32_t before = ReadSegment(evalCache, x, y, dx, dy, lo, hi);
+        for (int k = lo + 4; k <= hi; k++) {
+            uint32_t& mark = windowMarks[x + (k - 4) * dx][y + (k - 4) * dy][d];
             if (mark == markStamp) continue;
             mark = markStamp;
             evalTotal += WINDOWS.value[(now >> (2 * k)) & 0x3FF] -
