@@ -200,8 +200,8 @@ Squares ReadRun(int x, int y, int dx, int dy, int count, int player) {
     }
     uint64_t on = all & ((uint64_t(1) << (2 * (hi + 1))) - 1) & ~((uint64_t(1) << (2 * lo)) - 1);
     uint64_t cells = 0;
-    for (int i = lo; i <= hi; i++)
-        cells |= uint64_t(Board[x + i * dx][y + i * dy] & 3) << (2 * i);
+    int cx = x + lo * dx, cy = y + lo * dy;
+    for (int i = lo; i <= hi; i++, cx += dx, cy += dy) cells |= uint64_t(Board[cx][cy] & 3) << (2 * i);
     uint64_t low = cells & EVEN_BITS, high = (cells >> 1) & EVEN_BITS;
     uint64_t byValue[4] = {on & ~low & ~high, low & ~high, high & ~low, low & high};
     s.own = player >= 0 && player <= 3 ? byValue[player] : 0;
