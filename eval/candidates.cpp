@@ -57,14 +57,14 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     for (int32_t& s : scores) s = SCORE_NONE;
     int filled = 0;
     static PackedLines packed;
-    PackLines(packed);
+    PackLines(packed, p);
     uint32_t near[MAX_BOARD_SIDE];
     NearSquares(packed.occupied, near, d);
     // Same order as a scan by x, then y: ties keep the square found first.
     for (int x = 0; x < MatchState.width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
-            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, ScorePacked(packed, x, y, p),
+            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, ScorePacked(packed, x, y),
                          x, y);
         }
     SearchStats.genMillis += StatsTick() - start;

@@ -1,6 +1,5 @@
 #include "eval/evaluate.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "eval/window.h"
@@ -47,17 +46,6 @@ struct WindowTable {
 };
 
 static const WindowTable WINDOWS;
-
-// Steps i from lo to hi (within -4..4) keep (x + i * step, ...) on a side of `size` squares.
-static inline void StepRange(int at, int step, int size, int& lo, int& hi) {
-    if (step > 0) {
-        lo = std::max(lo, -at);
-        hi = std::min(hi, size - 1 - at);
-    } else if (step < 0) {
-        lo = std::max(lo, at - (size - 1));
-        hi = std::min(hi, at);
-    }
-}
 
 // Squares lo..hi along (dx, dy) from (x, y), all on the board, two bits each at 2 * (i + 4).
 static uint32_t ReadSegment(const BoardCells& cells, int x, int y, int dx, int dy, int lo,

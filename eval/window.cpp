@@ -70,23 +70,24 @@ struct SegmentTable {
 
 const SegmentTable SEGMENTS;
 
-inline int SegmentSquare(int x, int y, int p, int other) {
-    if (!OnBoard(x, y)) return SEGMENT_OFF;
-    int32_t v = Board[x][y];
-    return v == p ? SEGMENT_OWN : v == other ? SEGMENT_OTHER : SEGMENT_NEITHER;
-}
-
 }  // namespace
 
 int32_t ScoreStone(int x, int y, int p) {
     int other = OtherPlayer(p);
     int32_t sum = 0;
     for (const Direction& dir : DIRECTIONS) {
-        int index = 0;
-        for (int j = 0; j < 4; j++) {
-            index |= SegmentSquare(x - (4 - j) * dir.dx, y - (4 - j) * dir.dy, p, other) << (2 * j);
-            index |= SegmentSquare(x + (j + 1) * dir.dx, y + (j + 1) * dir.dy, p, other)
-                     << (2 * (4 + j));
+        // Squares lo..hi of the nine around (x, y) are on the board, the rest are coded off.
+        int lo = -4, hi = 4;
+        StepRange(x, dir.dx, MatchState.width, lo, hi);
+        StepRange(y, dir.dy, MatchState.height, lo, hi);
+        uint32_t index = (uint32_t(1) << (2 * (lo + 4))) - 1;
+        index |= 0xFFFFu & ~((uint32_t(1) << (2 * (hi + 4))) - 1);
+        int cx = x + lo * dir.dx, cy = y + lo * dir.dy;
+        for (int i = lo; i <= hi; i++, cx += dir.dx, cy += dir.dy) {
+            if (i == 0) continue;
+            int32_t v = Board[cx][cy];
+            uint32_t code = v == p ? SEGMENT_OWN : v == other ? SEGMENT_OTHER : SEGMENT_NEITHER;
+            index |= code << (2 * (i < 0 ? i + 4 : i + 3));
         }
         sum += SEGMENTS.gain[index];
     }
@@ -141,20 +142,20 @@ void PrepareEmptyLines(int width, int height) {
 
 }  // namespace
 
-void PackLines(PackedLines& packed) {
+void PackLines(PackedLines& packed, int p) {
     int width = MatchState.width, height = MatchState.height;
     if (emptyLines.width != width || emptyLines.height != height) PrepareEmptyLines(width, height);
     std::memcpy(packed.lines, emptyLines.lines, sizeof packed.lines);
     packed.height = height;
+    int other = OtherPlayer(p);
     for (int x = 0; x < width; x++) {
         uint32_t occupied = 0;
         for (int y = 0; y < height; y++) {
             int32_t v = Board[x][y];
             if (v == CELL_EMPTY) continue;
             occupied |= 1u << y;
-            if (v != CELL_OWN && v != CELL_OPP) continue;
-            // Coded for player 1; ScorePacked swaps the codes for player 2.
-            uint64_t code = v == CELL_OWN ? SEGMENT_OWN : SEGMENT_OTHER;
+            uint64_t code = v == p ? SEGMENT_OWN : v == other ? SEGMENT_OTHER : SEGMENT_NEITHER;
+            if (code == SEGMENT_NEITHER) continue;
             for (int d = 0; d < 4; d++) {
                 int line, place;
                 LineOf(d, x, y, height, line, place);
@@ -165,8 +166,7 @@ void PackLines(PackedLines& packed) {
     }
 }
 
-int32_t ScorePacked(const PackedLines& packed, int x, int y, int p) {
-    if (p != CELL_OWN && p != CELL_OPP) return ScoreStone(x, y, p);
+int32_t ScorePacked(const PackedLines& packed, int x, int y) {
     int32_t sum = 0;
     for (int d = 0; d < 4; d++) {
         int line, place;
@@ -174,10 +174,6 @@ int32_t ScorePacked(const PackedLines& packed, int x, int y, int p) {
         uint64_t bits = packed.lines[d][line];
         uint32_t index = uint32_t((bits >> (2 * place)) & 0xFF) |
                          uint32_t((bits >> (2 * place + 10)) & 0xFF) << 8;
-        if (p == CELL_OPP) {
-            uint32_t differ = (index ^ (index >> 1)) & 0x5555;
-            index ^= differ * 3;  // own and other change places; off and neither stay
-        }
         sum += SEGMENTS.gain[index];
     }
     return sum;

@@ -27,6 +27,17 @@ int32_t WindowValue(const BoardCells& cells, int sx, int sy, int dx, int dy, int
 // How much p's stone on (x, y) adds to p's window score; 0 when the square is not p's.
 int32_t ScoreMove(int x, int y, int p);
 
+// Steps i from lo to hi keep at + i * step within a side of `size` squares, at being on it.
+inline void StepRange(int at, int step, int size, int& lo, int& hi) {
+    if (step > 0) {
+        lo = lo > -at ? lo : -at;
+        hi = hi < size - 1 - at ? hi : size - 1 - at;
+    } else if (step < 0) {
+        lo = lo > at - (size - 1) ? lo : at - (size - 1);
+        hi = hi < at ? hi : at;
+    }
+}
+
 // ScoreMove for a stone of p on (x, y), whatever the square holds now; (x, y) is on the board.
 int32_t ScoreStone(int x, int y, int p);
 
@@ -39,8 +50,8 @@ struct PackedLines {
     int height;
 };
 
-// Packs the board as it stands now.
-void PackLines(PackedLines& packed);
+// Packs the board as it stands now, coded for player p.
+void PackLines(PackedLines& packed, int p);
 
-// ScoreStone for a stone of p on the empty square (x, y) of the packed board.
-int32_t ScorePacked(const PackedLines& packed, int x, int y, int p);
+// ScoreStone for a stone of the packed player on the empty square (x, y) of the packed board.
+int32_t ScorePacked(const PackedLines& packed, int x, int y);
