@@ -22,16 +22,15 @@ static void InsertScored(int32_t* scores, int32_t* outX, int32_t* outY, int size
     scores[size - 1] = s;
     outX[size - 1] = x;
     outY[size - 1] = y;
-    for (int k = size - 2; k >= 0; k--) {
-        if (scores[k] < scores[k + 1]) {
-            int32_t ts = scores[k], tx = outX[k], ty = outY[k];
-            scores[k] = scores[k + 1];
-            outX[k] = outX[k + 1];
-            outY[k] = outY[k + 1];
-            scores[k + 1] = ts;
-            outX[k + 1] = tx;
-            outY[k + 1] = ty;
-        }
+    // The entries above stay sorted, so the pass can stop at the first pair in order.
+    for (int k = size - 2; k >= 0 && scores[k] < scores[k + 1]; k--) {
+        int32_t ts = scores[k], tx = outX[k], ty = outY[k];
+        scores[k] = scores[k + 1];
+        outX[k] = outX[k + 1];
+        outY[k] = outY[k + 1];
+        scores[k + 1] = ts;
+        outX[k + 1] = tx;
+        outY[k + 1] = ty;
     }
 }
 

@@ -11,6 +11,9 @@
 static BoardCells evalCache;
 static int64_t evalTotal = 0;
 static int evalWidth = 0, evalHeight = 0;
+// The cache again, as lines in the four directions: cell values two bits a square, place p at
+// bits 2 * (p + 4), so that the nine squares around one read as a single field.
+static uint64_t cacheLines[4][PACKED_LINE_COUNT];
 
 // Entry [x][y][d] equals markStamp once the window starting at (x, y) in direction d has been
 // re-scored in this call; a new stamp per call clears them all at once.
@@ -47,14 +50,15 @@ struct WindowTable {
 
 static const WindowTable WINDOWS;
 
-// Squares lo..hi along (dx, dy) from (x, y), all on the board, two bits each at 2 * (i + 4).
-static uint32_t ReadSegment(const BoardCells& cells, int x, int y, int dx, int dy, int lo,
-                            int hi) {
-    uint32_t segment = 0;
-    int cx = x + lo * dx, cy = y + lo * dy;
-    for (int i = lo; i <= hi; i++, cx += dx, cy += dy)
-        segment |= uint32_t(cells[cx][cy] & 3) << (2 * (i + 4));
-    return segment;
+static void SetCacheSquare(int x, int y, int32_t v) {
+    evalCache[x][y] = v;
+    for (int d = 0; d < 4; d++) {
+        int line, place;
+        LineOf(d, x, y, evalHeight, line, place);
+        int shift = 2 * (place + 4);
+        cacheLines[d][line] = (cacheLines[d][line] & ~(uint64_t(3) << shift)) |
+                              uint64_t(v & 3) << shift;
+    }
 }
 
 // A new board size changes which windows count: recount from scratch and take the whole board.
@@ -62,6 +66,9 @@ static void Resynchronise() {
     std::memcpy(evalCache, Board, sizeof evalCache);
     evalWidth = MatchState.width;
     evalHeight = MatchState.height;
+    std::memset(cacheLines, 0, sizeof cacheLines);
+    for (int x = 0; x < evalWidth; x++)
+        for (int y = 0; y < evalHeight; y++) SetCacheSquare(x, y, Board[x][y]);
     evalTotal = 0;
     for (int x = 0; x < evalWidth; x++)
         for (int y = 0; y < evalHeight; y++)
@@ -69,18 +76,44 @@ static void Resynchronise() {
                 if (WindowOnBoard(x, y, dir)) evalTotal += WindowValue(Board, x, y, dir.dx, dir.dy, 1);
 }
 
-// Adds to the total the change of every window through (x, y) not re-scored yet in this call.
-static void RescoreWindowsThrough(int x, int y) {
+// A quick test over the whole column, squares out of play included; the squares in play that
+// differ are then looked up one by one.
+static inline bool ColumnDiffers(const int32_t* a, const int32_t* b) {
+    int32_t diff = 0;
+    for (int y = 0; y < MAX_BOARD_SIDE; y++) diff |= a[y] ^ b[y];
+    return diff != 0;
+}
+
+struct Change {
+    int x, y;
+    int32_t value;
+};
+
+// Adds to the total the change of every window through changes[i] not re-scored yet in this
+// call. The squares around it are read from the cache lines as they were, and as they are now
+// by putting in every change that falls among them.
+static void RescoreWindowsThrough(const Change* changes, int count, int i) {
+    int x = changes[i].x, y = changes[i].y;
     for (int d = 0; d < 4; d++) {
         int dx = DIRECTIONS[d].dx, dy = DIRECTIONS[d].dy;
         // Squares lo..hi of the nine around (x, y) are on the board; window k holds squares
         // k - 4 .. k and counts only when all of them are.
         int lo = -4, hi = 4;
-        StepRange(x, dx, MatchState.width, lo, hi);
-        StepRange(y, dy, MatchState.height, lo, hi);
+        StepRange(x, dx, evalWidth, lo, hi);
+        StepRange(y, dy, evalHeight, lo, hi);
         if (hi - lo < 4) continue;
-        uint32_t now = ReadSegment(Board, x, y, dx, dy, lo, hi);
-        uint32_t before = ReadSegment(evalCache, x, y, dx, dy, lo, hi);
+        int line, place;
+        LineOf(d, x, y, evalHeight, line, place);
+        uint32_t before = uint32_t(cacheLines[d][line] >> (2 * place)) & 0x3FFFF;
+        uint32_t now = before;
+        for (int j = 0; j < count; j++) {
+            int otherLine, otherPlace;
+            LineOf(d, changes[j].x, changes[j].y, evalHeight, otherLine, otherPlace);
+            int offset = otherPlace - place;
+            if (otherLine != line || offset < -4 || offset > 4) continue;
+            int shift = 2 * (offset + 4);
+            now = (now & ~(3u << shift)) | uint32_t(changes[j].value & 3) << shift;
+        }
         for (int k = lo + 4; k <= hi; k++) {
             uint32_t& mark = windowMarks[x + (k - 4) * dx][y + (k - 4) * dy][d];
             if (mark == markStamp) continue;
@@ -99,26 +132,21 @@ int32_t EvaluatePosition(int p) {
     } else {
         // Every window through a changed square is re-scored once, from the board as it was at
         // the previous call (the cache) and as it is now; the cache follows afterwards.
-        int changedX[MAX_BOARD_SIDE * MAX_BOARD_SIDE], changedY[MAX_BOARD_SIDE * MAX_BOARD_SIDE];
+        static Change changes[MAX_BOARD_SIDE * MAX_BOARD_SIDE];
         int changed = 0;
-        size_t columnBytes = size_t(MatchState.height) * sizeof(int32_t);
         for (int x = 0; x < MatchState.width; x++) {
-            if (std::memcmp(evalCache[x], Board[x], columnBytes) == 0) continue;
+            if (!ColumnDiffers(evalCache[x], Board[x])) continue;
             for (int y = 0; y < MatchState.height; y++)
-                if (evalCache[x][y] != Board[x][y]) {
-                    changedX[changed] = x;
-                    changedY[changed] = y;
-                    changed++;
-                }
+                if (evalCache[x][y] != Board[x][y]) changes[changed++] = {x, y, Board[x][y]};
         }
         if (changed > 0) {
             if (++markStamp == 0) {
                 std::memset(windowMarks, 0, sizeof windowMarks);
                 markStamp = 1;
             }
-            for (int i = 0; i < changed; i++) RescoreWindowsThrough(changedX[i], changedY[i]);
+            for (int i = 0; i < changed; i++) RescoreWindowsThrough(changes, changed, i);
             for (int i = 0; i < changed; i++)
-                evalCache[changedX[i]][changedY[i]] = Board[changedX[i]][changedY[i]];
+                SetCacheSquare(changes[i].x, changes[i].y, changes[i].value);
         }
     }
     SearchStats.evalMillis += StatsTick() - start;

@@ -96,28 +96,6 @@ int32_t ScoreStone(int x, int y, int p) {
 
 namespace {
 
-// Line and place along it of (x, y) for each of DIRECTIONS. Places grow in the direction's step.
-inline void LineOf(int d, int x, int y, int height, int& line, int& place) {
-    switch (d) {
-    case 0:  // (1, 1)
-        line = x - y + height - 1;
-        place = y;
-        break;
-    case 1:  // (0, 1)
-        line = x;
-        place = y;
-        break;
-    case 2:  // (-1, 1)
-        line = x + y;
-        place = y;
-        break;
-    default:  // (1, 0)
-        line = y;
-        place = x;
-        break;
-    }
-}
-
 // Lines of an empty board of the given size: off-board squares coded, on-board ones neither.
 struct EmptyLines {
     int width = -1, height = -1;

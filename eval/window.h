@@ -41,6 +41,29 @@ inline void StepRange(int at, int step, int size, int& lo, int& hi) {
 // ScoreMove for a stone of p on (x, y), whatever the square holds now; (x, y) is on the board.
 int32_t ScoreStone(int x, int y, int p);
 
+// Line and place along it of (x, y) for each of DIRECTIONS on a board `height` squares high.
+// Places grow in the direction's step.
+inline void LineOf(int d, int x, int y, int height, int& line, int& place) {
+    switch (d) {
+    case 0:  // (1, 1)
+        line = x - y + height - 1;
+        place = y;
+        break;
+    case 1:  // (0, 1)
+        line = x;
+        place = y;
+        break;
+    case 2:  // (-1, 1)
+        line = x + y;
+        place = y;
+        break;
+    default:  // (1, 0)
+        line = y;
+        place = x;
+        break;
+    }
+}
+
 // Every line of the board in the four directions, two bits a square with four off-board squares
 // of margin at each end, for scoring many squares of one position.
 constexpr int PACKED_LINE_COUNT = 2 * MAX_BOARD_SIDE - 1;
