@@ -63,19 +63,22 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     NodeLists& node = nodeLists[currentPly];
     PlyGuard guard;
     int q = OtherPlayer(p);
+    // The lines through the two last stones, read once for all the threat queries below; the
+    // board does not change until the node plays a stone, after its last query.
+    AnchorLines ownLines, oppLines;
 
     // A five to complete wins at once.
     PatternSet five = FiveThreatTable();
     int n = 0;
     FindThreatsNear(five.table, five.count, five.length, node.threats, n, p, THREAT_FIVE, ownX,
-                    ownY);
+                    ownY, ownLines);
     if (n > 0) return 999999;
 
     // A five to block: the block costs no depth.
     five = FiveThreatTable();
     n = 0;
     FindThreatsNear(five.table, five.count, five.length, node.threats, n, q, THREAT_FIVE, oppX,
-                    oppY);
+                    oppY, oppLines);
     if (n > 0) {
         int blockX = node.threats.records[0].replyX[0], blockY = node.threats.records[0].replyY[0];
         if (n >= 2) {
@@ -95,14 +98,14 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     PatternSet four = FourThreatTable();
     n = 0;
     FindThreatsNear(four.table, four.count, four.length, node.threats, n, p, THREAT_FOUR, ownX,
-                    ownY);
+                    ownY, ownLines);
     if (n > 0) return 999997;
 
     // Against the opponent's open threes: counter with fours of our own or answer them.
     four = FourThreatTable();
     n = 0;
     FindThreatsNear(four.table, four.count, four.length, node.threats, n, q, THREAT_FOUR, oppX,
-                    oppY);
+                    oppY, oppLines);
     int moves;
     if (n == 0) {
         moves = GenerateCandidates(node.movesX, node.movesY, p, 2);
@@ -115,7 +118,7 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
         five = FiveThreatTable();
         int threatMoves = 0;
         FindThreatMovesNear(five.table, five.count, five.length, node.threatMoves, threatMoves, p,
-                            ownX, ownY);
+                            ownX, ownY, ownLines);
         int candidates =
             CollectMoveSquares(node.candidatesX, node.candidatesY, node.threatMoves,
                                threatMoves, SQUARE_LIST_CAPACITY);

@@ -186,29 +186,36 @@ inline void StepRange(int at, int step, int size, int& lo, int& hi) {
 
 constexpr uint64_t EVEN_BITS = 0x5555555555555555ull;
 
-// The squares of `count` steps from (x, y) in direction (dx, dy), (x, y) being bits 0-1. Cells
-// hold 0 to 3, so a cell's value is its two bits; the sets are then taken from them at once.
-Squares ReadRun(int x, int y, int dx, int dy, int count, int player) {
+// The squares of `count` steps from (x, y) in direction (dx, dy), (x, y) being bits 0-1: their
+// cell values (0 to 3), two bits a square, and the low bit of each square on the board.
+void ReadCells(int x, int y, int dx, int dy, int count, uint64_t& cells, uint64_t& on) {
     int lo = 0, hi = count - 1;
     StepRange(x, dx, MatchState.width, lo, hi);
     StepRange(y, dy, MatchState.height, lo, hi);
-    uint64_t all = EVEN_BITS & ((uint64_t(1) << (2 * count)) - 1);
-    Squares s;
-    if (lo > hi) {
-        s.off = all;
-        return s;
-    }
-    uint64_t on = all & ((uint64_t(1) << (2 * (hi + 1))) - 1) & ~((uint64_t(1) << (2 * lo)) - 1);
-    uint64_t cells = 0;
+    cells = on = 0;
+    if (lo > hi) return;
+    on = EVEN_BITS & ((uint64_t(1) << (2 * (hi + 1))) - 1) & ~((uint64_t(1) << (2 * lo)) - 1);
     int cx = x + lo * dx, cy = y + lo * dy;
     for (int i = lo; i <= hi; i++, cx += dx, cy += dy) cells |= uint64_t(Board[cx][cy] & 3) << (2 * i);
+}
+
+// The sets of a run of `count` squares for player, from its cells.
+Squares Sets(uint64_t cells, uint64_t on, int count, int player) {
+    uint64_t all = EVEN_BITS & ((uint64_t(1) << (2 * count)) - 1);
     uint64_t low = cells & EVEN_BITS, high = (cells >> 1) & EVEN_BITS;
     uint64_t byValue[4] = {on & ~low & ~high, low & ~high, high & ~low, low & high};
+    Squares s;
     s.own = player >= 0 && player <= 3 ? byValue[player] : 0;
     s.other = byValue[OtherPlayer(player)];
     s.empty = byValue[CELL_EMPTY];
     s.off = all & ~on;
     return s;
+}
+
+Squares ReadRun(int x, int y, int dx, int dy, int count, int player) {
+    uint64_t cells, on;
+    ReadCells(x, y, dx, dy, count, cells, on);
+    return Sets(cells, on, count, player);
 }
 
 void ScanBoard(const Scan& scan) {
@@ -244,7 +251,8 @@ void ScanBoard(const Scan& scan) {
         }
 }
 
-void ScanThrough(const Scan& scan, int x, int y) {
+// lines, when given, holds the squares around (x, y) read by an earlier query on the same board.
+void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
     int L = scan.table.length;
     if (L <= 0 || L > MAX_PATTERN_LENGTH) return;
     // Every window tried has an "x" on the anchor, so the anchor must hold the player's stone,
@@ -252,12 +260,33 @@ void ScanThrough(const Scan& scan, int x, int y) {
     if (!OnBoard(x, y)) return;
     int32_t anchor = Board[x][y];
     if (anchor != scan.player && !(scan.moveMode && anchor == CELL_EMPTY)) return;
+    int reach = L - 1;
+    bool shared = lines != nullptr && reach <= ANCHOR_REACH;
+    if (shared && !(lines->read && lines->x == x && lines->y == y)) {
+        for (int d = 0; d < 4; d++) {
+            int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+            ReadCells(x - ANCHOR_REACH * dx, y - ANCHOR_REACH * dy, dx, dy, 2 * ANCHOR_REACH + 1,
+                      lines->cells[d], lines->on[d]);
+        }
+        lines->x = x;
+        lines->y = y;
+        lines->read = true;
+    }
+    uint64_t run = (uint64_t(1) << (2 * (2 * L - 1))) - 1;
     uint64_t window = (uint64_t(1) << (2 * L)) - 1;
     for (int d = 0; d < 4; d++) {
         int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
         // The 2L - 1 squares through the anchor; the window with the anchor at index k starts
         // L - 1 - k squares into it.
-        Squares line = ReadRun(x - (L - 1) * dx, y - (L - 1) * dy, dx, dy, 2 * L - 1, scan.player);
+        uint64_t cells, on;
+        if (shared) {
+            int skip = 2 * (ANCHOR_REACH - reach);
+            cells = (lines->cells[d] >> skip) & run;
+            on = (lines->on[d] >> skip) & run;
+        } else {
+            ReadCells(x - reach * dx, y - reach * dy, dx, dy, 2 * L - 1, cells, on);
+        }
+        Squares line = Sets(cells, on, 2 * L - 1, scan.player);
         if (CountBits(line.own) < scan.minOwn) continue;
         for (int k = L - 1; k >= 0; k--) {
             int shift = 2 * (L - 1 - k);
@@ -293,7 +322,8 @@ void FindThreats(const char* const* table, int patternCount, int patternLength, 
 }
 
 void FindThreatsNear(const char* const* table, int patternCount, int patternLength,
-                     ThreatList& list, int& listCount, int player, int kind, int x, int y) {
+                     ThreatList& list, int& listCount, int player, int kind, int x, int y,
+                     AnchorLines& lines) {
     uint64_t start = StatsTick();
     SearchStats.threatCalls++;
     if (x < 0 || y < 0) {
@@ -302,9 +332,16 @@ void FindThreatsNear(const char* const* table, int patternCount, int patternLeng
     }
     WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
         ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats}, x,
-                    y);
+                    y, &lines);
     });
     SearchStats.threatMillis += StatsTick() - start;
+}
+
+void FindThreatsNear(const char* const* table, int patternCount, int patternLength,
+                     ThreatList& list, int& listCount, int player, int kind, int x, int y) {
+    AnchorLines lines;
+    FindThreatsNear(table, patternCount, patternLength, list, listCount, player, kind, x, y,
+                    lines);
 }
 
 void FindThreatMoves(const char* const* table, int patternCount, int patternLength,
@@ -318,7 +355,8 @@ void FindThreatMoves(const char* const* table, int patternCount, int patternLeng
 }
 
 void FindThreatMovesNear(const char* const* table, int patternCount, int patternLength,
-                         ThreatList& list, int& listCount, int player, int x, int y) {
+                         ThreatList& list, int& listCount, int player, int x, int y,
+                         AnchorLines& lines) {
     uint64_t start = StatsTick();
     SearchStats.threatCalls++;
     if (x < 0 || y < 0) {
@@ -327,7 +365,13 @@ void FindThreatMovesNear(const char* const* table, int patternCount, int pattern
     }
     WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
         ScanThrough({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves},
-                    x, y);
+                    x, y, &lines);
     });
     SearchStats.threatMillis += StatsTick() - start;
+}
+
+void FindThreatMovesNear(const char* const* table, int patternCount, int patternLength,
+                         ThreatList& list, int& listCount, int player, int x, int y) {
+    AnchorLines lines;
+    FindThreatMovesNear(table, patternCount, patternLength, list, listCount, player, x, y, lines);
 }

@@ -22,3 +22,23 @@ void FindThreatMoves(const char* const* table, int patternCount, int patternLeng
 
 void FindThreatMovesNear(const char* const* table, int patternCount, int patternLength,
                          ThreatList& list, int& listCount, int player, int x, int y);
+
+// The squares of the four lines through one anchor, read by the first anchored query that needs
+// them and reused by the next ones on the same anchor. Valid only while the board is unchanged:
+// a search node shares one per anchor among its threat queries, and drops it before it plays.
+constexpr int ANCHOR_REACH = 8;  // squares on each side: patterns of up to 9 squares
+struct AnchorLines {
+    int x = -1, y = -1;
+    bool read = false;
+    uint64_t cells[4];  // cell values, two bits a square, from ANCHOR_REACH squares before
+    uint64_t on[4];     // the low bit of each of those squares that is on the board
+};
+
+// The same queries, reading the anchor's lines through `lines`.
+void FindThreatsNear(const char* const* table, int patternCount, int patternLength,
+                     ThreatList& list, int& listCount, int player, int kind, int x, int y,
+                     AnchorLines& lines);
+
+void FindThreatMovesNear(const char* const* table, int patternCount, int patternLength,
+                         ThreatList& list, int& listCount, int player, int x, int y,
+                         AnchorLines& lines);
