@@ -38,6 +38,9 @@ struct CompiledTable {
     // and finding threat moves (one "x" may be empty). 0 means every window must be tried.
     int minOwnThreats = 0;
     int minOwnMoves = 0;
+    // Bit p of entry k: pattern p has an "x" at position k, so an anchored scan tries it on the
+    // window that holds the anchor at k.
+    uint32_t anchoredAt[MAX_PATTERN_LENGTH] = {};
 };
 
 CompiledTable Compile(const char* const* table, int count, int length) {
@@ -81,6 +84,8 @@ CompiledTable Compile(const char* const* table, int count, int length) {
                 break;
             }
         }
+        for (int l = 0; l < length; l++)
+            if (c.anchor & (1u << (2 * l))) compiled.anchoredAt[l] |= 1u << p;
         if (c.never) continue;
         int stones = __builtin_popcount(c.own);
         minThreats = std::min(minThreats, stones);
@@ -158,14 +163,12 @@ void Append(const Scan& scan, const CompiledPattern& c, int sx, int sy, int dx, 
     scan.listCount++;
 }
 
-// Every pattern of the table, in table order, against one window. anchorBit, when not 0, limits
-// the patterns to those with an "x" there.
-void TryPatterns(const Scan& scan, const Squares& w, int sx, int sy, int d, uint32_t anchorBit) {
+// The patterns of the set `patterns` (bit p for pattern p), in table order, against one window.
+void TryPatterns(const Scan& scan, const Squares& w, int sx, int sy, int d, uint32_t patterns) {
     if (CountBits(w.own) < scan.minOwn) return;
     int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-    for (int p = 0; p < scan.table.count; p++) {
-        const CompiledPattern& c = scan.table.patterns[p];
-        if (anchorBit && !(c.anchor & anchorBit)) continue;
+    for (; patterns; patterns &= patterns - 1) {
+        const CompiledPattern& c = scan.table.patterns[__builtin_ctz(patterns)];
         int moveAt = -1;
         if (Matches(c, w, scan.moveMode, moveAt)) Append(scan, c, sx, sy, dx, dy, moveAt);
     }
@@ -228,6 +231,7 @@ void ScanBoard(const Scan& scan) {
     static uint8_t windows[(MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH) *
                            (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)];
     bool everyWindow = scan.minOwn <= 0;
+    uint32_t allPatterns = scan.table.count >= 32 ? ~0u : (1u << scan.table.count) - 1;
     if (!everyWindow) {
         std::memset(windows, 0, size_t(spanX) * spanY);
         for (int x = 0; x < width; x++)
@@ -246,7 +250,7 @@ void ScanBoard(const Scan& scan) {
             for (int d = 0; d < 4; d++) {
                 if (!(directions & (1u << d))) continue;
                 Squares w = ReadRun(sx, sy, LINE_STEPS[d][0], LINE_STEPS[d][1], L, scan.player);
-                TryPatterns(scan, w, sx, sy, d, 0);
+                TryPatterns(scan, w, sx, sy, d, allPatterns);
             }
         }
 }
@@ -289,10 +293,12 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
         Squares line = Sets(cells, on, 2 * L - 1, scan.player);
         if (CountBits(line.own) < scan.minOwn) continue;
         for (int k = L - 1; k >= 0; k--) {
+            uint32_t patterns = scan.table.anchoredAt[k];
+            if (!patterns) continue;
             int shift = 2 * (L - 1 - k);
             Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
                       (line.empty >> shift) & window, (line.off >> shift) & window};
-            TryPatterns(scan, w, x - k * dx, y - k * dy, d, 1u << (2 * k));
+            TryPatterns(scan, w, x - k * dx, y - k * dy, d, patterns);
         }
     }
 }
