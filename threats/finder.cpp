@@ -226,29 +226,29 @@ void ScanBoard(const Scan& scan) {
     int width = MatchState.width, height = MatchState.height;
     int spanX = width + 2 * L, spanY = height + 2 * L;
     if (L <= 0 || L > MAX_PATTERN_LENGTH) return;
-    // Only windows holding enough of the player's stones can match; mark, for each start square,
-    // the directions in which its window holds at least one.
-    static uint8_t windows[(MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH) *
-                           (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)];
+    // Only windows holding enough of the player's stones can match: count, for each start square
+    // and direction, the stones in its window, and read only the windows with enough of them.
+    static uint8_t stones[(MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH) *
+                          (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)][4];
     bool everyWindow = scan.minOwn <= 0;
     uint32_t allPatterns = scan.table.count >= 32 ? ~0u : (1u << scan.table.count) - 1;
     if (!everyWindow) {
-        std::memset(windows, 0, size_t(spanX) * spanY);
+        std::memset(stones, 0, sizeof stones[0] * spanX * spanY);
         for (int x = 0; x < width; x++)
             for (int y = 0; y < height; y++) {
                 if (Board[x][y] != scan.player) continue;
                 for (int d = 0; d < 4; d++) {
                     int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
                     for (int k = 0; k < L; k++)
-                        windows[(x - k * dx + L) * spanY + (y - k * dy + L)] |= uint8_t(1u << d);
+                        stones[(x - k * dx + L) * spanY + (y - k * dy + L)][d]++;
                 }
             }
     }
     for (int sx = -L; sx < width + L; sx++)
         for (int sy = -L; sy < height + L; sy++) {
-            unsigned directions = everyWindow ? 15u : windows[(sx + L) * spanY + (sy + L)];
+            const uint8_t* count = stones[(sx + L) * spanY + (sy + L)];
             for (int d = 0; d < 4; d++) {
-                if (!(directions & (1u << d))) continue;
+                if (!everyWindow && count[d] < scan.minOwn) continue;
                 Squares w = ReadRun(sx, sy, LINE_STEPS[d][0], LINE_STEPS[d][1], L, scan.player);
                 TryPatterns(scan, w, sx, sy, d, allPatterns);
             }
