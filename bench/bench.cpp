@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     std::vector<Position> positions(files.size());
     for (size_t i = 0; i < files.size(); i++)
         if (!ParsePosition(files[i], positions[i])) {
-            std::fprintf(stderr, "cannot read position %s\n", files[i].c_str());
+            std::fprintf(stderr, "cannot read position %s\n", files[i].string().c_str());
             return 2;
         }
 
