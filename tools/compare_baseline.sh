@@ -115,5 +115,5 @@ if [ "$callgrind" = 1 ]; then
     base_ir=$(count_ir "$base_bin" base)
     new_ir=$(count_ir "$new_bin" new)
     awk -v b="$base_ir" -v n="$new_ir" 'BEGIN {
-        printf "instructions (callgrind): baseline %d, working tree %d, ratio %.2f\n", b, n, b / n }'
+        printf "instructions (callgrind): baseline %.0f, working tree %.0f, ratio %.2f\n", b, n, b / n }'
 fi
