@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct SearchStatsRecord {
     int64_t nodeCount;  // wider than the printed figure so that long searches cannot overflow
     int32_t cutoffCount;
@@ -20,7 +22,6 @@ extern SearchStatsRecord SearchStats;
 // The per-call millisecond counters are never printed and would cost two clock readings per
 // call, so the real clock is read for them only in an instrumented build (KELO_STATS_TIMING);
 // otherwise they follow only a test clock and stay 0 in play. The call counters are always kept.
-#include "platform/platform.h"
 #ifdef KELO_STATS_TIMING
 inline uint64_t StatsTick() { return TickMs(); }
 #else
