@@ -85,7 +85,8 @@ bool ParsePosition(const std::filesystem::path& path, Position& position) {
 uint64_t lineChecksum = 1469598103934665603ull;
 
 void HashText(const char* text) {
-    for (const char* c = text; *c; c++) lineChecksum = (lineChecksum ^ uint8_t(*c)) * 1099511628211ull;
+    for (const char* c = text; *c; c++)
+        lineChecksum = (lineChecksum ^ uint8_t(*c)) * 1099511628211ull;
     lineChecksum = (lineChecksum ^ '\n') * 1099511628211ull;
 }
 
@@ -119,8 +120,8 @@ Result SearchPosition(const Position& position, int depth) {
     char summary[64];
     std::snprintf(summary, sizeof summary, "move %d,%d score %d", x, y, score);
     HashText(summary);
-    return {SearchStats.nodeCount, std::chrono::duration<double, std::milli>(end - start).count(), x,
-            y, score};
+    return {SearchStats.nodeCount, std::chrono::duration<double, std::milli>(end - start).count(),
+            x, y, score};
 }
 
 int Usage() {
@@ -198,8 +199,8 @@ int main(int argc, char** argv) {
     SetLineSink(nullptr);
     double nps = totalMs > 0 ? double(signature) * repeat * 1000.0 / totalMs : 0;
     std::printf("signature %lld checksum %016llx depth %d positions %zu\n",
-                static_cast<long long>(signature), static_cast<unsigned long long>(checksum),
-                depth, positions.size());
+                static_cast<long long>(signature), static_cast<unsigned long long>(checksum), depth,
+                positions.size());
     std::printf("total %.2f ms, %.0f nodes/s\n", totalMs, nps);
 
     if (expectFile.empty()) return 0;

@@ -63,8 +63,8 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     for (int x = 0; x < MatchState.width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
-            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, ScorePacked(packed, x, y),
-                         x, y);
+            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, ScorePacked(packed, x, y), x,
+                         y);
         }
     SearchStats.genMillis += StatsTick() - start;
     return filled;

@@ -56,8 +56,8 @@ static void SetCacheSquare(int x, int y, int32_t v) {
         int line, place;
         LineOf(d, x, y, evalHeight, line, place);
         int shift = 2 * (place + 4);
-        cacheLines[d][line] = (cacheLines[d][line] & ~(uint64_t(3) << shift)) |
-                              uint64_t(v & 3) << shift;
+        cacheLines[d][line] = (cacheLines[d][line] & ~(uint64_t(3) << shift)) | uint64_t(v & 3)
+                                                                                    << shift;
     }
 }
 
@@ -73,7 +73,8 @@ static void Resynchronise() {
     for (int x = 0; x < evalWidth; x++)
         for (int y = 0; y < evalHeight; y++)
             for (const Direction& dir : DIRECTIONS)
-                if (WindowOnBoard(x, y, dir)) evalTotal += WindowValue(Board, x, y, dir.dx, dir.dy, 1);
+                if (WindowOnBoard(x, y, dir))
+                    evalTotal += WindowValue(Board, x, y, dir.dx, dir.dy, 1);
 }
 
 // A quick test over the whole column, squares out of play included; the squares in play that

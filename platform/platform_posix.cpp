@@ -1,5 +1,3 @@
-#include "platform/platform.h"
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -7,6 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+
+#include "platform/platform.h"
 
 struct PlatformEvent {
     std::mutex mutex;
@@ -45,9 +45,7 @@ void EventWait(PlatformEvent* event) {
     if (!event->manualReset) event->signalled = false;
 }
 
-void ThreadStart(void (*entry)()) {
-    std::thread(entry).detach();
-}
+void ThreadStart(void (*entry)()) { std::thread(entry).detach(); }
 
 static std::atomic<uint64_t (*)()> testClock{nullptr};
 
@@ -59,9 +57,7 @@ uint64_t TickMs() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void SetTestClock(uint64_t (*clock)()) {
-    testClock.store(clock, std::memory_order_relaxed);
-}
+void SetTestClock(uint64_t (*clock)()) { testClock.store(clock, std::memory_order_relaxed); }
 
 bool TestClockSet() { return testClock.load(std::memory_order_relaxed) != nullptr; }
 

@@ -1,7 +1,7 @@
-#include "platform/platform.h"
-
 #include <atomic>
 #include <cstdio>
+
+#include "platform/platform.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -46,9 +46,7 @@ uint64_t TickMs() {
     return GetTickCount64();
 }
 
-void SetTestClock(uint64_t (*clock)()) {
-    testClock.store(clock, std::memory_order_relaxed);
-}
+void SetTestClock(uint64_t (*clock)()) { testClock.store(clock, std::memory_order_relaxed); }
 
 bool TestClockSet() { return testClock.load(std::memory_order_relaxed) != nullptr; }
 

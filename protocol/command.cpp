@@ -15,8 +15,8 @@
 
 char commandLine[COMMAND_LINE_SIZE];
 
-const char* const ABOUT_TEXT =
-    "name=\"kelo\", version=\"" KELO_VERSION "\", author=\"Kelo developers\", country=\"International\"";
+const char* const ABOUT_TEXT = "name=\"kelo\", version=\"" KELO_VERSION
+                               "\", author=\"Kelo developers\", country=\"International\"";
 
 static std::mutex writeMutex;
 static void (*lineSink)(const char*) = nullptr;
@@ -26,9 +26,7 @@ void SetLineSink(void (*sink)(const char* line)) {
     lineSink = sink;
 }
 
-void HoldOutputForExit() {
-    writeMutex.lock();
-}
+void HoldOutputForExit() { writeMutex.lock(); }
 
 void WriteLine(const char* format, ...) {
     char line[512];
@@ -81,7 +79,8 @@ const char* ParseInt(const char* text, int& value) {
     for (; *text >= '0' && *text <= '9'; ++text)
         if (magnitude <= INT_MAX) magnitude = magnitude * 10 + (*text - '0');
     if (negative)
-        value = magnitude > -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-magnitude);
+        value =
+            magnitude > -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-magnitude);
     else
         value = magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
     return text;

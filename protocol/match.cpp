@@ -11,9 +11,7 @@ std::atomic<int32_t> StopFlag{0};
 PlatformEvent* StartEvent = nullptr;
 PlatformEvent* IdleEvent = nullptr;
 
-void ClearBoard() {
-    std::memset(Board, 0, sizeof Board);
-}
+void ClearBoard() { std::memset(Board, 0, sizeof Board); }
 
 void ResetMatch() {
     ClearBoard();

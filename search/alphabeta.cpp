@@ -119,15 +119,14 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
         int threatMoves = 0;
         FindThreatMovesNear(five.table, five.count, five.length, node.threatMoves, threatMoves, p,
                             ownX, ownY, ownLines);
-        int candidates =
-            CollectMoveSquares(node.candidatesX, node.candidatesY, node.threatMoves,
-                               threatMoves, SQUARE_LIST_CAPACITY);
+        int candidates = CollectMoveSquares(node.candidatesX, node.candidatesY, node.threatMoves,
+                                            threatMoves, SQUARE_LIST_CAPACITY);
         if (n == 1 || common)
-            candidates += CollectReplySquares(node.candidatesX + candidates,
-                                              node.candidatesY + candidates, node.threats, n,
-                                              SQUARE_LIST_CAPACITY - candidates);
-        moves = RankMoves(node.movesX, node.movesY, p, node.candidatesX, node.candidatesY,
-                          candidates);
+            candidates +=
+                CollectReplySquares(node.candidatesX + candidates, node.candidatesY + candidates,
+                                    node.threats, n, SQUARE_LIST_CAPACITY - candidates);
+        moves =
+            RankMoves(node.movesX, node.movesY, p, node.candidatesX, node.candidatesY, candidates);
         if (n >= 2 && !common && moves == 0) return -999996;
     }
 

@@ -104,13 +104,12 @@ int32_t SearchRoot(int& x, int& y, int maxDepth) {
         int threatMoves = 0;
         FindThreatMoves(five.table, five.count, five.length, root.threatMoves, threatMoves,
                         CELL_OWN);
-        int candidates =
-            CollectMoveSquares(root.candidatesX, root.candidatesY, root.threatMoves,
-                               threatMoves, SQUARE_LIST_CAPACITY);
+        int candidates = CollectMoveSquares(root.candidatesX, root.candidatesY, root.threatMoves,
+                                            threatMoves, SQUARE_LIST_CAPACITY);
         if (n == 1 || common)
-            candidates += CollectReplySquares(root.candidatesX + candidates,
-                                              root.candidatesY + candidates, root.threats, n,
-                                              SQUARE_LIST_CAPACITY - candidates);
+            candidates +=
+                CollectReplySquares(root.candidatesX + candidates, root.candidatesY + candidates,
+                                    root.threats, n, SQUARE_LIST_CAPACITY - candidates);
         moves = RankMoves(root.movesX, root.movesY, CELL_OWN, root.candidatesX, root.candidatesY,
                           candidates);
         if (n >= 2 && !common && moves == 0) {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-int CollectMoveSquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count,
-                       int room) {
+int CollectMoveSquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count, int room) {
     int written = 0;
     for (int i = 0; i < count && written < room; i++) {
         outX[written] = list.records[i].moveX;
@@ -13,8 +12,7 @@ int CollectMoveSquares(int32_t* outX, int32_t* outY, const ThreatList& list, int
     return written;
 }
 
-int CollectReplySquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count,
-                        int room) {
+int CollectReplySquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count, int room) {
     int written = 0;
     for (int i = 0; i < count; i++) {
         const ThreatRecord& record = list.records[i];

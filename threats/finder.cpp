@@ -11,8 +11,8 @@ namespace {
 
 // A pattern string turned into bit sets over its positions, so that a window is tested with a
 // few masks instead of character by character. Position l is bit 2l: a run of squares is read
-// two bits a square, and its sets keep that spacing. The outcome is the same: every character of the
-// alphabet is a condition on its own square, and a window matches when all of them hold.
+// two bits a square, and its sets keep that spacing. The outcome is the same: every character of
+// the alphabet is a condition on its own square, and a window matches when all of them hold.
 struct CompiledPattern {
     uint32_t own = 0;         // "x" and "X": the player's stone
     uint32_t anchor = 0;      // "x" alone: anchors the near scans, and may be the move square
@@ -199,7 +199,8 @@ void ReadCells(int x, int y, int dx, int dy, int count, uint64_t& cells, uint64_
     if (lo > hi) return;
     on = EVEN_BITS & ((uint64_t(1) << (2 * (hi + 1))) - 1) & ~((uint64_t(1) << (2 * lo)) - 1);
     int cx = x + lo * dx, cy = y + lo * dy;
-    for (int i = lo; i <= hi; i++, cx += dx, cy += dy) cells |= uint64_t(Board[cx][cy] & 3) << (2 * i);
+    for (int i = lo; i <= hi; i++, cx += dx, cy += dy)
+        cells |= uint64_t(Board[cx][cy] & 3) << (2 * i);
 }
 
 // The sets of a run of `count` squares for player, from its cells.
@@ -337,8 +338,8 @@ void FindThreatsNear(const char* const* table, int patternCount, int patternLeng
         return;
     }
     WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
-        ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats}, x,
-                    y, &lines);
+        ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats}, x, y,
+                    &lines);
     });
     SearchStats.threatMillis += StatsTick() - start;
 }
@@ -346,8 +347,7 @@ void FindThreatsNear(const char* const* table, int patternCount, int patternLeng
 void FindThreatsNear(const char* const* table, int patternCount, int patternLength,
                      ThreatList& list, int& listCount, int player, int kind, int x, int y) {
     AnchorLines lines;
-    FindThreatsNear(table, patternCount, patternLength, list, listCount, player, kind, x, y,
-                    lines);
+    FindThreatsNear(table, patternCount, patternLength, list, listCount, player, kind, x, y, lines);
 }
 
 void FindThreatMoves(const char* const* table, int patternCount, int patternLength,
@@ -370,8 +370,8 @@ void FindThreatMovesNear(const char* const* table, int patternCount, int pattern
         return;
     }
     WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
-        ScanThrough({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves},
-                    x, y, &lines);
+        ScanThrough({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves}, x,
+                    y, &lines);
     });
     SearchStats.threatMillis += StatsTick() - start;
 }
