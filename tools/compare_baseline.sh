@@ -40,6 +40,11 @@ grep -q 'add_subdirectory(bench)' "$work/base-src/CMakeLists.txt" ||
     printf '\nif(KELO_BENCH)\n  add_subdirectory(bench)\nendif()\n' >>"$work/base-src/CMakeLists.txt"
 
 build() {  # source dir, build dir
+    # A build folder left by a checkout elsewhere cannot be reused for this one.
+    if [ -f "$2/CMakeCache.txt" ] &&
+        ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$1" "$2/CMakeCache.txt"; then
+        rm -rf "$2"
+    fi
     cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DKELO_TESTS=OFF -DKELO_BENCH=ON >/dev/null
     cmake --build "$2" --target kelo_bench -j "$jobs" >/dev/null
 }
