@@ -11,9 +11,3 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
 
 // A child's score as its parent sees it: negated, and a decided score one ply further away.
 int32_t BackUpScore(int32_t child);
-
-// Milliseconds this turn may use: the turn limit less 100, at most a tenth of the match time.
-double SearchTimeLimit();
-
-// True when the search must stop: its time is used up or a stop was requested.
-bool SearchTimeUp();

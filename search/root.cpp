@@ -2,34 +2,39 @@
 
 #include <climits>
 
-#include "eval/candidates.h"
 #include "platform/platform.h"
 #include "protocol/command.h"
 #include "protocol/match.h"
 #include "search/alphabeta.h"
 #include "search/stats.h"
-#include "search/threat_lists.h"
-#include "threats/finder.h"
+#include "search/threat_answers.h"
+#include "search/time_limit.h"
 
 namespace {
 
+constexpr int ROOT_DISTANCE = 5;  // candidates within this many squares of a stone
+constexpr int ROOT_MOVES = 30;    // moves tried, more only while everything tried loses
+constexpr int FIRST_DEPTH = 6;
+constexpr int DEPTH_STEP = 2;
+// Another iteration starts only while less than 1 / 2.5 of the time is used: each one takes
+// a few times longer than the last.
+constexpr double NEXT_ITERATION_FACTOR = 2.5;
 constexpr int NEXT_LIST_CAPACITY = 20;
 
 struct RootLists {
-    ThreatList threats;
-    ThreatList threatMoves;
-    int32_t movesX[SQUARE_LIST_CAPACITY], movesY[SQUARE_LIST_CAPACITY];
-    int32_t candidatesX[SQUARE_LIST_CAPACITY], candidatesY[SQUARE_LIST_CAPACITY];
+    MoveLists lists;
+    // The moves of the iteration under way that do not lose, best first: the next iteration's.
     int32_t nextX[NEXT_LIST_CAPACITY], nextY[NEXT_LIST_CAPACITY], nextScore[NEXT_LIST_CAPACITY];
+    int nextCount;
 };
 
 RootLists root;
 
 // Keeps the list sorted by score, highest first; a new entry goes after all equal scores so
 // that equal moves keep the order in which they were searched.
-void InsertNext(int& count, int x, int y, int32_t score) {
-    if (count >= NEXT_LIST_CAPACITY) return;
-    int at = count;
+void InsertNext(int x, int y, int32_t score) {
+    if (root.nextCount >= NEXT_LIST_CAPACITY) return;
+    int at = root.nextCount;
     while (at > 0 && root.nextScore[at - 1] < score) {
         root.nextX[at] = root.nextX[at - 1];
         root.nextY[at] = root.nextY[at - 1];
@@ -39,7 +44,7 @@ void InsertNext(int& count, int x, int y, int32_t score) {
     root.nextX[at] = x;
     root.nextY[at] = y;
     root.nextScore[at] = score;
-    count++;
+    root.nextCount++;
 }
 
 int SpeedFigure() {
@@ -49,149 +54,134 @@ int SpeedFigure() {
     return speed >= INT_MAX ? INT_MAX : static_cast<int>(speed);
 }
 
+// Where the deepening stands: the move and score to return if it ends now.
+struct Deepening {
+    int& x;
+    int& y;
+    int32_t result = SCORE_NONE;  // the best score of the last completed iteration
+    int moves = 0;
+};
+
+// Searches every root move at `depth` and writes the DEBUG lines. Returns true when the iteration
+// completed without deciding the search, so that a deeper one may follow.
+bool SearchIteration(Deepening& run, int depth) {
+    MoveLists& lists = root.lists;
+    int childDepth = depth - 1;
+    root.nextCount = 0;
+    int32_t best = SCORE_NONE;
+    int bestX = -1, bestY = -1;
+    for (int i = 0; i < run.moves && (i < ROOT_MOVES || best < -SCORE_DECISIVE); i++) {
+        int mx = lists.movesX[i], my = lists.movesY[i];
+        Board[mx][my] = CELL_OWN;
+        int32_t r = AlphaBeta(CELL_OPP, childDepth, SCORE_NONE, -best, -1, -1, mx, my);
+        Board[mx][my] = CELL_EMPTY;
+        int32_t s = BackUpScore(r);
+        WriteLine("DEBUG Move [%d, %d] : %d", mx, my, s);
+        if (SearchTimeUp()) {
+            StopFlag.store(1, std::memory_order_relaxed);
+            WriteLine("DEBUG Timeout");
+            if (i == 0) {
+                // Time-out on the first move: the last completed iteration stands.
+                if (run.result == SCORE_NONE) run.result = 0;
+            } else if (best > -SCORE_DECISIVE) {
+                // Time-out with a best move: it replaces the last iteration's.
+                run.x = bestX;
+                run.y = bestY;
+                run.result = best;
+            } else {
+                // Time-out with every finished move losing: try the one the search did not reach.
+                if (i + 1 < run.moves) {
+                    run.x = lists.movesX[i + 1];
+                    run.y = lists.movesY[i + 1];
+                }
+                run.result = best;
+            }
+            return false;
+        }
+        if (s > best) {
+            best = s;
+            bestX = mx;
+            bestY = my;
+        }
+        if (s > SCORE_DECISIVE && FasterWinDepth(s) < childDepth) childDepth = FasterWinDepth(s);
+        if (s > -SCORE_DECISIVE) InsertNext(mx, my, s);
+        if (childDepth < 0) {
+            // A win near enough to cut the depth: no other move can beat it.
+            run.x = bestX;
+            run.y = bestY;
+            run.result = best;
+            return false;
+        }
+    }
+    // A completed iteration: its best move stands, and a forced win needs no deeper look.
+    run.result = best;
+    run.x = bestX;
+    run.y = bestY;
+    return best <= SCORE_DECISIVE;
+}
+
+// Deepens from FIRST_DEPTH over the root moves in lists.movesX/Y while the time allows.
+int32_t Deepen(Deepening& run, int maxDepth) {
+    MoveLists& lists = root.lists;
+    if (run.moves > 0) {
+        run.x = lists.movesX[0];
+        run.y = lists.movesY[0];
+    }
+    for (int depth = FIRST_DEPTH;; depth += DEPTH_STEP) {
+        WriteLine("DEBUG Depth %d:", depth);
+        if (run.moves == 0) {
+            WriteLine("DEBUG No moves");
+            return run.result;
+        }
+        if (run.moves == 1) {
+            WriteLine("DEBUG One move");
+            run.x = lists.movesX[0];
+            run.y = lists.movesY[0];
+            return run.result;
+        }
+        if (!SearchIteration(run, depth)) return run.result;
+        WriteLine("DEBUG Nodes: %lld", static_cast<long long>(SearchStats.nodeCount));
+        WriteLine("DEBUG Speed: %d", SpeedFigure());
+        double elapsed = static_cast<double>(TickMs() - SearchStats.startTick);
+        if (elapsed * NEXT_ITERATION_FACTOR >= SearchTimeLimit() ||
+            StopFlag.load(std::memory_order_relaxed)) {
+            // No further iteration: too little time left, or a stop was requested.
+            StopFlag.store(1, std::memory_order_relaxed);
+            WriteLine("DEBUG Timeout 2");
+            return run.result;
+        }
+        for (int i = 0; i < root.nextCount; i++) {
+            lists.movesX[i] = root.nextX[i];
+            lists.movesY[i] = root.nextY[i];
+        }
+        run.moves = root.nextCount;
+        // No further iteration: the depth limit is reached.
+        if (depth + DEPTH_STEP > maxDepth) return run.result;
+    }
+}
+
 }  // namespace
 
 int32_t SearchRoot(int& x, int& y, int maxDepth) {
     SearchStats = SearchStatsRecord{};
     SearchStats.startTick = TickMs();
 
-    PatternSet five = FiveThreatTable();
-    int n = 0;
-    FindThreats(five.table, five.count, five.length, root.threats, n, CELL_OWN, THREAT_FIVE);
-    if (n > 0) {
-        x = root.threats.records[0].gainX;
-        y = root.threats.records[0].gainY;
-        return 999999;
+    // Forced answers on the whole board decide the move without a search.
+    ThreatScope scope = WholeBoardScope();
+    ThreatAnswer answer = AnswerThreats(CELL_OWN, scope, root.lists);
+    if (answer.verdict != THREATS_OPEN) {
+        x = answer.x;
+        y = answer.y;
+        return answer.score;
     }
 
-    five = FiveThreatTable();
-    n = 0;
-    FindThreats(five.table, five.count, five.length, root.threats, n, CELL_OPP, THREAT_FIVE);
-    if (n > 0) {
-        x = root.threats.records[0].replyX[0];
-        y = root.threats.records[0].replyY[0];
-        if (n == 1) return 0;
-        int32_t commonX[MAX_REPLY_SQUARES], commonY[MAX_REPLY_SQUARES];
-        int commonCount = 0;
-        if (!FindCommonReplies(root.threats, n, commonX, commonY, commonCount)) return -999998;
-        x = commonX[0];
-        y = commonY[0];
-        return 0;
+    Deepening run{x, y};
+    run.moves = BuildMoveList(CELL_OWN, scope, root.lists, ROOT_DISTANCE);
+    if (run.moves < 0) {
+        // Open-four threats with no common answer: block one and hope.
+        x = root.lists.threats.records[0].replyX[0];
+        y = root.lists.threats.records[0].replyY[0];
+        return SCORE_TWO_FOURS;
     }
-
-    PatternSet four = FourThreatTable();
-    n = 0;
-    FindThreats(four.table, four.count, four.length, root.threats, n, CELL_OWN, THREAT_FOUR);
-    if (n > 0) {
-        x = root.threats.records[0].gainX;
-        y = root.threats.records[0].gainY;
-        return 999997;
-    }
-
-    four = FourThreatTable();
-    n = 0;
-    FindThreats(four.table, four.count, four.length, root.threats, n, CELL_OPP, THREAT_FOUR);
-    int moves;
-    if (n == 0) {
-        moves = GenerateCandidates(root.movesX, root.movesY, CELL_OWN, 5);
-    } else {
-        bool common = false;
-        if (n >= 2) {
-            int commonCount = 0;
-            common = FindCommonReplies(root.threats, n, root.movesX, root.movesY, commonCount);
-        }
-        five = FiveThreatTable();
-        int threatMoves = 0;
-        FindThreatMoves(five.table, five.count, five.length, root.threatMoves, threatMoves,
-                        CELL_OWN);
-        int candidates = CollectMoveSquares(root.candidatesX, root.candidatesY, root.threatMoves,
-                                            threatMoves, SQUARE_LIST_CAPACITY);
-        if (n == 1 || common)
-            candidates +=
-                CollectReplySquares(root.candidatesX + candidates, root.candidatesY + candidates,
-                                    root.threats, n, SQUARE_LIST_CAPACITY - candidates);
-        moves = RankMoves(root.movesX, root.movesY, CELL_OWN, root.candidatesX, root.candidatesY,
-                          candidates);
-        if (n >= 2 && !common && moves == 0) {
-            x = root.threats.records[0].replyX[0];
-            y = root.threats.records[0].replyY[0];
-            return -999996;
-        }
-    }
-
-    if (moves > 0) {
-        x = root.movesX[0];
-        y = root.movesY[0];
-    }
-    int32_t result = SCORE_NONE;
-    for (int depth = 6;;) {
-        WriteLine("DEBUG Depth %d:", depth);
-        if (moves == 0) {
-            WriteLine("DEBUG No moves");
-            return result;
-        }
-        if (moves == 1) {
-            WriteLine("DEBUG One move");
-            x = root.movesX[0];
-            y = root.movesY[0];
-            return result;
-        }
-        int childDepth = depth - 1;
-        int nextCount = 0;
-        int32_t best = SCORE_NONE;
-        int bestX = -1, bestY = -1;
-        for (int i = 0; i < moves && (i < 30 || best < -SCORE_DECISIVE); i++) {
-            int mx = root.movesX[i], my = root.movesY[i];
-            Board[mx][my] = CELL_OWN;
-            int32_t r = AlphaBeta(CELL_OPP, childDepth, SCORE_NONE, -best, -1, -1, mx, my);
-            Board[mx][my] = CELL_EMPTY;
-            int32_t s = BackUpScore(r);
-            WriteLine("DEBUG Move [%d, %d] : %d", mx, my, s);
-            if (SearchTimeUp()) {
-                StopFlag.store(1, std::memory_order_relaxed);
-                WriteLine("DEBUG Timeout");
-                if (i == 0) return result != SCORE_NONE ? result : 0;
-                if (best > -SCORE_DECISIVE) {
-                    x = bestX;
-                    y = bestY;
-                } else if (i + 1 < moves) {
-                    // Every finished move loses: try the one the search did not reach.
-                    x = root.movesX[i + 1];
-                    y = root.movesY[i + 1];
-                }
-                return best;
-            }
-            if (s > best) {
-                best = s;
-                bestX = mx;
-                bestY = my;
-            }
-            if (s > SCORE_DECISIVE && 999998 - s < childDepth) childDepth = 999998 - s;
-            if (s > -SCORE_DECISIVE) InsertNext(nextCount, mx, my, s);
-            if (childDepth < 0) {
-                x = bestX;
-                y = bestY;
-                return best;
-            }
-        }
-        result = best;
-        x = bestX;
-        y = bestY;
-        if (best > SCORE_DECISIVE) return best;
-        WriteLine("DEBUG Nodes: %lld", static_cast<long long>(SearchStats.nodeCount));
-        WriteLine("DEBUG Speed: %d", SpeedFigure());
-        double elapsed = static_cast<double>(TickMs() - SearchStats.startTick);
-        if (elapsed * 2.5 >= SearchTimeLimit() || StopFlag.load(std::memory_order_relaxed)) {
-            StopFlag.store(1, std::memory_order_relaxed);
-            WriteLine("DEBUG Timeout 2");
-            return best;
-        }
-        for (int i = 0; i < nextCount; i++) {
-            root.movesX[i] = root.nextX[i];
-            root.movesY[i] = root.nextY[i];
-        }
-        moves = nextCount;
-        depth += 2;
-        if (depth > maxDepth) return best;
-    }
+    return Deepen(run, maxDepth);
 }

@@ -43,8 +43,10 @@ struct CompiledTable {
     uint32_t anchoredAt[MAX_PATTERN_LENGTH] = {};
 };
 
-CompiledTable Compile(const char* const* table, int count, int length) {
+CompiledTable Compile(const PatternSet& set) {
     CompiledTable compiled;
+    const char* const* table = set.table;
+    int count = set.count, length = set.length;
     compiled.table = table;
     compiled.count = count;
     compiled.length = length;
@@ -97,12 +99,12 @@ CompiledTable Compile(const char* const* table, int count, int length) {
 }
 
 // The four tables of the two rules are compiled once; any other table is compiled per call.
-const CompiledTable* KnownTable(const char* const* table, int count, int length) {
+const CompiledTable* KnownTable(const PatternSet& set) {
     static const std::array<CompiledTable, 4> known = {
-        Compile(FIVE_FREE, 5, 5), Compile(FOUR_FREE, 5, 7), Compile(FIVE_EXACT, 7, 8),
-        Compile(FOUR_EXACT, 7, 9)};
+        Compile(FIVE_FREE_SET), Compile(FOUR_FREE_SET), Compile(FIVE_EXACT_SET),
+        Compile(FOUR_EXACT_SET)};
     for (const CompiledTable& c : known)
-        if (c.table == table && c.count == count && c.length == length) return &c;
+        if (c.table == set.table && c.count == set.count && c.length == set.length) return &c;
     return nullptr;
 }
 
@@ -306,78 +308,93 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
 
 // Runs fn with the compiled form of the table.
 template <typename Fn>
-void WithTable(const char* const* table, int patternCount, int patternLength, Fn fn) {
-    if (patternCount > PATTERN_SLOTS || patternLength > MAX_PATTERN_LENGTH) return;
-    if (const CompiledTable* known = KnownTable(table, patternCount, patternLength)) {
+void WithTable(const PatternSet& set, Fn fn) {
+    if (set.count > PATTERN_SLOTS || set.length > MAX_PATTERN_LENGTH) return;
+    if (const CompiledTable* known = KnownTable(set)) {
         fn(*known);
         return;
     }
-    CompiledTable compiled = Compile(table, patternCount, patternLength);
-    fn(compiled);
+    fn(Compile(set));
+}
+
+int KindOf(ThreatQuery query) { return query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE; }
+
+// Counts the call and its time in the statistics around one scan. An anchorless near query hands
+// over to the whole-board scan, which counts itself again; the handing call adds no time.
+template <typename Fn>
+void Counted(Fn scan) {
+    uint64_t start = StatsTick();
+    SearchStats.threatCalls++;
+    if (!scan()) return;
+    SearchStats.threatMillis += StatsTick() - start;
 }
 
 }  // namespace
 
-void FindThreats(const char* const* table, int patternCount, int patternLength, ThreatList& list,
-                 int& listCount, int player, int kind) {
-    uint64_t start = StatsTick();
-    SearchStats.threatCalls++;
-    WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
-        ScanBoard({compiled, list, listCount, player, false, kind, compiled.minOwnThreats});
+void FindThreats(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind) {
+    Counted([&] {
+        WithTable(set, [&](const CompiledTable& compiled) {
+            ScanBoard({compiled, list, listCount, player, false, kind, compiled.minOwnThreats});
+        });
+        return true;
     });
-    SearchStats.threatMillis += StatsTick() - start;
 }
 
-void FindThreatsNear(const char* const* table, int patternCount, int patternLength,
-                     ThreatList& list, int& listCount, int player, int kind, int x, int y,
-                     AnchorLines& lines) {
-    uint64_t start = StatsTick();
-    SearchStats.threatCalls++;
-    if (x < 0 || y < 0) {
-        FindThreats(table, patternCount, patternLength, list, listCount, player, kind);
-        return;
-    }
-    WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
-        ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats}, x, y,
-                    &lines);
+void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind,
+                     int x, int y, AnchorLines* lines) {
+    Counted([&] {
+        if (x < 0 || y < 0) {
+            FindThreats(set, list, listCount, player, kind);
+            return false;
+        }
+        WithTable(set, [&](const CompiledTable& compiled) {
+            ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats}, x,
+                        y, lines);
+        });
+        return true;
     });
-    SearchStats.threatMillis += StatsTick() - start;
 }
 
-void FindThreatsNear(const char* const* table, int patternCount, int patternLength,
-                     ThreatList& list, int& listCount, int player, int kind, int x, int y) {
-    AnchorLines lines;
-    FindThreatsNear(table, patternCount, patternLength, list, listCount, player, kind, x, y, lines);
-}
-
-void FindThreatMoves(const char* const* table, int patternCount, int patternLength,
-                     ThreatList& list, int& listCount, int player) {
-    uint64_t start = StatsTick();
-    SearchStats.threatCalls++;
-    WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
-        ScanBoard({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves});
+void FindThreatMoves(const PatternSet& set, ThreatList& list, int& listCount, int player) {
+    Counted([&] {
+        WithTable(set, [&](const CompiledTable& compiled) {
+            ScanBoard({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves});
+        });
+        return true;
     });
-    SearchStats.threatMillis += StatsTick() - start;
 }
 
-void FindThreatMovesNear(const char* const* table, int patternCount, int patternLength,
-                         ThreatList& list, int& listCount, int player, int x, int y,
-                         AnchorLines& lines) {
-    uint64_t start = StatsTick();
-    SearchStats.threatCalls++;
-    if (x < 0 || y < 0) {
-        FindThreatMoves(table, patternCount, patternLength, list, listCount, player);
-        return;
-    }
-    WithTable(table, patternCount, patternLength, [&](const CompiledTable& compiled) {
-        ScanThrough({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves}, x,
-                    y, &lines);
+void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int x,
+                         int y, AnchorLines* lines) {
+    Counted([&] {
+        if (x < 0 || y < 0) {
+            FindThreatMoves(set, list, listCount, player);
+            return false;
+        }
+        WithTable(set, [&](const CompiledTable& compiled) {
+            ScanThrough(
+                {compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves}, x, y,
+                lines);
+        });
+        return true;
     });
-    SearchStats.threatMillis += StatsTick() - start;
 }
 
-void FindThreatMovesNear(const char* const* table, int patternCount, int patternLength,
-                         ThreatList& list, int& listCount, int player, int x, int y) {
-    AnchorLines lines;
-    FindThreatMovesNear(table, patternCount, patternLength, list, listCount, player, x, y, lines);
+PatternSet QueryTable(ThreatQuery query) {
+    return query == ThreatQuery::FOURS ? FourThreatTable() : FiveThreatTable();
+}
+
+void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount) {
+    if (query == ThreatQuery::MOVES)
+        FindThreatMoves(QueryTable(query), list, listCount, player);
+    else
+        FindThreats(QueryTable(query), list, listCount, player, KindOf(query));
+}
+
+void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list, int& listCount,
+                  AnchorLines* lines) {
+    if (query == ThreatQuery::MOVES)
+        FindThreatMovesNear(QueryTable(query), list, listCount, player, x, y, lines);
+    else
+        FindThreatsNear(QueryTable(query), list, listCount, player, KindOf(query), x, y, lines);
 }

@@ -3,25 +3,13 @@
 // Records are appended at listCount in a fixed scan order that callers rely on (the root plays
 // the gain square of the first record): whole-board scans by start x, start y, direction, table
 // order; anchored scans by direction, then the window ending on the anchor first, then table
-// order. A negative anchor coordinate means "no anchor": the whole board is scanned.
+// order. A negative anchor coordinate means "no anchor": the whole board is scanned, and the
+// query counts twice in the statistics, once for the anchored call and once for the scan.
 #pragma once
 
 #include <cstdint>
 
 #include "threats/patterns.h"
-
-void FindThreats(const char* const* table, int patternCount, int patternLength, ThreatList& list,
-                 int& listCount, int player, int kind);
-
-void FindThreatsNear(const char* const* table, int patternCount, int patternLength,
-                     ThreatList& list, int& listCount, int player, int kind, int x, int y);
-
-// Threat moves: windows that match once one empty "x" square, the move, holds the player's stone.
-void FindThreatMoves(const char* const* table, int patternCount, int patternLength,
-                     ThreatList& list, int& listCount, int player);
-
-void FindThreatMovesNear(const char* const* table, int patternCount, int patternLength,
-                         ThreatList& list, int& listCount, int player, int x, int y);
 
 // The squares of the four lines through one anchor, read by the first anchored query that needs
 // them and reused by the next ones on the same anchor. Valid only while the board is unchanged:
@@ -34,11 +22,26 @@ struct AnchorLines {
     uint64_t on[4];     // the low bit of each of those squares that is on the board
 };
 
-// The same queries, reading the anchor's lines through `lines`.
-void FindThreatsNear(const char* const* table, int patternCount, int patternLength,
-                     ThreatList& list, int& listCount, int player, int kind, int x, int y,
-                     AnchorLines& lines);
+// What the search asks: the player's fives to complete, open fours to make, or moves that make a
+// five-threat. Each query takes the table of the rule in force at the moment it is asked.
+enum class ThreatQuery { FIVES, FOURS, MOVES };
 
-void FindThreatMovesNear(const char* const* table, int patternCount, int patternLength,
-                         ThreatList& list, int& listCount, int player, int x, int y,
-                         AnchorLines& lines);
+PatternSet QueryTable(ThreatQuery query);
+
+void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount);
+
+// The same through the anchor (x, y). Without `lines` the anchor's lines are read for this query
+// alone; the whole-board form above is the plain definition the anchored scan is tested against
+// (FinderProperty.AnchoredScansAreFilteredWholeBoardScans).
+void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list, int& listCount,
+                  AnchorLines* lines = nullptr);
+
+// The finders behind the queries, for a table given by the caller.
+void FindThreats(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind);
+void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind,
+                     int x, int y, AnchorLines* lines = nullptr);
+
+// Threat moves: windows that match once one empty "x" square, the move, holds the player's stone.
+void FindThreatMoves(const PatternSet& set, ThreatList& list, int& listCount, int player);
+void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int x,
+                         int y, AnchorLines* lines = nullptr);

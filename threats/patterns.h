@@ -17,20 +17,27 @@ constexpr int THREAT_LIST_CAPACITY = 50;
 
 using PatternTable = const char* const[PATTERN_SLOTS];
 
-extern PatternTable FIVE_FREE;   // 5 patterns of length 5
-extern PatternTable FOUR_FREE;   // 5 patterns of length 7
-extern PatternTable FIVE_EXACT;  // 7 patterns of length 8
-extern PatternTable FOUR_EXACT;  // 7 patterns of length 9
+extern PatternTable FIVE_FREE;
+extern PatternTable FOUR_FREE;
+extern PatternTable FIVE_EXACT;
+extern PatternTable FOUR_EXACT;
 
 // Reading directions: each line through a square is read one way only, so the tables hold
 // both orientations of every shape.
 constexpr int LINE_STEPS[4][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}};
 
+// A table with its pattern count and length: the finders take the three together.
 struct PatternSet {
     const char* const* table;
     int count;
     int length;
 };
+
+// The four tables with their sizes, written only here.
+extern const PatternSet FIVE_FREE_SET;
+extern const PatternSet FOUR_FREE_SET;
+extern const PatternSet FIVE_EXACT_SET;
+extern const PatternSet FOUR_EXACT_SET;
 
 // The tables of the current rule, read afresh at each call.
 PatternSet FiveThreatTable();

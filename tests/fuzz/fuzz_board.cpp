@@ -114,10 +114,9 @@ void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance
     for (int t = 0; t < 2; t++) {
         const PatternSet& set = sets[t];
         int all = 0, near = 0;
-        FindThreats(set.table, set.count, set.length, *lists.threats, all, player, kinds[t]);
+        FindThreats(set, *lists.threats, all, player, kinds[t]);
         CheckRecords(*lists.threats, all, kinds[t], false);
-        FindThreatsNear(set.table, set.count, set.length, *lists.near, near, player, kinds[t],
-                        anchorX, anchorY);
+        FindThreatsNear(set, *lists.near, near, player, kinds[t], anchorX, anchorY);
         CheckRecords(*lists.near, near, kinds[t], false);
         CheckSubset(*lists.near, near, *lists.threats, all);
 
@@ -129,11 +128,9 @@ void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance
         // As a search node builds its candidates: threat moves first, then the replies.
         int moves = 0;
         if (anchorX < 0)
-            FindThreatMoves(sets[0].table, sets[0].count, sets[0].length, *lists.threatMoves, moves,
-                            player);
+            FindThreatMoves(sets[0], *lists.threatMoves, moves, player);
         else
-            FindThreatMovesNear(sets[0].table, sets[0].count, sets[0].length, *lists.threatMoves,
-                                moves, player, anchorX, anchorY);
+            FindThreatMovesNear(sets[0], *lists.threatMoves, moves, player, anchorX, anchorY);
         CheckRecords(*lists.threatMoves, moves, THREAT_FIVE, true);
         int squares = CollectMoveSquares(lists.squaresX.get(), lists.squaresY.get(),
                                          *lists.threatMoves, moves);

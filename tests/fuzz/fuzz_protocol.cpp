@@ -15,7 +15,7 @@
 #include "protocol/command.h"
 #include "protocol/match.h"
 #include "protocol/think.h"
-#include "search/alphabeta.h"
+#include "search/time_limit.h"
 
 namespace {
 

@@ -53,13 +53,12 @@ TEST(ListGuard, FindersStopAtAFullThreatList) {
 
     GuardedThreatList threats;
     int count = 0;
-    FindThreats(five.table, five.count, five.length, threats.list, count, CELL_OWN, THREAT_FIVE);
+    FindThreats(five, threats.list, count, CELL_OWN, THREAT_FIVE);
     EXPECT_EQ(count, THREAT_LIST_CAPACITY);
     EXPECT_TRUE(threats.Intact());
 
     // A list that is already full stays as it is.
-    FindThreatsNear(five.table, five.count, five.length, threats.list, count, CELL_OWN, THREAT_FIVE,
-                    1, 0);
+    FindThreatsNear(five, threats.list, count, CELL_OWN, THREAT_FIVE, 1, 0);
     EXPECT_EQ(count, THREAT_LIST_CAPACITY);
     EXPECT_TRUE(threats.Intact());
 
@@ -69,7 +68,7 @@ TEST(ListGuard, FindersStopAtAFullThreatList) {
         five = FiveThreatTable();
         GuardedThreatList moves;
         count = 0;
-        FindThreatMoves(five.table, five.count, five.length, moves.list, count, CELL_OWN);
+        FindThreatMoves(five, moves.list, count, CELL_OWN);
         EXPECT_EQ(count, THREAT_LIST_CAPACITY);
         EXPECT_TRUE(moves.Intact());
         for (int i = 0; i < count; i++)

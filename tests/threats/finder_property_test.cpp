@@ -21,8 +21,8 @@ using Lines = std::vector<std::string>;
 using WindowKey = std::tuple<int, int, int, int>;  // start x, start y, direction, pattern
 
 // One window against one pattern, straight from the alphabet; moves: the threat-move reading.
-bool ReferenceMatch(const char* pattern, int length, int sx, int sy, int d, int player,
-                    bool moves, int kind, ThreatRecord& r) {
+bool ReferenceMatch(const char* pattern, int length, int sx, int sy, int d, int player, bool moves,
+                    int kind, ThreatRecord& r) {
     r = ThreatRecord{};
     r.moveX = r.moveY = -1;
     r.kind = kind;
@@ -68,9 +68,9 @@ struct Reference {
     std::map<WindowKey, std::string> matches;  // the same, by window
 };
 
-Reference ReferenceScan(Query query, int player) {
-    PatternSet t = TableOf(query);
-    int kind = query == Query::FOURS ? THREAT_FOUR : THREAT_FIVE;
+Reference ReferenceScan(ThreatQuery query, int player) {
+    PatternSet t = QueryTable(query);
+    int kind = query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE;
     Reference ref;
     int L = t.length;
     for (int sx = -L; sx < MatchState.width + L; sx++)
@@ -78,8 +78,8 @@ Reference ReferenceScan(Query query, int player) {
             for (int d = 0; d < 4; d++)
                 for (int p = 0; p < t.count; p++) {
                     ThreatRecord r;
-                    if (!ReferenceMatch(t.table[p], L, sx, sy, d, player, query == Query::MOVES,
-                                        kind, r))
+                    if (!ReferenceMatch(t.table[p], L, sx, sy, d, player,
+                                        query == ThreatQuery::MOVES, kind, r))
                         continue;
                     ref.whole.push_back(Describe(r));
                     ref.matches[{sx, sy, d, p}] = ref.whole.back();
@@ -89,8 +89,8 @@ Reference ReferenceScan(Query query, int player) {
 
 // The whole-board matches whose window holds (x, y) under an "x": by direction, then the window
 // ending on the anchor first, then table order.
-Lines ThroughAnchor(const Reference& ref, Query query, int x, int y) {
-    PatternSet t = TableOf(query);
+Lines ThroughAnchor(const Reference& ref, ThreatQuery query, int x, int y) {
+    PatternSet t = QueryTable(query);
     Lines lines;
     for (int d = 0; d < 4; d++)
         for (int a = t.length - 1; a >= 0; a--)
@@ -126,7 +126,7 @@ protected:
 
 TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
     std::mt19937 random(31337);
-    const Query queries[] = {Query::FIVES, Query::FOURS, Query::MOVES};
+    const ThreatQuery queries[] = {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES};
     for (int board = 0; board < 160; board++) {
         int width = 5 + random() % 16, height = 5 + random() % 16;
         ClearBoard();
@@ -143,7 +143,7 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
         const std::string drawn = BoardToText();
         for (int rule = 0; rule <= 1; rule++) {
             MatchState.rule = rule;
-            for (Query query : queries)
+            for (ThreatQuery query : queries)
                 for (int player = 1; player <= 2; player++) {
                     Reference ref = ReferenceScan(query, player);
                     GuardedList whole;
@@ -151,7 +151,8 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                     RunQuery(query, player, whole.list, count);
                     ASSERT_EQ(Describe(whole.list, count), FirstOf(ref.whole, 50))
                         << "rule " << rule << ", query " << int(query) << ", player " << player
-                        << "\n" << drawn;
+                        << "\n"
+                        << drawn;
                     ASSERT_TRUE(whole.GuardIntact());
 
                     for (int i = 0; i < 12; i++) {
@@ -169,7 +170,8 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                         ASSERT_EQ(Describe(near.list, nearCount),
                                   FirstOf(ThroughAnchor(ref, query, x, y), 50))
                             << "anchor (" << x << "," << y << "), rule " << rule << ", query "
-                            << int(query) << ", player " << player << "\n" << drawn;
+                            << int(query) << ", player " << player << "\n"
+                            << drawn;
                         ASSERT_TRUE(near.GuardIntact());
                     }
                 }
@@ -198,16 +200,15 @@ const char* const CROWDED =
     ". x x x x . . x x x x . . x x x x . . ."
     ". . . . . . . . . . . . . . . . . . . ."
     ". x x x x . . x x x x . . x x x x . . ."
-    ". . . . . . . . . . . . . . . . . . . ."
-    ;
+    ". . . . . . . . . . . . . . . . . . . .";
 
 TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
     SetBoardFromText(20, 20, CROWDED);
     for (int rule = 0; rule <= 1; rule++) {
         MatchState.rule = rule;
-        for (Query query : {Query::FIVES, Query::FOURS, Query::MOVES}) {
+        for (ThreatQuery query : {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES}) {
             Reference ref = ReferenceScan(query, CELL_OWN);
-            if (query != Query::FOURS) {
+            if (query != ThreatQuery::FOURS) {
                 ASSERT_GT(ref.whole.size(), 50u) << int(query);
             }
             GuardedList g;
@@ -219,7 +220,7 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
 
             // A list nearly full already: the first records found fill it, the rest are dropped.
             const Lines through = ThroughAnchor(ref, query, 8, 2);
-            if (query != Query::FOURS) {
+            if (query != ThreatQuery::FOURS) {
                 ASSERT_GT(through.size(), 1u) << int(query);
             }
             GuardedList h;

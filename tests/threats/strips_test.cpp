@@ -26,11 +26,11 @@ std::string Compact(const char* drawing) {
 }
 
 // The record a drawn line stands for, on a strip whose squares are (i, 0).
-ThreatRecord FromDrawing(const std::string& marks, Query query) {
+ThreatRecord FromDrawing(const std::string& marks, ThreatQuery query) {
     ThreatRecord r{};
     r.moveX = r.moveY = -1;
     r.replyCount = 0;
-    r.kind = query == Query::FOURS ? THREAT_FOUR : THREAT_FIVE;
+    r.kind = query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE;
     for (int i = 0; i < int(marks.size()); i++) {
         if (marks[i] == 'm') r.moveX = i, r.moveY = 0;
         if (marks[i] == 'g') r.gainX = i, r.gainY = 0;
@@ -43,7 +43,7 @@ ThreatRecord FromDrawing(const std::string& marks, Query query) {
     return r;
 }
 
-std::vector<std::string> QueryStrip(const std::string& cells, Query query, int player) {
+std::vector<std::string> QueryStrip(const std::string& cells, ThreatQuery query, int player) {
     SetBoardFromText(int(cells.size()), 1, cells.c_str());
     ThreatList list;
     int count = 0;
@@ -77,57 +77,85 @@ SquareSets SetsOf(const std::vector<ThreatRecord>& records, int mirrorWidth) {
 struct StripCase {
     const char* name;
     int rule;
-    Query query;
+    ThreatQuery query;
     const char* strip;
     std::vector<const char*> records;
 };
 
 const StripCase STRIPS[] = {
     // Freestyle five-threats.
-    {"open four", 0, Query::FIVES, ". x x x x .", {"g . . . . .", ". . . . . g"}},
-    {"split four", 0, Query::FIVES, "x x . x x", {". . g . ."}},
-    {"four against the edge", 0, Query::FIVES, "x x x x .", {". . . . g"}},
-    {"five already", 0, Query::FIVES, "x x x x x", {}},
-    {"CELL_WIN under the gain", 0, Query::FIVES, "w x x x x .", {". . . . . g"}},
-    {"four and one beyond", 0, Query::FIVES, ". . . x x x x . x . . . . . .",
+    {"open four", 0, ThreatQuery::FIVES, ". x x x x .", {"g . . . . .", ". . . . . g"}},
+    {"split four", 0, ThreatQuery::FIVES, "x x . x x", {". . g . ."}},
+    {"four against the edge", 0, ThreatQuery::FIVES, "x x x x .", {". . . . g"}},
+    {"five already", 0, ThreatQuery::FIVES, "x x x x x", {}},
+    {"CELL_WIN under the gain", 0, ThreatQuery::FIVES, "w x x x x .", {". . . . . g"}},
+    {"four and one beyond",
+     0,
+     ThreatQuery::FIVES,
+     ". . . x x x x . x . . . . . .",
      {". . g . . . . . . . . . . . .", ". . . . . . . g . . . . . . .",
       ". . . . . . . g . . . . . . ."}},
-    {"one gap, three windows", 0, Query::FIVES, "x x x . x x x",
+    {"one gap, three windows",
+     0,
+     ThreatQuery::FIVES,
+     "x x x . x x x",
      {". . . g . . .", ". . . g . . .", ". . . g . . ."}},
-    {"four closed at both ends", 0, Query::FIVES, "o x x x x o", {}},
+    {"four closed at both ends", 0, ThreatQuery::FIVES, "o x x x x o", {}},
 
     // Freestyle four-threats.
-    {"open three", 0, Query::FOURS, ". . x x x . .", {". c . . . g ."}},
-    {"three closed by the edge", 0, Query::FOURS, ". x x x . .", {"c . . . g c"}},
-    {"three closed by a stone", 0, Query::FOURS, "o . x x x . .", {". c . . . g c"}},
-    {"split three", 0, Query::FOURS, ". x x . x .", {"c . . g . c"}},
-    {"three closed on both sides", 0, Query::FOURS, ". x x x . o", {}},
+    {"open three", 0, ThreatQuery::FOURS, ". . x x x . .", {". c . . . g ."}},
+    {"three closed by the edge", 0, ThreatQuery::FOURS, ". x x x . .", {"c . . . g c"}},
+    {"three closed by a stone", 0, ThreatQuery::FOURS, "o . x x x . .", {". c . . . g c"}},
+    {"split three", 0, ThreatQuery::FOURS, ". x x . x .", {"c . . g . c"}},
+    {"three closed on both sides", 0, ThreatQuery::FOURS, ". x x x . o", {}},
 
     // Exact-five five-threats: the five must not become six.
-    {"window from off the board", 1, Query::FIVES, ". x x x x . .",
+    {"window from off the board",
+     1,
+     ThreatQuery::FIVES,
+     ". x x x x . .",
      {"g . . . . . .", ". . . . . g ."}},
-    {"a stone beyond the far end", 1, Query::FIVES, ". x x x x . x",
+    {"a stone beyond the far end",
+     1,
+     ThreatQuery::FIVES,
+     ". x x x x . x",
      {"g . . . . . .", "g . . . . . ."}},
-    {"a stone beyond the near end", 1, Query::FIVES, "x . x x x x . .",
+    {"a stone beyond the near end",
+     1,
+     ThreatQuery::FIVES,
+     "x . x x x x . .",
      {". . . . . . g .", ". . . . . . g ."}},
-    {"CELL_WIN stones close the line", 1, Query::FIVES, "w . x x x x . w",
+    {"CELL_WIN stones close the line",
+     1,
+     ThreatQuery::FIVES,
+     "w . x x x x . w",
      {". g . . . . . .", ". . . . . . g ."}},
 
     // Exact-five four-threats.
-    {"open three, exact", 1, Query::FOURS, ". . . x x x . . .", {". . c . . . g . ."}},
-    {"a stone two beyond the far reply", 1, Query::FOURS, ". . x x x . . x", {"c g . . . c . ."}},
-    {"three closed by the edge, exact", 1, Query::FOURS, ". x x x . . .", {"c . . . g c ."}},
+    {"open three, exact", 1, ThreatQuery::FOURS, ". . . x x x . . .", {". . c . . . g . ."}},
+    {"a stone two beyond the far reply",
+     1,
+     ThreatQuery::FOURS,
+     ". . x x x . . x",
+     {"c g . . . c . ."}},
+    {"three closed by the edge, exact", 1, ThreatQuery::FOURS, ". x x x . . .", {"c . . . g c ."}},
 
     // Threat moves: the move square makes a four.
-    {"three in a row", 0, Query::MOVES, ". . x x x . .",
+    {"three in a row",
+     0,
+     ThreatQuery::MOVES,
+     ". . x x x . .",
      {"m g . . . . .", "g m . . . . .", ". m . . . g .", ". g . . . m .", ". . . . . m g",
       ". . . . . g m"}},
-    {"two and one", 0, Query::MOVES, "x x . x .", {". . m . g", ". . g . m"}},
-    {"alternate stones", 0, Query::MOVES, "x . x . x", {". m . g .", ". g . m ."}},
-    {"two stones apart", 0, Query::MOVES, "x . . . x", {}},
-    {"CELL_WIN beside three", 0, Query::MOVES, "w x x x . .", {". . . . m g", ". . . . g m"}},
-    {"a four is a threat, not a threat move", 0, Query::MOVES, ". x x x x .", {}},
-    {"exact moves around a gap", 1, Query::MOVES, "x . x x x . . .",
+    {"two and one", 0, ThreatQuery::MOVES, "x x . x .", {". . m . g", ". . g . m"}},
+    {"alternate stones", 0, ThreatQuery::MOVES, "x . x . x", {". m . g .", ". g . m ."}},
+    {"two stones apart", 0, ThreatQuery::MOVES, "x . . . x", {}},
+    {"CELL_WIN beside three", 0, ThreatQuery::MOVES, "w x x x . .", {". . . . m g", ". . . . g m"}},
+    {"a four is a threat, not a threat move", 0, ThreatQuery::MOVES, ". x x x x .", {}},
+    {"exact moves around a gap",
+     1,
+     ThreatQuery::MOVES,
+     "x . x x x . . .",
      {". . . . . m g .", ". . . . . m g .", ". . . . . g m ."}},
 };
 
@@ -187,10 +215,10 @@ struct AlphabetCase {
 // The pattern "gxxx?" on the strip ". x x x ?", the last square being what the character reads.
 TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
     const AlphabetCase cases[] = {
-        {'x', {false, true, false, false, false}}, {'X', {false, true, false, false, false}},
-        {'o', {true, false, true, true, true}},    {'O', {false, false, true, false, true}},
-        {'_', {true, false, false, false, false}}, {'c', {true, false, false, false, false}},
-        {'g', {true, false, false, false, false}}, {'*', {true, true, true, true, true}},
+        {'x', {false, true, false, false, false}},  {'X', {false, true, false, false, false}},
+        {'o', {true, false, true, true, true}},     {'O', {false, false, true, false, true}},
+        {'_', {true, false, false, false, false}},  {'c', {true, false, false, false, false}},
+        {'g', {true, false, false, false, false}},  {'*', {true, true, true, true, true}},
         {'?', {false, false, false, false, false}},
     };
     for (int player = 1; player <= 2; player++) {
@@ -201,18 +229,30 @@ TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
             for (int under = EMPTY; under <= OFF; under++) {
                 std::string cells = std::string(".") + own + own + own;
                 switch (under) {
-                case EMPTY: cells += '.'; break;
-                case OWN: cells += own; break;
-                case OTHER: cells += other; break;
-                case WIN: cells += 'w'; break;
-                case OFF: break;  // the strip ends before the fifth square
+                case EMPTY:
+                    cells += '.';
+                    break;
+                case OWN:
+                    cells += own;
+                    break;
+                case OTHER:
+                    cells += other;
+                    break;
+                case WIN:
+                    cells += 'w';
+                    break;
+                case OFF:
+                    break;  // the strip ends before the fifth square
                 }
                 SetBoardFromText(int(cells.size()), 1, cells.c_str());
                 ThreatList list;
                 int count = 0;
-                FindThreats(table, 1, 5, list, count, player, THREAT_FIVE);
-                const char* where = under == EMPTY ? "empty" : under == OWN ? "own" :
-                                    under == OTHER ? "other" : under == WIN ? "CELL_WIN" : "off";
+                FindThreats({table, 1, 5}, list, count, player, THREAT_FIVE);
+                const char* where = under == EMPTY   ? "empty"
+                                    : under == OWN   ? "own"
+                                    : under == OTHER ? "other"
+                                    : under == WIN   ? "CELL_WIN"
+                                                     : "off";
                 ASSERT_EQ(count, c.passes[under] ? 1 : 0)
                     << "'" << c.character << "' on " << where << " for player " << player;
                 if (count == 0) continue;
@@ -247,7 +287,7 @@ TEST(PatternAlphabet, ThreatMovesLetOneEmptyLowerXBeTheMove) {
             const char* table[PATTERN_SLOTS] = {c.pattern};
             ThreatList list;
             int count = 0;
-            FindThreatMoves(table, 1, 5, list, count, player);
+            FindThreatMoves({table, 1, 5}, list, count, player);
             ASSERT_EQ(count, c.moveX < 0 ? 0 : 1) << c.pattern << " on " << cells;
             if (count == 0) continue;
             EXPECT_EQ(Describe(list.records[0]),

@@ -1,4 +1,4 @@
-// Threat queries as the search makes them, and threat records written out for comparison.
+// Threat records written out for comparison.
 #pragma once
 
 #include <string>
@@ -6,32 +6,6 @@
 
 #include "threats/finder.h"
 #include "threats/patterns.h"
-
-enum class Query { FIVES, FOURS, MOVES };
-
-inline PatternSet TableOf(Query query) {
-    return query == Query::FOURS ? FourThreatTable() : FiveThreatTable();
-}
-
-// The query with the current rule's table over the whole board.
-inline void RunQuery(Query query, int player, ThreatList& list, int& count) {
-    PatternSet t = TableOf(query);
-    if (query == Query::MOVES)
-        FindThreatMoves(t.table, t.count, t.length, list, count, player);
-    else
-        FindThreats(t.table, t.count, t.length, list, count, player,
-                    query == Query::FIVES ? THREAT_FIVE : THREAT_FOUR);
-}
-
-// The same through the anchor (x, y).
-inline void RunQueryNear(Query query, int player, int x, int y, ThreatList& list, int& count) {
-    PatternSet t = TableOf(query);
-    if (query == Query::MOVES)
-        FindThreatMovesNear(t.table, t.count, t.length, list, count, player, x, y);
-    else
-        FindThreatsNear(t.table, t.count, t.length, list, count, player,
-                        query == Query::FIVES ? THREAT_FIVE : THREAT_FOUR, x, y);
-}
 
 // "move (3,7) gain (4,7) replies (4,7) five"; the move is left out when not set.
 inline std::string Describe(const ThreatRecord& r) {

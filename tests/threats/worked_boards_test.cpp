@@ -21,14 +21,14 @@ protected:
         SetTestClock(nullptr);
     }
 
-    Lines Whole(Query query, int player) {
+    Lines Whole(ThreatQuery query, int player) {
         ThreatList list;
         int count = 0;
         RunQuery(query, player, list, count);
         return Describe(list, count);
     }
 
-    Lines Near(Query query, int player, int x, int y) {
+    Lines Near(ThreatQuery query, int player, int x, int y) {
         ThreatList list;
         int count = 0;
         RunQueryNear(query, player, x, y, list, count);
@@ -52,8 +52,7 @@ const char* const FOUR_AND_ONE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+    ". . . . . . . . . . . . . . .";
 
 const char* const FOUR_AND_ONE_SWAPPED =
     ". . . . . . . . . . . . . . ."
@@ -70,8 +69,7 @@ const char* const FOUR_AND_ONE_SWAPPED =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+    ". . . . . . . . . . . . . . .";
 
 TEST_F(FinderTest, FourAndOneUnderBothRules) {
     const Lines freestyle = {"gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
@@ -82,21 +80,21 @@ TEST_F(FinderTest, FourAndOneUnderBothRules) {
         MatchState.rule = rule;
         const Lines& expected = rule == 0 ? freestyle : exact;
         SetBoardFromText(15, 15, FOUR_AND_ONE);
-        EXPECT_EQ(Whole(Query::FIVES, CELL_OWN), expected) << "rule " << rule;
-        EXPECT_EQ(Whole(Query::FIVES, CELL_OPP), Lines{}) << "rule " << rule;
-        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 4, 7), expected) << "rule " << rule;
+        EXPECT_EQ(Whole(ThreatQuery::FIVES, CELL_OWN), expected) << "rule " << rule;
+        EXPECT_EQ(Whole(ThreatQuery::FIVES, CELL_OPP), Lines{}) << "rule " << rule;
+        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 4, 7), expected) << "rule " << rule;
         // (3,7) is not in the window of the last freestyle record.
-        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 3, 7),
+        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 3, 7),
                   (rule == 0 ? Lines{freestyle[0], freestyle[1]} : exact))
             << "rule " << rule;
         // (8,7) stands in the exact-five windows only under "X", which anchors nothing.
-        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 8, 7),
+        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 8, 7),
                   rule == 0 ? Lines{freestyle[2]} : Lines{})
             << "rule " << rule;
-        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 7, 7), Lines{}) << "an empty anchor";
+        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 7, 7), Lines{}) << "an empty anchor";
         SetBoardFromText(15, 15, FOUR_AND_ONE_SWAPPED);
-        EXPECT_EQ(Whole(Query::FIVES, CELL_OPP), expected) << "swapped, rule " << rule;
-        EXPECT_EQ(Near(Query::FIVES, CELL_OWN, 4, 7), Lines{}) << "the other player's stone";
+        EXPECT_EQ(Whole(ThreatQuery::FIVES, CELL_OPP), expected) << "swapped, rule " << rule;
+        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 4, 7), Lines{}) << "the other player's stone";
     }
 }
 
@@ -116,8 +114,7 @@ const char* const THREE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+    ". . . . . . . . . . . . . . .";
 
 TEST_F(FinderTest, ThreeInARowMakesSixThreatMoves) {
     SetBoardFromText(15, 15, THREE);
@@ -126,13 +123,13 @@ TEST_F(FinderTest, ThreeInARowMakesSixThreatMoves) {
         "move (4,7) gain (8,7) replies (8,7) five", "move (8,7) gain (4,7) replies (4,7) five",
         "move (8,7) gain (9,7) replies (9,7) five", "move (9,7) gain (8,7) replies (8,7) five",
     };
-    EXPECT_EQ(Whole(Query::MOVES, CELL_OWN), expected);
-    for (int x = 5; x <= 7; x++) EXPECT_EQ(Near(Query::MOVES, CELL_OWN, x, 7), expected) << x;
-    EXPECT_EQ(Near(Query::MOVES, CELL_OWN, 12, 12), Lines{});
-    EXPECT_EQ(Whole(Query::MOVES, CELL_OPP), Lines{});
-    EXPECT_EQ(Near(Query::MOVES, CELL_OPP, 6, 7), Lines{});
+    EXPECT_EQ(Whole(ThreatQuery::MOVES, CELL_OWN), expected);
+    for (int x = 5; x <= 7; x++) EXPECT_EQ(Near(ThreatQuery::MOVES, CELL_OWN, x, 7), expected) << x;
+    EXPECT_EQ(Near(ThreatQuery::MOVES, CELL_OWN, 12, 12), Lines{});
+    EXPECT_EQ(Whole(ThreatQuery::MOVES, CELL_OPP), Lines{});
+    EXPECT_EQ(Near(ThreatQuery::MOVES, CELL_OPP, 6, 7), Lines{});
     // An empty anchor finds the threat moves on itself.
-    EXPECT_EQ(Near(Query::MOVES, CELL_OWN, 8, 7), (Lines{expected[3], expected[4]}));
+    EXPECT_EQ(Near(ThreatQuery::MOVES, CELL_OWN, 8, 7), (Lines{expected[3], expected[4]}));
 }
 
 // Player 1 on (3,7), (5,7), (6,7) and (8,7).
@@ -151,26 +148,25 @@ const char* const BROKEN_FOUR =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+    ". . . . . . . . . . . . . . .";
 
 TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
     MatchState.rule = 1;
     SetBoardFromText(15, 15, BROKEN_FOUR);
-    EXPECT_EQ(Whole(Query::MOVES, CELL_OWN),
-              (Lines{"move (4,7) gain (2,7) replies (2,7) five",
-                     "move (2,7) gain (4,7) replies (4,7) five",
-                     "move (4,7) gain (2,7) replies (2,7) five",
-                     "move (7,7) gain (9,7) replies (9,7) five",
-                     "move (7,7) gain (9,7) replies (9,7) five",
-                     "move (9,7) gain (7,7) replies (7,7) five"}));
+    EXPECT_EQ(
+        Whole(ThreatQuery::MOVES, CELL_OWN),
+        (Lines{
+            "move (4,7) gain (2,7) replies (2,7) five", "move (2,7) gain (4,7) replies (4,7) five",
+            "move (4,7) gain (2,7) replies (2,7) five", "move (7,7) gain (9,7) replies (9,7) five",
+            "move (7,7) gain (9,7) replies (9,7) five",
+            "move (9,7) gain (7,7) replies (7,7) five"}));
 }
 
 TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
     SetBoardFromText(15, 15, THREE);
     for (int rule = 0; rule <= 1; rule++) {
         MatchState.rule = rule;
-        EXPECT_EQ(Whole(Query::FOURS, CELL_OWN), Lines{"gain (8,7) replies (4,7) (8,7) four"})
+        EXPECT_EQ(Whole(ThreatQuery::FOURS, CELL_OWN), Lines{"gain (8,7) replies (4,7) (8,7) four"})
             << "rule " << rule;
     }
 }
@@ -190,8 +186,7 @@ const char* const EMPTY =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+    ". . . . . . . . . . . . . . .";
 
 TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
     SetBoardFromText(15, 15, EMPTY);
@@ -200,18 +195,18 @@ TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
     list.records[1] = list.records[0];
     const Lines held = Describe(list, 2);
     int count = 2;
-    RunQuery(Query::FIVES, CELL_OWN, list, count);
-    RunQuery(Query::MOVES, CELL_OWN, list, count);
-    RunQueryNear(Query::FOURS, CELL_OWN, 7, 7, list, count);
+    RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
+    RunQuery(ThreatQuery::MOVES, CELL_OWN, list, count);
+    RunQueryNear(ThreatQuery::FOURS, CELL_OWN, 7, 7, list, count);
     EXPECT_EQ(count, 2) << "an empty board has nothing";
 
     SetBoardFromText(15, 15, FOUR_AND_ONE);
-    RunQuery(Query::FIVES, CELL_OWN, list, count);
-    RunQueryNear(Query::FIVES, CELL_OWN, 8, 7, list, count);
-    EXPECT_EQ(Describe(list, count),
-              (Lines{held[0], held[1], "gain (2,7) replies (2,7) five",
-                     "gain (7,7) replies (7,7) five", "gain (7,7) replies (7,7) five",
-                     "gain (7,7) replies (7,7) five"}));
+    RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
+    RunQueryNear(ThreatQuery::FIVES, CELL_OWN, 8, 7, list, count);
+    EXPECT_EQ(
+        Describe(list, count),
+        (Lines{held[0], held[1], "gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
+               "gain (7,7) replies (7,7) five", "gain (7,7) replies (7,7) five"}));
 }
 
 uint64_t clockTicks = 0;
@@ -221,7 +216,7 @@ TEST_F(FinderTest, WithoutAnAnchorTheWholeBoardIsScannedAndCountedTwice) {
     SetBoardFromText(15, 15, FOUR_AND_ONE);
     SetTestClock(CountingClock);
     const int anchors[][2] = {{-1, 7}, {4, -1}, {-1, -1}, {-5, 20}};
-    for (Query query : {Query::FIVES, Query::FOURS, Query::MOVES})
+    for (ThreatQuery query : {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES})
         for (const auto& anchor : anchors) {
             SearchStats = SearchStatsRecord{};
             Lines whole = Whole(query, CELL_OWN);
@@ -237,7 +232,7 @@ TEST_F(FinderTest, WithoutAnAnchorTheWholeBoardIsScannedAndCountedTwice) {
 TEST_F(FinderTest, AnAnchorAtOrBeyondTheEdgeFindsNothing) {
     SetBoardFromText(15, 15, FOUR_AND_ONE);
     const int anchors[][2] = {{15, 7}, {4, 15}, {15, 15}, {40, 7}, {4, 1000}};
-    for (Query query : {Query::FIVES, Query::MOVES})
+    for (ThreatQuery query : {ThreatQuery::FIVES, ThreatQuery::MOVES})
         for (const auto& anchor : anchors) {
             ASSERT_FALSE(Whole(query, CELL_OWN).empty());
             SearchStats = SearchStatsRecord{};

@@ -1,0 +1,3 @@
+#include "search/stats.h"
+
+SearchStatsRecord SearchStats;

@@ -1,0 +1,75 @@
+#include "search/threat_answers.h"
+
+#include "eval/candidates.h"
+#include "protocol/match.h"
+#include "search/score.h"
+
+ThreatScope WholeBoardScope() { return ThreatScope{true, -1, -1, -1, -1, {}, {}}; }
+
+ThreatScope NodeScope(int ownX, int ownY, int oppX, int oppY) {
+    return ThreatScope{false, ownX, ownY, oppX, oppY, {}, {}};
+}
+
+namespace {
+
+// One query of `player`'s threats in the scope, into `list` from its start; returns the count.
+int Ask(ThreatScope& scope, ThreatQuery query, int player, ThreatList& list, bool own) {
+    int count = 0;
+    if (scope.wholeBoard) {
+        RunQuery(query, player, list, count);
+    } else if (own) {
+        RunQueryNear(query, player, scope.ownX, scope.ownY, list, count, &scope.ownLines);
+    } else {
+        RunQueryNear(query, player, scope.oppX, scope.oppY, list, count, &scope.oppLines);
+    }
+    return count;
+}
+
+}  // namespace
+
+ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
+    int q = OtherPlayer(p);
+    const ThreatRecord& first = lists.threats.records[0];
+
+    int n = Ask(scope, ThreatQuery::FIVES, p, lists.threats, true);
+    if (n > 0) return {THREATS_FIVE, first.gainX, first.gainY, SCORE_FIVE_NOW};
+
+    n = Ask(scope, ThreatQuery::FIVES, q, lists.threats, false);
+    if (n > 0) {
+        ThreatAnswer block{THREATS_BLOCK, first.replyX[0], first.replyY[0], 0};
+        if (n == 1) return block;
+        int32_t commonX[MAX_REPLY_SQUARES], commonY[MAX_REPLY_SQUARES];
+        int commonCount = 0;
+        if (!FindCommonReplies(lists.threats, n, commonX, commonY, commonCount))
+            return {THREATS_TWO_FIVES, block.x, block.y, SCORE_TWO_FIVES};
+        return {THREATS_BLOCK, commonX[0], commonY[0], 0};
+    }
+
+    n = Ask(scope, ThreatQuery::FOURS, p, lists.threats, true);
+    if (n > 0) return {THREATS_OPEN_FOUR, first.gainX, first.gainY, SCORE_OPEN_FOUR_NOW};
+    return {THREATS_OPEN, -1, -1, 0};
+}
+
+int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance) {
+    int q = OtherPlayer(p);
+    int n = Ask(scope, ThreatQuery::FOURS, q, lists.threats, false);
+    if (n == 0) return GenerateCandidates(lists.movesX, lists.movesY, p, distance);
+
+    bool common = false;
+    if (n >= 2) {
+        int commonCount = 0;
+        common = FindCommonReplies(lists.threats, n, lists.movesX, lists.movesY, commonCount);
+    }
+    int threatMoves = Ask(scope, ThreatQuery::MOVES, p, lists.threatMoves, true);
+    int candidates = CollectMoveSquares(lists.candidatesX, lists.candidatesY, lists.threatMoves,
+                                        threatMoves, SQUARE_LIST_CAPACITY);
+    // Answers are worth trying only when one square meets every threat.
+    if (n == 1 || common)
+        candidates +=
+            CollectReplySquares(lists.candidatesX + candidates, lists.candidatesY + candidates,
+                                lists.threats, n, SQUARE_LIST_CAPACITY - candidates);
+    int moves =
+        RankMoves(lists.movesX, lists.movesY, p, lists.candidatesX, lists.candidatesY, candidates);
+    if (n >= 2 && !common && moves == 0) return -1;
+    return moves;
+}

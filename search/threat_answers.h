@@ -1,0 +1,53 @@
+// The threat checks that open every search node and the root: a five to complete or to block, an
+// open four to make, and the moves that answer the opponent's open-four threats.
+#pragma once
+
+#include <cstdint>
+
+#include "search/threat_lists.h"
+#include "threats/finder.h"
+
+// Working lists of one node or of the root. Nesting never exceeds the squares of the board, so
+// the search keeps one per ply in a static block rather than on the stack or the heap.
+struct MoveLists {
+    ThreatList threats;
+    ThreatList threatMoves;
+    int32_t movesX[SQUARE_LIST_CAPACITY], movesY[SQUARE_LIST_CAPACITY];
+    int32_t candidatesX[SQUARE_LIST_CAPACITY], candidatesY[SQUARE_LIST_CAPACITY];
+};
+
+// Where the queries look: the lines through each side's last stone (read once and shared by all
+// the queries of the node), or the whole board at the root, where each query counts once.
+struct ThreatScope {
+    bool wholeBoard;
+    int ownX, ownY;  // the last stone of the player to move
+    int oppX, oppY;  // the other side's
+    AnchorLines ownLines, oppLines;
+};
+
+ThreatScope WholeBoardScope();
+ThreatScope NodeScope(int ownX, int ownY, int oppX, int oppY);
+
+enum ThreatVerdict {
+    THREATS_OPEN,       // nothing forced: search the move list
+    THREATS_FIVE,       // the player completes five on the square
+    THREATS_BLOCK,      // the opponent's five must be blocked on the square
+    THREATS_TWO_FIVES,  // the opponent has two fives with no common block: lost
+    THREATS_OPEN_FOUR,  // the player makes an open four on the square
+};
+
+struct ThreatAnswer {
+    ThreatVerdict verdict;
+    int x, y;       // the square to play; with THREATS_TWO_FIVES one of the blocks
+    int32_t score;  // the decided score, or 0 for a block
+};
+
+// Asks, in this order, for player p's fives, the opponent's fives and p's open fours, and stops at
+// the first that decides the move.
+ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists);
+
+// The moves p searches, best first, into lists.movesX/Y: against the opponent's open-four threats
+// p's own five-threat moves and the squares that answer them, otherwise the candidates within
+// `distance` of a stone. Returns the count, or -1 when several threats share no answer and p has
+// nothing else: lost, with lists.threats.records[0] naming a square that answers one of them.
+int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance);
