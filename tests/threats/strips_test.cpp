@@ -89,16 +89,10 @@ const StripCase STRIPS[] = {
     {"four against the edge", 0, ThreatQuery::FIVES, "x x x x .", {". . . . g"}},
     {"five already", 0, ThreatQuery::FIVES, "x x x x x", {}},
     {"CELL_WIN under the gain", 0, ThreatQuery::FIVES, "w x x x x .", {". . . . . g"}},
-    {"four and one beyond",
-     0,
-     ThreatQuery::FIVES,
-     ". . . x x x x . x . . . . . .",
+    {"four and one beyond", 0, ThreatQuery::FIVES, ". . . x x x x . x . . . . . .",
      {". . g . . . . . . . . . . . .", ". . . . . . . g . . . . . . .",
       ". . . . . . . g . . . . . . ."}},
-    {"one gap, three windows",
-     0,
-     ThreatQuery::FIVES,
-     "x x x . x x x",
+    {"one gap, three windows", 0, ThreatQuery::FIVES, "x x x . x x x",
      {". . . g . . .", ". . . g . . .", ". . . g . . ."}},
     {"four closed at both ends", 0, ThreatQuery::FIVES, "o x x x x o", {}},
 
@@ -110,41 +104,22 @@ const StripCase STRIPS[] = {
     {"three closed on both sides", 0, ThreatQuery::FOURS, ". x x x . o", {}},
 
     // Exact-five five-threats: the five must not become six.
-    {"window from off the board",
-     1,
-     ThreatQuery::FIVES,
-     ". x x x x . .",
+    {"window from off the board", 1, ThreatQuery::FIVES, ". x x x x . .",
      {"g . . . . . .", ". . . . . g ."}},
-    {"a stone beyond the far end",
-     1,
-     ThreatQuery::FIVES,
-     ". x x x x . x",
+    {"a stone beyond the far end", 1, ThreatQuery::FIVES, ". x x x x . x",
      {"g . . . . . .", "g . . . . . ."}},
-    {"a stone beyond the near end",
-     1,
-     ThreatQuery::FIVES,
-     "x . x x x x . .",
+    {"a stone beyond the near end", 1, ThreatQuery::FIVES, "x . x x x x . .",
      {". . . . . . g .", ". . . . . . g ."}},
-    {"CELL_WIN stones close the line",
-     1,
-     ThreatQuery::FIVES,
-     "w . x x x x . w",
+    {"CELL_WIN stones close the line", 1, ThreatQuery::FIVES, "w . x x x x . w",
      {". g . . . . . .", ". . . . . . g ."}},
 
     // Exact-five four-threats.
     {"open three, exact", 1, ThreatQuery::FOURS, ". . . x x x . . .", {". . c . . . g . ."}},
-    {"a stone two beyond the far reply",
-     1,
-     ThreatQuery::FOURS,
-     ". . x x x . . x",
-     {"c g . . . c . ."}},
+    {"a stone two beyond the far reply", 1, ThreatQuery::FOURS, ". . x x x . . x", {"c g . . . c . ."}},
     {"three closed by the edge, exact", 1, ThreatQuery::FOURS, ". x x x . . .", {"c . . . g c ."}},
 
     // Threat moves: the move square makes a four.
-    {"three in a row",
-     0,
-     ThreatQuery::MOVES,
-     ". . x x x . .",
+    {"three in a row", 0, ThreatQuery::MOVES, ". . x x x . .",
      {"m g . . . . .", "g m . . . . .", ". m . . . g .", ". g . . . m .", ". . . . . m g",
       ". . . . . g m"}},
     {"two and one", 0, ThreatQuery::MOVES, "x x . x .", {". . m . g", ". . g . m"}},
@@ -152,10 +127,7 @@ const StripCase STRIPS[] = {
     {"two stones apart", 0, ThreatQuery::MOVES, "x . . . x", {}},
     {"CELL_WIN beside three", 0, ThreatQuery::MOVES, "w x x x . .", {". . . . m g", ". . . . g m"}},
     {"a four is a threat, not a threat move", 0, ThreatQuery::MOVES, ". x x x x .", {}},
-    {"exact moves around a gap",
-     1,
-     ThreatQuery::MOVES,
-     "x . x x x . . .",
+    {"exact moves around a gap", 1, ThreatQuery::MOVES, "x . x x x . . .",
      {". . . . . m g .", ". . . . . m g .", ". . . . . g m ."}},
 };
 
@@ -215,10 +187,10 @@ struct AlphabetCase {
 // The pattern "gxxx?" on the strip ". x x x ?", the last square being what the character reads.
 TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
     const AlphabetCase cases[] = {
-        {'x', {false, true, false, false, false}},  {'X', {false, true, false, false, false}},
-        {'o', {true, false, true, true, true}},     {'O', {false, false, true, false, true}},
-        {'_', {true, false, false, false, false}},  {'c', {true, false, false, false, false}},
-        {'g', {true, false, false, false, false}},  {'*', {true, true, true, true, true}},
+        {'x', {false, true, false, false, false}}, {'X', {false, true, false, false, false}},
+        {'o', {true, false, true, true, true}},    {'O', {false, false, true, false, true}},
+        {'_', {true, false, false, false, false}}, {'c', {true, false, false, false, false}},
+        {'g', {true, false, false, false, false}}, {'*', {true, true, true, true, true}},
         {'?', {false, false, false, false, false}},
     };
     for (int player = 1; player <= 2; player++) {
@@ -229,30 +201,18 @@ TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
             for (int under = EMPTY; under <= OFF; under++) {
                 std::string cells = std::string(".") + own + own + own;
                 switch (under) {
-                case EMPTY:
-                    cells += '.';
-                    break;
-                case OWN:
-                    cells += own;
-                    break;
-                case OTHER:
-                    cells += other;
-                    break;
-                case WIN:
-                    cells += 'w';
-                    break;
-                case OFF:
-                    break;  // the strip ends before the fifth square
+                case EMPTY: cells += '.'; break;
+                case OWN: cells += own; break;
+                case OTHER: cells += other; break;
+                case WIN: cells += 'w'; break;
+                case OFF: break;  // the strip ends before the fifth square
                 }
                 SetBoardFromText(int(cells.size()), 1, cells.c_str());
                 ThreatList list;
                 int count = 0;
                 FindThreats({table, 1, 5}, list, count, player, THREAT_FIVE);
-                const char* where = under == EMPTY   ? "empty"
-                                    : under == OWN   ? "own"
-                                    : under == OTHER ? "other"
-                                    : under == WIN   ? "CELL_WIN"
-                                                     : "off";
+                const char* where = under == EMPTY ? "empty" : under == OWN ? "own" :
+                                    under == OTHER ? "other" : under == WIN ? "CELL_WIN" : "off";
                 ASSERT_EQ(count, c.passes[under] ? 1 : 0)
                     << "'" << c.character << "' on " << where << " for player " << player;
                 if (count == 0) continue;

@@ -52,7 +52,8 @@ const char* const FOUR_AND_ONE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+    ". . . . . . . . . . . . . . ."
+    ;
 
 const char* const FOUR_AND_ONE_SWAPPED =
     ". . . . . . . . . . . . . . ."
@@ -69,7 +70,8 @@ const char* const FOUR_AND_ONE_SWAPPED =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+    ". . . . . . . . . . . . . . ."
+    ;
 
 TEST_F(FinderTest, FourAndOneUnderBothRules) {
     const Lines freestyle = {"gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
@@ -114,7 +116,8 @@ const char* const THREE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+    ". . . . . . . . . . . . . . ."
+    ;
 
 TEST_F(FinderTest, ThreeInARowMakesSixThreatMoves) {
     SetBoardFromText(15, 15, THREE);
@@ -148,18 +151,19 @@ const char* const BROKEN_FOUR =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+    ". . . . . . . . . . . . . . ."
+    ;
 
 TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
     MatchState.rule = 1;
     SetBoardFromText(15, 15, BROKEN_FOUR);
-    EXPECT_EQ(
-        Whole(ThreatQuery::MOVES, CELL_OWN),
-        (Lines{
-            "move (4,7) gain (2,7) replies (2,7) five", "move (2,7) gain (4,7) replies (4,7) five",
-            "move (4,7) gain (2,7) replies (2,7) five", "move (7,7) gain (9,7) replies (9,7) five",
-            "move (7,7) gain (9,7) replies (9,7) five",
-            "move (9,7) gain (7,7) replies (7,7) five"}));
+    EXPECT_EQ(Whole(ThreatQuery::MOVES, CELL_OWN),
+              (Lines{"move (4,7) gain (2,7) replies (2,7) five",
+                     "move (2,7) gain (4,7) replies (4,7) five",
+                     "move (4,7) gain (2,7) replies (2,7) five",
+                     "move (7,7) gain (9,7) replies (9,7) five",
+                     "move (7,7) gain (9,7) replies (9,7) five",
+                     "move (9,7) gain (7,7) replies (7,7) five"}));
 }
 
 TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
@@ -186,7 +190,8 @@ const char* const EMPTY =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+    ". . . . . . . . . . . . . . ."
+    ;
 
 TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
     SetBoardFromText(15, 15, EMPTY);
@@ -203,10 +208,10 @@ TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
     SetBoardFromText(15, 15, FOUR_AND_ONE);
     RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
     RunQueryNear(ThreatQuery::FIVES, CELL_OWN, 8, 7, list, count);
-    EXPECT_EQ(
-        Describe(list, count),
-        (Lines{held[0], held[1], "gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
-               "gain (7,7) replies (7,7) five", "gain (7,7) replies (7,7) five"}));
+    EXPECT_EQ(Describe(list, count),
+              (Lines{held[0], held[1], "gain (2,7) replies (2,7) five",
+                     "gain (7,7) replies (7,7) five", "gain (7,7) replies (7,7) five",
+                     "gain (7,7) replies (7,7) five"}));
 }
 
 uint64_t clockTicks = 0;
