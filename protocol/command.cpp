@@ -146,17 +146,20 @@ static void FinishStart(int oldWidth, int oldHeight) {
 }
 
 static void CommandInfo(const char* key) {
-    static const char* const KEYS[] = {"max_memory", "timeout_match", "timeout_turn", "time_left",
-                                       "game_type",  "rule",          "folder"};
-    for (const char* name : KEYS) {
-        const char* rest = MatchWord(key, name);
-        if (!rest) continue;
-        int value = 0;
+    // Only these keys change what the engine does; every other key (max_memory, timeout_match,
+    // game_type, folder, or any unknown one) is accepted and ignored.
+    int value = 0;
+    const char* rest;
+    auto read = [&] {
         if (!ParseInt(rest, value)) value = 0;
-        if (name == KEYS[2]) MatchState.timeoutTurn.store(value, std::memory_order_relaxed);
-        if (name == KEYS[3]) MatchState.timeLeft.store(value, std::memory_order_relaxed);
-        if (name == KEYS[5]) MatchState.rule.store(value & 1, std::memory_order_relaxed);
-        return;
+        return value;
+    };
+    if ((rest = MatchWord(key, "timeout_turn"))) {
+        MatchState.timeoutTurn.store(read(), std::memory_order_relaxed);
+    } else if ((rest = MatchWord(key, "time_left"))) {
+        MatchState.timeLeft.store(read(), std::memory_order_relaxed);
+    } else if ((rest = MatchWord(key, "rule"))) {
+        MatchState.rule.store(read() & 1, std::memory_order_relaxed);
     }
 }
 
@@ -190,6 +193,25 @@ static void CommandRectStart(const char* argument) {
     FinishStart(oldWidth, oldHeight);
 }
 
+// Puts a stone of `who` (a cell value) on an on-board square, or writes the error line a taken
+// square calls for. A winning-line stone is not a move and leaves moveCount alone.
+static void PlaceStone(int x, int y, int32_t who) {
+    if (Board[x][y] != CELL_EMPTY) {
+        const char* owner = who == CELL_OWN   ? "my move"
+                            : who == CELL_OPP ? "opponents's move"
+                                              : "winning move";
+        WriteLine("ERROR %s [%d,%d]", owner, x, y);
+        return;
+    }
+    Board[x][y] = who;
+    if (who == CELL_WIN) return;
+    MatchState.moveCount++;
+    if (who == CELL_OPP) {
+        MatchState.lastOppX = x;
+        MatchState.lastOppY = y;
+    }
+}
+
 static void CommandTurn(const char* argument) {
     StopSearch();
     EnsureBoardSize();
@@ -198,14 +220,7 @@ static void CommandTurn(const char* argument) {
         WriteLine("ERROR bad coordinates");
         return;
     }
-    if (Board[x][y] != CELL_EMPTY) {
-        WriteLine("ERROR opponents's move [%d,%d]", x, y);
-    } else {
-        Board[x][y] = CELL_OPP;
-        MatchState.moveCount++;
-        MatchState.lastOppX = x;
-        MatchState.lastOppY = y;
-    }
+    PlaceStone(x, y, CELL_OPP);
     StartTurn();
 }
 
@@ -217,12 +232,7 @@ static void CommandPlay(const char* argument) {
         WriteLine("ERROR bad coordinates");
         return;
     }
-    if (Board[x][y] != CELL_EMPTY) {
-        WriteLine("ERROR my move [%d,%d]", x, y);
-    } else {
-        Board[x][y] = CELL_OWN;
-        MatchState.moveCount++;
-    }
+    PlaceStone(x, y, CELL_OWN);
     WriteLine("%d,%d", x, y);
 }
 
@@ -243,29 +253,7 @@ static DispatchResult CommandBoard(std::istream& input) {
         bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, y)) && *rest == ',' &&
                      ParseInt(rest + 1, who) && OnBoard(x, y) && who >= 1 && who <= 3;
         if (!stone) break;
-        int32_t& cell = Board[x][y];
-        if (who == 1) {
-            if (cell != CELL_EMPTY) {
-                WriteLine("ERROR my move [%d,%d]", x, y);
-            } else {
-                cell = CELL_OWN;
-                MatchState.moveCount++;
-            }
-        } else if (who == 2) {
-            if (cell != CELL_EMPTY) {
-                WriteLine("ERROR opponents's move [%d,%d]", x, y);
-            } else {
-                cell = CELL_OPP;
-                MatchState.moveCount++;
-                MatchState.lastOppX = x;
-                MatchState.lastOppY = y;
-            }
-        } else {
-            if (cell != CELL_EMPTY)
-                WriteLine("ERROR winning move [%d,%d]", x, y);
-            else
-                cell = CELL_WIN;
-        }
+        PlaceStone(x, y, who);
     }
     if (!EqualsIgnoringCase(commandLine, "done"))
         WriteLine("ERROR x,y,who or DONE expected after BOARD");
