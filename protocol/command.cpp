@@ -145,22 +145,23 @@ static void FinishStart(int oldWidth, int oldHeight) {
     WriteLine("OK");
 }
 
+// An INFO value; 0 when the text after the key holds no number.
+static int InfoValue(const char* text) {
+    int value = 0;
+    ParseInt(text, value);  // leaves value alone on failure
+    return value;
+}
+
 static void CommandInfo(const char* key) {
     // Only these keys change what the engine does; every other key (max_memory, timeout_match,
     // game_type, folder, or any unknown one) is accepted and ignored.
-    int value = 0;
     const char* rest;
-    auto read = [&] {
-        if (!ParseInt(rest, value)) value = 0;
-        return value;
-    };
-    if ((rest = MatchWord(key, "timeout_turn"))) {
-        MatchState.timeoutTurn.store(read(), std::memory_order_relaxed);
-    } else if ((rest = MatchWord(key, "time_left"))) {
-        MatchState.timeLeft.store(read(), std::memory_order_relaxed);
-    } else if ((rest = MatchWord(key, "rule"))) {
-        MatchState.rule.store(read() & 1, std::memory_order_relaxed);
-    }
+    if ((rest = MatchWord(key, "timeout_turn")))
+        MatchState.timeoutTurn.store(InfoValue(rest), std::memory_order_relaxed);
+    else if ((rest = MatchWord(key, "time_left")))
+        MatchState.timeLeft.store(InfoValue(rest), std::memory_order_relaxed);
+    else if ((rest = MatchWord(key, "rule")))
+        MatchState.rule.store(InfoValue(rest) & 1, std::memory_order_relaxed);
 }
 
 static void CommandStart(const char* argument) {
