@@ -161,7 +161,7 @@ static void CommandInfo(const char* key) {
     else if ((rest = MatchWord(key, "time_left")))
         MatchState.timeLeft.store(InfoValue(rest), std::memory_order_relaxed);
     else if ((rest = MatchWord(key, "rule")))
-        MatchState.rule.store(InfoValue(rest) & 1, std::memory_order_relaxed);
+        MatchState.rule.store(PlayedRule(InfoValue(rest)), std::memory_order_relaxed);
 }
 
 static void CommandStart(const char* argument) {

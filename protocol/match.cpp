@@ -11,6 +11,13 @@ std::atomic<int32_t> StopFlag{0};
 PlatformEvent* StartEvent = nullptr;
 PlatformEvent* IdleEvent = nullptr;
 
+int32_t PlayedRule(int32_t info) {
+    if (info < 0) return info & RULE_EXACT_FIVE;
+    if (info & RULE_RENJU) return info & (RULE_RENJU | RULE_EXACT_FIVE);
+    if (info & RULE_CARO) return info & (RULE_CARO | RULE_EXACT_FIVE);
+    return info & RULE_EXACT_FIVE;
+}
+
 void ClearBoard() { std::memset(Board, 0, sizeof Board); }
 
 void ResetMatch() {

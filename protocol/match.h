@@ -16,6 +16,16 @@ constexpr int32_t CELL_WIN = 3;  // fills its square but belongs to neither play
 // Cells are addressed [x][y]; only x < width, y < height is in play, the rest stays empty.
 extern int32_t Board[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
 
+// INFO rule is a sum of bits: 1 exactly five, 2 continuous game, 4 renju, 8 caro.
+constexpr int32_t RULE_EXACT_FIVE = 1;
+constexpr int32_t RULE_RENJU = 4;
+constexpr int32_t RULE_CARO = 8;
+
+// The bits of an INFO rule value that change the play: renju, else caro, each with or without
+// exact five, else exact five or freestyle. Other bits are ignored, and a negative value keeps
+// only its exact-five bit, as the engine always read it.
+int32_t PlayedRule(int32_t info);
+
 struct MatchStateRecord {
     int32_t width;  // 0 until a size is set
     int32_t height;
@@ -23,7 +33,7 @@ struct MatchStateRecord {
     int32_t lastOppX;
     int32_t lastOppY;
     // Written by INFO while a search may be reading them.
-    std::atomic<int32_t> rule;
+    std::atomic<int32_t> rule;  // as PlayedRule gives it
     std::atomic<int32_t> timeoutTurn;
     std::atomic<int32_t> timeLeft;
 };

@@ -18,7 +18,9 @@ struct CompiledPattern {
     uint32_t anchor = 0;      // "x" alone: anchors the near scans, and may be the move square
     uint32_t empty = 0;       // "_", "c" and "g"
     uint32_t otherOrOff = 0;  // "O": the other player's stone, or off the board
-    uint32_t notOwn = 0;      // "o": anything but the player's stone, off the board included
+    uint32_t other = 0;       // "#": the other player's stone
+    uint32_t notOwn = 0;      // "o" and "-": not the player's stone, off the board included
+    uint32_t notOther = 0;    // "n" and "-": not the other player's stone, off the board included
     bool never = false;       // a character outside the alphabet fails on every square
     int gain = -1;            // position of the last "g"
     int replyCount = 0;
@@ -69,6 +71,16 @@ CompiledTable Compile(const PatternSet& set) {
             case 'O':
                 c.otherOrOff |= bit;
                 break;
+            case '#':
+                c.other |= bit;
+                break;
+            case 'n':
+                c.notOther |= bit;
+                break;
+            case '-':
+                c.notOwn |= bit;
+                c.notOther |= bit;
+                break;
             case '_':
                 c.empty |= bit;
                 break;
@@ -98,11 +110,13 @@ CompiledTable Compile(const PatternSet& set) {
     return compiled;
 }
 
-// The four tables of the two rules are compiled once; any other table is compiled per call.
+// The engine's tables are compiled once; any other table is compiled per call.
 const CompiledTable* KnownTable(const PatternSet& set) {
-    static const std::array<CompiledTable, 4> known = {
-        Compile(FIVE_FREE_SET), Compile(FOUR_FREE_SET), Compile(FIVE_EXACT_SET),
-        Compile(FOUR_EXACT_SET)};
+    static const std::array<CompiledTable, PATTERN_SET_COUNT> known = [] {
+        std::array<CompiledTable, PATTERN_SET_COUNT> compiled;
+        for (int i = 0; i < PATTERN_SET_COUNT; i++) compiled[i] = Compile(*ALL_PATTERN_SETS[i]);
+        return compiled;
+    }();
     for (const CompiledTable& c : known)
         if (c.table == set.table && c.count == set.count && c.length == set.length) return &c;
     return nullptr;
@@ -136,8 +150,8 @@ inline int CountBits(uint64_t v) {
 inline bool Matches(const CompiledPattern& c, const Squares& w, bool moveMode, int& moveAt) {
     if (c.never) return false;
     if (c.empty & ~w.empty) return false;
-    if (c.otherOrOff & ~(w.other | w.off)) return false;
-    if (c.notOwn & w.own) return false;
+    if ((c.otherOrOff & ~(w.other | w.off)) | (c.other & ~w.other)) return false;
+    if ((c.notOwn & w.own) | (c.notOther & w.other)) return false;
     if (!moveMode) return (c.own & ~w.own) == 0;
     if (c.own & ~c.anchor & ~w.own) return false;
     uint64_t open = c.anchor & ~w.own;

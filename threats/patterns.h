@@ -1,10 +1,13 @@
 // Threat shapes as pattern strings, and the records the finders fill.
 //
-// Pattern alphabet, one character per square (off-board squares pass only "o", "O" and "*"):
+// Pattern alphabet, one character per square (off-board squares pass "o", "O", "n", "-", "*"):
 //   x, X  the player's stone (the threat-move finder also lets one "x" be empty: the move)
 //   o     anything but the player's stone        O  the other player's stone
+//   n     anything but the other player's stone  #  the other player's stone, on the board
+//   -     neither player's stone
 //   _     empty                                  c  empty, a reply square
 //   g     empty, a reply square and the gain     *  anything
+// A winning-line stone is neither player's.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,10 @@ extern PatternTable FIVE_FREE;
 extern PatternTable FOUR_FREE;
 extern PatternTable FIVE_EXACT;
 extern PatternTable FOUR_EXACT;
+extern PatternTable FIVE_CARO;
+extern PatternTable FOUR_CARO;
+extern PatternTable FIVE_CARO_EXACT;
+extern PatternTable FOUR_CARO_EXACT;
 
 // Reading directions: each line through a square is read one way only, so the tables hold
 // both orientations of every shape.
@@ -33,11 +40,19 @@ struct PatternSet {
     int length;
 };
 
-// The four tables with their sizes, written only here.
+// The tables with their sizes, written only here.
 extern const PatternSet FIVE_FREE_SET;
 extern const PatternSet FOUR_FREE_SET;
 extern const PatternSet FIVE_EXACT_SET;
 extern const PatternSet FOUR_EXACT_SET;
+extern const PatternSet FIVE_CARO_SET;
+extern const PatternSet FOUR_CARO_SET;
+extern const PatternSet FIVE_CARO_EXACT_SET;
+extern const PatternSet FOUR_CARO_EXACT_SET;
+
+// Every table above, compiled once by the finders.
+constexpr int PATTERN_SET_COUNT = 8;
+extern const PatternSet* const ALL_PATTERN_SETS[PATTERN_SET_COUNT];
 
 // The tables of the current rule, read afresh at each call.
 PatternSet FiveThreatTable();
