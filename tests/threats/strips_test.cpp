@@ -118,6 +118,27 @@ const StripCase STRIPS[] = {
     {"a stone two beyond the far reply", 1, ThreatQuery::FOURS, ". . x x x . . x", {"c g . . . c . ."}},
     {"three closed by the edge, exact", 1, ThreatQuery::FOURS, ". x x x . . .", {"c . . . g c ."}},
 
+    // Caro five-threats: a five closed at both ends by the other's stones is no win, six is.
+    {"caro five closed at both ends", 8, ThreatQuery::FIVES, "o x x x x . o", {}},
+    {"caro five closed at one end", 8, ThreatQuery::FIVES, "o x x x x . .", {". . . . . g ."}},
+    {"the edge closes nothing", 8, ThreatQuery::FIVES, "x x x x . o", {". . . . g ."}},
+    {"CELL_WIN closes nothing", 8, ThreatQuery::FIVES, "w x x x x . o", {". . . . . g ."}},
+    {"caro six closed at both ends", 8, ThreatQuery::FIVES, "o x x x . x x o",
+     {". . . . g . . .", ". . . . g . . ."}},
+    {"exact caro six", 9, ThreatQuery::FIVES, "o x x x . x x o", {}},
+    {"exact caro five closed at one end", 9, ThreatQuery::FIVES, "o x x x x . .",
+     {". . . . . g ."}},
+    {"exact caro five closed at both ends", 9, ThreatQuery::FIVES, "o x x x x . o", {}},
+
+    // Caro four-threats: the fives the four can become must not both be closed.
+    {"open three, caro", 8, ThreatQuery::FOURS, ". . . x x x . . .",
+     {". c g . . . c . .", ". . c . . . g c ."}},
+    {"the other's stone two beyond, caro", 8, ThreatQuery::FOURS, "o . x x x . . .", {}},
+    {"own stone two beyond, caro", 8, ThreatQuery::FOURS, ". . x x x . . x",
+     {"c g . . . c . .", ". c . . . g c ."}},
+    {"own stone two beyond, exact caro", 9, ThreatQuery::FOURS, ". . x x x . . x",
+     {"c g . . . c . ."}},
+
     // Threat moves: the move square makes a four.
     {"three in a row", 0, ThreatQuery::MOVES, ". . x x x . .",
      {"m g . . . . .", "g m . . . . .", ". m . . . g .", ". g . . . m .", ". . . . . m g",
@@ -191,6 +212,8 @@ TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
         {'o', {true, false, true, true, true}},    {'O', {false, false, true, false, true}},
         {'_', {true, false, false, false, false}}, {'c', {true, false, false, false, false}},
         {'g', {true, false, false, false, false}}, {'*', {true, true, true, true, true}},
+        {'n', {true, true, false, true, true}},    {'#', {false, false, true, false, false}},
+        {'-', {true, false, false, true, true}},
         {'?', {false, false, false, false, false}},
     };
     for (int player = 1; player <= 2; player++) {
