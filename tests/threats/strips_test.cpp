@@ -119,6 +119,8 @@ const StripCase STRIPS[] = {
     {"three closed by the edge, exact", 1, ThreatQuery::FOURS, ". x x x . . .", {"c . . . g c ."}},
 
     // Caro five-threats: a five closed at both ends by the other's stones is no win, six is.
+    {"caro open four, one record a five", 8, ThreatQuery::FIVES, ". x x x x . .",
+     {"g . . . . . .", ". . . . . g ."}},
     {"caro five closed at both ends", 8, ThreatQuery::FIVES, "o x x x x . o", {}},
     {"caro five closed at one end", 8, ThreatQuery::FIVES, "o x x x x . .", {". . . . . g ."}},
     {"the edge closes nothing", 8, ThreatQuery::FIVES, "x x x x . o", {". . . . g ."}},
