@@ -71,7 +71,7 @@ bool ParsePosition(const std::filesystem::path& path, Position& position) {
         } else if (word == "INFO") {
             std::string key;
             int value;
-            if (in >> key >> value && key == "rule") position.rule = value & 1;
+            if (in >> key >> value && key == "rule") position.rule = value;
         } else if (word == "BOARD") {
             inBoard = true;
         }
@@ -101,11 +101,18 @@ struct Result {
     int32_t score;
 };
 
-Result SearchPosition(const Position& position, int depth) {
+// The rule goes through the engine's own INFO reading, so the bench plays it as a game would.
+void SetRule(int rule) {
+    std::snprintf(commandLine, COMMAND_LINE_SIZE, "INFO rule %d", rule);
+    std::istringstream noListing;
+    DispatchCommand(noListing);
+}
+
+Result SearchPosition(const Position& position, int depth, const int* ruleOverride) {
     ResetMatch();
     MatchState.width = position.width;
     MatchState.height = position.height;
-    MatchState.rule.store(position.rule);
+    SetRule(ruleOverride ? *ruleOverride : position.rule);
     // No time check may fire, however slow the build.
     MatchState.timeoutTurn.store(INT32_MAX);
     MatchState.timeLeft.store(INT32_MAX);
@@ -126,16 +133,16 @@ Result SearchPosition(const Position& position, int depth) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: kelo_bench [--depth N] [--positions DIR] [--repeat R] [--expect FILE] "
-                 "[--quiet]\n");
+                 "usage: kelo_bench [--depth N] [--positions DIR] [--rule N] [--repeat R] "
+                 "[--expect FILE] [--quiet]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int depth = 10, repeat = 1;
-    bool quiet = false;
+    int depth = 10, repeat = 1, rule = 0;
+    bool quiet = false, overrideRule = false;
     std::string positionsDir = KELO_BENCH_POSITIONS, expectFile;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -144,7 +151,10 @@ int main(int argc, char** argv) {
             depth = std::atoi(argv[++i]);
         else if (arg == "--positions" && hasValue)
             positionsDir = argv[++i];
-        else if (arg == "--repeat" && hasValue)
+        else if (arg == "--rule" && hasValue) {
+            overrideRule = true;
+            rule = std::atoi(argv[++i]);
+        } else if (arg == "--repeat" && hasValue)
             repeat = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--expect" && hasValue)
             expectFile = argv[++i];
@@ -185,7 +195,7 @@ int main(int argc, char** argv) {
         lineChecksum = 1469598103934665603ull;
         signature = 0;
         for (const Position& position : positions) {
-            Result result = SearchPosition(position, depth);
+            Result result = SearchPosition(position, depth, overrideRule ? &rule : nullptr);
             signature += result.nodes;
             totalMs += result.ms;
             double nps = result.ms > 0 ? result.nodes * 1000.0 / result.ms : 0;

@@ -2,6 +2,7 @@
 # Side-by-side speed of the working tree against the baseline engine on the same bench.
 #
 #   tools/compare_baseline.sh [--depth N] [--rounds R] [--callgrind] [--baseline REV]
+#                             [--positions DIR] [--rule N]
 #
 # Builds the bench twice from this tree's bench/ sources: once against the baseline engine
 # (bench/BASELINE, exported with git archive) and once against the working tree. It then runs the
@@ -16,13 +17,17 @@ depth=10
 rounds=5
 callgrind=0
 baseline=$(head -n1 "$root/bench/BASELINE")
+positions="$root/bench/positions"
+rule_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --depth) depth=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --callgrind) callgrind=1; shift ;;
     --baseline) baseline=$2; shift 2 ;;
-    *) echo "usage: $0 [--depth N] [--rounds R] [--callgrind] [--baseline REV]" >&2; exit 2 ;;
+    --positions) positions=$(cd "$2" && pwd); shift 2 ;;
+    --rule) rule_args=(--rule "$2"); shift 2 ;;
+    *) echo "usage: $0 [--depth N] [--rounds R] [--callgrind] [--baseline REV] [--positions DIR] [--rule N]" >&2; exit 2 ;;
     esac
 done
 
@@ -52,7 +57,6 @@ build "$work/base-src" "$work/base-build"
 build "$root" "$work/new-build"
 base_bin="$work/base-build/bench/kelo_bench"
 new_bin="$work/new-build/bench/kelo_bench"
-positions="$root/bench/positions"
 
 echo "baseline $(git -C "$root" rev-parse --short "$baseline"), working tree $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . || echo '+changes'), depth $depth, $rounds rounds"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
@@ -60,8 +64,8 @@ echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
 : >"$work/base.txt"
 : >"$work/new.txt"
 for r in $(seq 1 "$rounds"); do
-    "$base_bin" --depth "$depth" --positions "$positions" | sed "s/^/$r /" >>"$work/base.txt"
-    "$new_bin" --depth "$depth" --positions "$positions" | sed "s/^/$r /" >>"$work/new.txt"
+    "$base_bin" --depth "$depth" --positions "$positions" "${rule_args[@]}" | sed "s/^/$r /" >>"$work/base.txt"
+    "$new_bin" --depth "$depth" --positions "$positions" "${rule_args[@]}" | sed "s/^/$r /" >>"$work/new.txt"
 done
 
 base_sig=$(awk '$2 == "signature" {print $3, $5}' "$work/base.txt" | sort -u)
@@ -114,7 +118,7 @@ awk -v rounds="$rounds" '
 if [ "$callgrind" = 1 ]; then
     count_ir() {
         valgrind --tool=callgrind --callgrind-out-file="$work/$2.callgrind" "$1" --depth "$depth" \
-            --positions "$positions" --quiet >/dev/null 2>"$work/$2.valgrind"
+            --positions "$positions" "${rule_args[@]}" --quiet >/dev/null 2>"$work/$2.valgrind"
         awk '/Collected/ {print $4}' "$work/$2.valgrind"
     }
     base_ir=$(count_ir "$base_bin" base)
