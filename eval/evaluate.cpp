@@ -31,19 +31,14 @@ struct WindowTable {
 
     WindowTable() {
         for (int index = 0; index < (1 << 10); index++) {
-            int n = 0, m = 0;
-            int32_t s = 0, t = 0;
-            for (int i = 0; i < 5; i++) {
+            Holder squares[WINDOW_LENGTH];
+            for (int i = 0; i < WINDOW_LENGTH; i++) {
                 int code = (index >> (2 * i)) & 3;
-                if (code == 1) {
-                    n++;
-                    s += POSITION_WEIGHT[i];
-                } else if (code == 2) {
-                    m++;
-                    t += POSITION_WEIGHT[i];
-                }
+                squares[i] = code == CELL_OWN   ? HOLDER_OWN
+                             : code == CELL_OPP ? HOLDER_OTHER
+                                                : HOLDER_NEITHER;
             }
-            value[index] = m == 0 ? COUNT_WEIGHT[n] * s : n == 0 ? -COUNT_WEIGHT[m] * t : 0;
+            value[index] = WindowValue(squares);
         }
     }
 };

@@ -2,27 +2,31 @@
 
 #include <cstring>
 
-static int32_t CountValue(int n, int32_t s, int m, int32_t t) {
-    if (m == 0) return COUNT_WEIGHT[n] * s;
-    if (n == 0) return -COUNT_WEIGHT[m] * t;
+int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) {
+    int own = 0, other = 0;
+    int32_t ownWeight = 0, otherWeight = 0;
+    for (int i = 0; i < WINDOW_LENGTH; i++) {
+        if (squares[i] == HOLDER_OWN) {
+            own++;
+            ownWeight += POSITION_WEIGHT[i];
+        } else if (squares[i] == HOLDER_OTHER) {
+            other++;
+            otherWeight += POSITION_WEIGHT[i];
+        }
+    }
+    if (other == 0) return COUNT_WEIGHT[own] * ownWeight;
+    if (own == 0) return -COUNT_WEIGHT[other] * otherWeight;
     return 0;
 }
 
 int32_t WindowValue(const BoardCells& cells, int sx, int sy, int dx, int dy, int p) {
     int other = OtherPlayer(p);
-    int n = 0, m = 0;
-    int32_t s = 0, t = 0;
-    for (int i = 0; i < 5; i++) {
+    Holder squares[WINDOW_LENGTH];
+    for (int i = 0; i < WINDOW_LENGTH; i++) {
         int32_t v = cells[sx + i * dx][sy + i * dy];
-        if (v == p) {
-            n++;
-            s += POSITION_WEIGHT[i];
-        } else if (v == other) {
-            m++;
-            t += POSITION_WEIGHT[i];
-        }
+        squares[i] = v == p ? HOLDER_OWN : v == other ? HOLDER_OTHER : HOLDER_NEITHER;
     }
-    return CountValue(n, s, m, t);
+    return WindowValue(squares);
 }
 
 namespace {
@@ -43,25 +47,24 @@ struct SegmentTable {
                 code[5 + j] = (index >> (2 * (4 + j))) & 3;
             }
             code[4] = SEGMENT_OWN;
+            // What the stone adds to each window through it: the window's value with the stone
+            // less its value with the stone's square empty.
             int32_t sum = 0;
             for (int k = 0; k < 5; k++) {
-                int n = 0, m = 0;
-                int32_t s = 0, t = 0;
+                Holder with[WINDOW_LENGTH];
                 bool off = false;
-                for (int i = 0; i < 5; i++) {
+                for (int i = 0; i < WINDOW_LENGTH; i++) {
                     int c = code[k + i];
                     if (c == SEGMENT_OFF) off = true;
-                    if (c == SEGMENT_OWN) {
-                        n++;
-                        s += POSITION_WEIGHT[i];
-                    } else if (c == SEGMENT_OTHER) {
-                        m++;
-                        t += POSITION_WEIGHT[i];
-                    }
+                    with[i] = c == SEGMENT_OWN     ? HOLDER_OWN
+                              : c == SEGMENT_OTHER ? HOLDER_OTHER
+                                                   : HOLDER_NEITHER;
                 }
                 if (off) continue;
-                int32_t w = POSITION_WEIGHT[4 - k];
-                sum += CountValue(n, s, m, t) - CountValue(n - 1, s - w, m, t);
+                Holder without[WINDOW_LENGTH];
+                for (int i = 0; i < WINDOW_LENGTH; i++) without[i] = with[i];
+                without[4 - k] = HOLDER_NEITHER;
+                sum += WindowValue(with) - WindowValue(without);
             }
             gain[index] = sum;
         }

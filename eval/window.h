@@ -12,11 +12,23 @@ struct Direction {
 // Scan order of the directions; evaluation and move scoring both rely on it.
 constexpr Direction DIRECTIONS[4] = {{1, 1}, {0, 1}, {-1, 1}, {1, 0}};
 
+constexpr int WINDOW_LENGTH = 5;
+
 // Indexed by the number of one player's stones in a window; a five is decisive.
-constexpr int32_t COUNT_WEIGHT[6] = {0, 1, 4, 9, 16, 1000000};
+constexpr int32_t COUNT_WEIGHT[WINDOW_LENGTH + 1] = {0, 1, 4, 9, 16, 1000000};
 
 // Indexed by a square's place in its window: the middle counts most.
-constexpr int32_t POSITION_WEIGHT[5] = {1, 4, 9, 4, 1};
+constexpr int32_t POSITION_WEIGHT[WINDOW_LENGTH] = {1, 4, 9, 4, 1};
+
+// Whose stone a square of a window holds, seen from one player. A winning-line stone belongs to
+// neither player, as an empty square does.
+enum Holder { HOLDER_NEITHER, HOLDER_OWN, HOLDER_OTHER };
+
+// The rule that values a window, written only here; every table of window values is built from
+// it. A window that one side alone holds is worth COUNT_WEIGHT[its stones] times the
+// POSITION_WEIGHT of their squares, for the own side and against the other; a window both sides
+// hold, or neither, is worth nothing.
+int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]);
 
 using BoardCells = int32_t[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
 
