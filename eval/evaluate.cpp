@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "eval/packed_lines.h"
 #include "eval/window.h"
 #include "search/score.h"
 #include "search/stats.h"

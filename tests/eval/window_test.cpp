@@ -1,9 +1,11 @@
 // Window values and move scores, on boards drawn as text.
+#include "eval/window.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "eval/window.h"
+#include "eval/packed_lines.h"
 #include "protocol/match.h"
 #include "support/board_text.h"
 
