@@ -4,39 +4,45 @@
 
 namespace {
 
-// The four squares on each side of a stone along one line decide what the stone adds to the
-// five windows through it in that direction. Two bits a square: bits 0-7 hold the squares 4 to 1
-// before it, bits 8-15 the squares 1 to 4 after it.
-enum SegmentCode { SEGMENT_NEITHER = 0, SEGMENT_OWN = 1, SEGMENT_OTHER = 2, SEGMENT_OFF = 3 };
+// Segment index: the squares -4..-1 and 1..4 around a move, in the player coding. Square i of
+// them sits in slot SegmentSlot(i); the move's own square 0 is left out.
+constexpr int SEGMENT_SIDE_BITS = SQUARE_BITS * WINDOW_REACH;
+constexpr int SEGMENT_INDEX_BITS = 2 * SEGMENT_SIDE_BITS;
+constexpr uint32_t SEGMENT_SIDE_MASK = uint32_t(SquaresMask(WINDOW_REACH));
+constexpr uint32_t SEGMENT_INDEX_MASK = uint32_t(SquaresMask(2 * WINDOW_REACH));
 
+constexpr int SegmentSlot(int i) { return i < 0 ? i + WINDOW_REACH : i + WINDOW_REACH - 1; }
+
+constexpr Holder HolderOf(int code) {
+    return code == CODE_OWN ? HOLDER_OWN : code == CODE_OTHER ? HOLDER_OTHER : HOLDER_NEITHER;
+}
+
+// What a move adds to the windows through it along one line, by segment index.
 struct SegmentTable {
-    int32_t gain[1 << 16];
+    int32_t gain[1 << SEGMENT_INDEX_BITS];
 
     SegmentTable() {
-        for (int index = 0; index < (1 << 16); index++) {
-            int code[9];  // squares -4..4 along the line; the stone itself in the middle
-            for (int j = 0; j < 4; j++) {
-                code[j] = (index >> (2 * j)) & 3;
-                code[5 + j] = (index >> (2 * (4 + j))) & 3;
-            }
-            code[4] = SEGMENT_OWN;
-            // What the stone adds to each window through it: the window's value with the stone
-            // less its value with the stone's square empty.
+        for (uint32_t index = 0; index < (1u << SEGMENT_INDEX_BITS); index++) {
+            int code[SQUARES_AROUND];  // squares -4..4 along the line; the move in the middle
+            for (int i = -WINDOW_REACH; i <= WINDOW_REACH; i++)
+                if (i != 0)
+                    code[i + WINDOW_REACH] =
+                        (index >> (SQUARE_BITS * SegmentSlot(i))) & SQUARE_MASK;
+            code[WINDOW_REACH] = CODE_OWN;
+            // Window k holds squares k - 4 .. k; the move adds its value with the move less its
+            // value with the move's square empty. Windows leaving the board do not count.
             int32_t sum = 0;
-            for (int k = 0; k < 5; k++) {
+            for (int k = 0; k < WINDOW_LENGTH; k++) {
                 Holder with[WINDOW_LENGTH];
                 bool off = false;
                 for (int i = 0; i < WINDOW_LENGTH; i++) {
-                    int c = code[k + i];
-                    if (c == SEGMENT_OFF) off = true;
-                    with[i] = c == SEGMENT_OWN     ? HOLDER_OWN
-                              : c == SEGMENT_OTHER ? HOLDER_OTHER
-                                                   : HOLDER_NEITHER;
+                    if (code[k + i] == CODE_OFF) off = true;
+                    with[i] = HolderOf(code[k + i]);
                 }
                 if (off) continue;
                 Holder without[WINDOW_LENGTH];
                 for (int i = 0; i < WINDOW_LENGTH; i++) without[i] = with[i];
-                without[4 - k] = HOLDER_NEITHER;
+                without[WINDOW_REACH - k] = HOLDER_NEITHER;
                 sum += WindowValue(with) - WindowValue(without);
             }
             gain[index] = sum;
@@ -52,18 +58,17 @@ int32_t ScoreStone(int x, int y, int p) {
     int other = OtherPlayer(p);
     int32_t sum = 0;
     for (const Direction& dir : DIRECTIONS) {
-        // Squares lo..hi of the nine around (x, y) are on the board, the rest are coded off.
-        int lo = -4, hi = 4;
+        // Squares lo..hi of the nine around (x, y) are on the board. The others are coded off:
+        // those before lo fill the lowest lo + 4 slots, those after hi the slots from hi + 4 on.
+        int lo = -WINDOW_REACH, hi = WINDOW_REACH;
         StepRange(x, dir.dx, MatchState.width, lo, hi);
         StepRange(y, dir.dy, MatchState.height, lo, hi);
-        uint32_t index = (uint32_t(1) << (2 * (lo + 4))) - 1;
-        index |= 0xFFFFu & ~((uint32_t(1) << (2 * (hi + 4))) - 1);
+        uint32_t index = uint32_t(SquaresMask(lo + WINDOW_REACH));
+        index |= SEGMENT_INDEX_MASK & ~uint32_t(SquaresMask(hi + WINDOW_REACH));
         int cx = x + lo * dir.dx, cy = y + lo * dir.dy;
         for (int i = lo; i <= hi; i++, cx += dir.dx, cy += dir.dy) {
             if (i == 0) continue;
-            int32_t v = Board[cx][cy];
-            uint32_t code = v == p ? SEGMENT_OWN : v == other ? SEGMENT_OTHER : SEGMENT_NEITHER;
-            index |= code << (2 * (i < 0 ? i + 4 : i + 3));
+            index |= PlayerCodeOf(Board[cx][cy], p, other) << (SQUARE_BITS * SegmentSlot(i));
         }
         sum += SEGMENTS.gain[index];
     }
@@ -72,7 +77,7 @@ int32_t ScoreStone(int x, int y, int p) {
 
 namespace {
 
-// Lines of an empty board of the given size: off-board squares coded, on-board ones neither.
+// Lines of an empty board of the given size: squares on the board neither, all others off.
 struct EmptyLines {
     int width = -1, height = -1;
     uint64_t lines[4][PACKED_LINE_COUNT];
@@ -90,7 +95,7 @@ void PrepareEmptyLines(int width, int height) {
             for (int y = 0; y < height; y++) {
                 int line, place;
                 LineOf(d, x, y, height, line, place);
-                emptyLines.lines[d][line] &= ~(uint64_t(SEGMENT_OFF) << (2 * (place + 4)));
+                emptyLines.lines[d][line] &= ~(uint64_t(CODE_OFF) << PlaceShift(place));
             }
 }
 
@@ -108,12 +113,12 @@ void PackLines(PackedLines& packed, int p) {
             int32_t v = Board[x][y];
             if (v == CELL_EMPTY) continue;
             occupied |= 1u << y;
-            uint64_t code = v == p ? SEGMENT_OWN : v == other ? SEGMENT_OTHER : SEGMENT_NEITHER;
-            if (code == SEGMENT_NEITHER) continue;
+            uint64_t code = PlayerCodeOf(v, p, other);
+            if (code == CODE_NEITHER) continue;
             for (int d = 0; d < 4; d++) {
                 int line, place;
                 LineOf(d, x, y, height, line, place);
-                packed.lines[d][line] |= code << (2 * (place + 4));
+                packed.lines[d][line] |= code << PlaceShift(place);
             }
         }
         packed.occupied[x] = occupied;
@@ -126,9 +131,9 @@ int32_t ScorePacked(const PackedLines& packed, int x, int y) {
         int line, place;
         LineOf(d, x, y, packed.height, line, place);
         uint64_t bits = packed.lines[d][line];
-        uint32_t index = uint32_t((bits >> (2 * place)) & 0xFF) |
-                         uint32_t((bits >> (2 * place + 10)) & 0xFF) << 8;
-        sum += SEGMENTS.gain[index];
+        uint32_t before = uint32_t(bits >> PlaceShift(place - WINDOW_REACH)) & SEGMENT_SIDE_MASK;
+        uint32_t after = uint32_t(bits >> PlaceShift(place + 1)) & SEGMENT_SIDE_MASK;
+        sum += SEGMENTS.gain[before | after << SEGMENT_SIDE_BITS];
     }
     return sum;
 }
