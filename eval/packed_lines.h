@@ -113,11 +113,17 @@ struct PackedLines {
 void PackLines(PackedLines& packed, int p);
 
 // ScoreStone for a stone of the packed player on the empty square (x, y) of the packed board.
+// Held equal to the window difference by MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares
+// (tests/eval/window_test.cpp).
 int32_t ScorePacked(const PackedLines& packed, int x, int y);
 
 // How much p's stone on (x, y) adds to p's window score, whatever the square holds now; (x, y) is
-// on the board.
+// on the board. Held equal to the window difference, on empty squares and on p's stones, by
+// MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares and
+// ScoreMove.EqualsTheWindowScoreDifferenceOnRandomBoards (tests/eval/window_test.cpp).
 int32_t ScoreStone(int x, int y, int p);
 
-// ScoreStone where p's stone stands, 0 anywhere else (off the board included).
+// Only tests call it: ScoreStone where p's stone stands, 0 anywhere else (off the board
+// included). The candidate tests rank squares by it; it is no plain form itself, the plain form
+// being the window difference that tests/eval/window_test.cpp computes.
 int32_t ScoreMove(int x, int y, int p);
