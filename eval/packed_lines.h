@@ -7,24 +7,25 @@
 // one shift and one mask (SquaresAround), square p - 4 lowest. A line of 20 squares and its two
 // margins take 56 bits.
 //
-// Codings. Two bits a square mean one of three things, and 3 means something else in each:
-// - Cell coding: the cell value itself, CELL_EMPTY 0, CELL_OWN 1, CELL_OPP 2, CELL_WIN 3 (a
-//   winning-line stone). The evaluation keeps its copy of the board as packed lines so coded
-//   (evaluate.cpp), and its window table is indexed by five squares so coded. The evaluation
-//   scores both players from one total, so the code must not depend on a player; it reads only
-//   windows wholly on the board, so squares off it need no code of their own and hold 0.
-// - Player coding (PlayerCode; PackLines, ScoreStone, ScorePacked): relative to the player whose
-//   moves are scored: 0 an empty square or a winning-line stone, 1 the player's stone, 2 the
-//   other's, 3 off the board. A move score is for one player, and a winning-line stone counts
-//   for neither, as an empty square does; what the score must see instead is where the board
-//   ends, since a window leaving it does not count. Its table is indexed by a segment: the four
-//   squares on each side of the move along one line, squares -4..-1 in bits 0-7 and 1..4 in bits
-//   8-15, the move's own square left out.
-// - Cell coding with an on-board mask (ReadCells in threats/finder.cpp): a run of squares from a
-//   start square, square i in bits 2i, in the cell coding, beside a mask that holds the low bit of
-//   each square on the board. Threat patterns tell empty, either player's stone, a winning-line
-//   stone and off the board apart, more than two bits hold, and one read serves the queries of
-//   both players.
+// Codings. Two bits a square hold one of two codings, and 3 means a winning-line stone in one
+// but off the board in the other. Three packings use them, each for its own reason:
+// - Cell coding, for the evaluation: the cell value itself, CELL_EMPTY 0, CELL_OWN 1, CELL_OPP 2,
+//   CELL_WIN 3. The evaluation keeps its copy of the board as packed lines so coded
+//   (evaluate.cpp) and indexes its window table by five squares so coded. It scores both players
+//   from one total, so the code must not depend on a player; it reads only windows wholly on the
+//   board, so squares off it need no code of their own and hold 0.
+// - Player coding (PlayerCode), for move scores: relative to the player whose moves are scored,
+//   0 an empty square or a winning-line stone, 1 the player's stone, 2 the other's, 3 off the
+//   board. A move score is for one player, and a winning-line stone counts for neither, as an
+//   empty square does; what the score must see is where the board ends, since a window leaving
+//   it does not count. PackLines packs the whole board so; ScoreStone and ScorePacked index a
+//   table by a segment: the four squares on each side of the move along one line, squares -4..-1
+//   in bits 0-7 and 1..4 in bits 8-15, the move's own square left out.
+// - Cell coding with an on-board mask, for the threat finder (ReadCells in threats/finder.cpp): a
+//   run of squares from a start square, square i in bits 2i, in the cell coding, beside a mask
+//   holding the low bit of each square on the board. Threat patterns tell five things apart
+//   (empty, either player's stone, a winning-line stone, off the board), one more than two bits
+//   hold, and raw cells let one read serve the queries of both players.
 #pragma once
 
 #include <algorithm>
@@ -56,6 +57,7 @@ inline uint32_t SquaresAround(uint64_t line, int place) {
            uint32_t(SquaresMask(SQUARES_AROUND));
 }
 
+// The player coding: the squares as the player whose moves are scored sees them.
 enum PlayerCode : uint32_t { CODE_NEITHER = 0, CODE_OWN = 1, CODE_OTHER = 2, CODE_OFF = 3 };
 
 // The player coding of a cell on the board, for player p whose opponent is `other`.
