@@ -1,6 +1,6 @@
 #include "eval/candidates.h"
 
-#include "eval/window.h"
+#include "eval/packed_lines.h"
 #include "protocol/match.h"
 #include "search/score.h"
 #include "search/stats.h"

@@ -7,10 +7,13 @@ constexpr int CANDIDATE_COUNT = 10;
 constexpr int RANKED_COUNT = 5;
 
 // 1 when (x, y) is an empty square on the board with a stone within d squares in x and in y.
+// Only tests call it: the plain form of the squares GenerateCandidates takes from column bit sets.
 int HasStoneNear(int x, int y, int d);
 
 // The best CANDIDATE_COUNT empty squares near stones for player p, best first. Returns how many
-// entries were filled: only those may be played.
+// entries were filled: only those may be played. Held equal to a stable sort by ScoreMove of the
+// squares HasStoneNear accepts by CandidateLists.MatchAStableSortOnRandomBoards
+// (tests/eval/candidates_test.cpp).
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d);
 
 // The best RANKED_COUNT of the n given squares for player p, best first; taken squares are

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "eval/packed_lines.h"
 #include "eval/window.h"
 #include "search/score.h"
 #include "search/stats.h"
@@ -11,8 +12,8 @@
 static BoardCells evalCache;
 static int64_t evalTotal = 0;
 static int evalWidth = 0, evalHeight = 0;
-// The cache again, as lines in the four directions: cell values two bits a square, place p at
-// bits 2 * (p + 4), so that the nine squares around one read as a single field.
+// The cache again, as packed lines in the cell coding (eval/packed_lines.h), so that the nine
+// squares around one read as a single field.
 static uint64_t cacheLines[4][PACKED_LINE_COUNT];
 
 // Entry [x][y][d] equals markStamp once the window starting at (x, y) in direction d has been
@@ -24,26 +25,21 @@ static bool WindowOnBoard(int sx, int sy, const Direction& dir) {
     return OnBoard(sx, sy) && OnBoard(sx + 4 * dir.dx, sy + 4 * dir.dy);
 }
 
-// WindowValue for player 1 by the squares of a window, two bits each, the cell values: 1 player 1,
-// 2 player 2, 0 and 3 (a winning-line stone) neither.
+// WindowValue for player 1 by the five squares of a window in the cell coding: player 1 owns
+// CELL_OWN, player 2 CELL_OPP, and CELL_EMPTY and CELL_WIN count for neither.
 struct WindowTable {
-    int32_t value[1 << 10];
+    int32_t value[WINDOW_MASK + 1];
 
     WindowTable() {
-        for (int index = 0; index < (1 << 10); index++) {
-            int n = 0, m = 0;
-            int32_t s = 0, t = 0;
-            for (int i = 0; i < 5; i++) {
-                int code = (index >> (2 * i)) & 3;
-                if (code == 1) {
-                    n++;
-                    s += POSITION_WEIGHT[i];
-                } else if (code == 2) {
-                    m++;
-                    t += POSITION_WEIGHT[i];
-                }
+        for (uint32_t index = 0; index <= WINDOW_MASK; index++) {
+            Holder squares[WINDOW_LENGTH];
+            for (int i = 0; i < WINDOW_LENGTH; i++) {
+                int code = (index >> (SQUARE_BITS * i)) & SQUARE_MASK;
+                squares[i] = code == CELL_OWN   ? HOLDER_OWN
+                             : code == CELL_OPP ? HOLDER_OTHER
+                                                : HOLDER_NEITHER;
             }
-            value[index] = m == 0 ? COUNT_WEIGHT[n] * s : n == 0 ? -COUNT_WEIGHT[m] * t : 0;
+            value[index] = WindowValue(squares);
         }
     }
 };
@@ -55,9 +51,9 @@ static void SetCacheSquare(int x, int y, int32_t v) {
     for (int d = 0; d < 4; d++) {
         int line, place;
         LineOf(d, x, y, evalHeight, line, place);
-        int shift = 2 * (place + 4);
-        cacheLines[d][line] = (cacheLines[d][line] & ~(uint64_t(3) << shift)) | uint64_t(v & 3)
-                                                                                    << shift;
+        int shift = PlaceShift(place);
+        cacheLines[d][line] =
+            (cacheLines[d][line] & ~(SQUARE_MASK << shift)) | (uint64_t(v) & SQUARE_MASK) << shift;
     }
 }
 
@@ -99,28 +95,30 @@ static void RescoreWindowsThrough(const Change* changes, int count, int i) {
         int dx = DIRECTIONS[d].dx, dy = DIRECTIONS[d].dy;
         // Squares lo..hi of the nine around (x, y) are on the board; window k holds squares
         // k - 4 .. k and counts only when all of them are.
-        int lo = -4, hi = 4;
+        int lo = -WINDOW_REACH, hi = WINDOW_REACH;
         StepRange(x, dx, evalWidth, lo, hi);
         StepRange(y, dy, evalHeight, lo, hi);
-        if (hi - lo < 4) continue;
+        if (hi - lo < WINDOW_LENGTH - 1) continue;
         int line, place;
         LineOf(d, x, y, evalHeight, line, place);
-        uint32_t before = uint32_t(cacheLines[d][line] >> (2 * place)) & 0x3FFFF;
+        uint32_t before = SquaresAround(cacheLines[d][line], place);
         uint32_t now = before;
         for (int j = 0; j < count; j++) {
             int otherLine, otherPlace;
             LineOf(d, changes[j].x, changes[j].y, evalHeight, otherLine, otherPlace);
             int offset = otherPlace - place;
-            if (otherLine != line || offset < -4 || offset > 4) continue;
-            int shift = 2 * (offset + 4);
-            now = (now & ~(3u << shift)) | uint32_t(changes[j].value & 3) << shift;
+            if (otherLine != line || offset < -WINDOW_REACH || offset > WINDOW_REACH) continue;
+            int shift = SQUARE_BITS * (offset + WINDOW_REACH);
+            uint32_t code = uint32_t(changes[j].value) & SQUARE_MASK;
+            now = (now & ~uint32_t(SQUARE_MASK << shift)) | code << shift;
         }
-        for (int k = lo + 4; k <= hi; k++) {
-            uint32_t& mark = windowMarks[x + (k - 4) * dx][y + (k - 4) * dy][d];
+        for (int k = lo + WINDOW_REACH; k <= hi; k++) {
+            int first = k - WINDOW_REACH;  // the window's first square
+            uint32_t& mark = windowMarks[x + first * dx][y + first * dy][d];
             if (mark == markStamp) continue;
             mark = markStamp;
-            evalTotal += WINDOWS.value[(now >> (2 * k)) & 0x3FF] -
-                         WINDOWS.value[(before >> (2 * k)) & 0x3FF];
+            evalTotal += WINDOWS.value[(now >> (SQUARE_BITS * k)) & WINDOW_MASK] -
+                         WINDOWS.value[(before >> (SQUARE_BITS * k)) & WINDOW_MASK];
         }
     }
 }

@@ -4,4 +4,6 @@
 #include <cstdint>
 
 // Window total of the board from player p's side, clamped to +-SCORE_WIN once a five decides it.
+// Kept up to date from the squares changed since the last call; held equal to a recount from
+// scratch by EvaluatePosition.NeverDriftsFromARecount (tests/eval/evaluate_test.cpp).
 int32_t EvaluatePosition(int p);

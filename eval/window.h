@@ -12,69 +12,26 @@ struct Direction {
 // Scan order of the directions; evaluation and move scoring both rely on it.
 constexpr Direction DIRECTIONS[4] = {{1, 1}, {0, 1}, {-1, 1}, {1, 0}};
 
+constexpr int WINDOW_LENGTH = 5;
+
 // Indexed by the number of one player's stones in a window; a five is decisive.
-constexpr int32_t COUNT_WEIGHT[6] = {0, 1, 4, 9, 16, 1000000};
+constexpr int32_t COUNT_WEIGHT[WINDOW_LENGTH + 1] = {0, 1, 4, 9, 16, 1000000};
 
 // Indexed by a square's place in its window: the middle counts most.
-constexpr int32_t POSITION_WEIGHT[5] = {1, 4, 9, 4, 1};
+constexpr int32_t POSITION_WEIGHT[WINDOW_LENGTH] = {1, 4, 9, 4, 1};
+
+// Whose stone a square of a window holds, seen from one player. A winning-line stone belongs to
+// neither player, as an empty square does.
+enum Holder { HOLDER_NEITHER, HOLDER_OWN, HOLDER_OTHER };
+
+// The rule that values a window, written only here; every table of window values is built from
+// it. A window that one side alone holds is worth COUNT_WEIGHT[its stones] times the
+// POSITION_WEIGHT of their squares, for the own side and against the other; a window both sides
+// hold, or neither, is worth nothing.
+int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]);
 
 using BoardCells = int32_t[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
 
 // Value for player p of the window starting at (sx, sy) in direction (dx, dy), read from cells.
 // The caller makes sure all five squares are on the board.
 int32_t WindowValue(const BoardCells& cells, int sx, int sy, int dx, int dy, int p);
-
-// How much p's stone on (x, y) adds to p's window score; 0 when the square is not p's.
-int32_t ScoreMove(int x, int y, int p);
-
-// Steps i from lo to hi keep at + i * step within a side of `size` squares, at being on it.
-inline void StepRange(int at, int step, int size, int& lo, int& hi) {
-    if (step > 0) {
-        lo = lo > -at ? lo : -at;
-        hi = hi < size - 1 - at ? hi : size - 1 - at;
-    } else if (step < 0) {
-        lo = lo > at - (size - 1) ? lo : at - (size - 1);
-        hi = hi < at ? hi : at;
-    }
-}
-
-// ScoreMove for a stone of p on (x, y), whatever the square holds now; (x, y) is on the board.
-int32_t ScoreStone(int x, int y, int p);
-
-// Line and place along it of (x, y) for each of DIRECTIONS on a board `height` squares high.
-// Places grow in the direction's step.
-inline void LineOf(int d, int x, int y, int height, int& line, int& place) {
-    switch (d) {
-    case 0:  // (1, 1)
-        line = x - y + height - 1;
-        place = y;
-        break;
-    case 1:  // (0, 1)
-        line = x;
-        place = y;
-        break;
-    case 2:  // (-1, 1)
-        line = x + y;
-        place = y;
-        break;
-    default:  // (1, 0)
-        line = y;
-        place = x;
-        break;
-    }
-}
-
-// Every line of the board in the four directions, two bits a square with four off-board squares
-// of margin at each end, for scoring many squares of one position.
-constexpr int PACKED_LINE_COUNT = 2 * MAX_BOARD_SIDE - 1;
-struct PackedLines {
-    uint64_t lines[4][PACKED_LINE_COUNT];
-    uint32_t occupied[MAX_BOARD_SIDE];  // bit y of entry x: (x, y) holds a stone
-    int height;
-};
-
-// Packs the board as it stands now, coded for player p.
-void PackLines(PackedLines& packed, int p);
-
-// ScoreStone for a stone of the packed player on the empty square (x, y) of the packed board.
-int32_t ScorePacked(const PackedLines& packed, int x, int y);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "eval/packed_lines.h"
 #include "protocol/match.h"
 #include "search/stats.h"
 
@@ -190,23 +191,11 @@ void TryPatterns(const Scan& scan, const Squares& w, int sx, int sy, int d, uint
     }
 }
 
-// Steps i from lo to hi keep (at + i * step) within a side of `size` squares.
-inline void StepRange(int at, int step, int size, int& lo, int& hi) {
-    if (step > 0) {
-        lo = std::max(lo, -at);
-        hi = std::min(hi, size - 1 - at);
-    } else if (step < 0) {
-        lo = std::max(lo, at - (size - 1));
-        hi = std::min(hi, at);
-    } else if (at < 0 || at >= size) {
-        hi = lo - 1;
-    }
-}
-
 constexpr uint64_t EVEN_BITS = 0x5555555555555555ull;
 
 // The squares of `count` steps from (x, y) in direction (dx, dy), (x, y) being bits 0-1: their
-// cell values (0 to 3), two bits a square, and the low bit of each square on the board.
+// cell values (0 to 3), two bits a square, and the low bit of each square on the board (the
+// coding with an on-board mask of eval/packed_lines.h).
 void ReadCells(int x, int y, int dx, int dy, int count, uint64_t& cells, uint64_t& on) {
     int lo = 0, hi = count - 1;
     StepRange(x, dx, MatchState.width, lo, hi);

@@ -1,4 +1,6 @@
 // Candidate lists: the neighbourhood test, the best ten squares and the ranking of given squares.
+#include "eval/candidates.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "eval/candidates.h"
-#include "eval/window.h"
+#include "eval/packed_lines.h"
 #include "protocol/match.h"
 #include "search/stats.h"
 #include "support/board_text.h"

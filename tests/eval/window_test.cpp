@@ -1,9 +1,11 @@
 // Window values and move scores, on boards drawn as text.
+#include "eval/window.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "eval/window.h"
+#include "eval/packed_lines.h"
 #include "protocol/match.h"
 #include "support/board_text.h"
 
@@ -216,6 +218,43 @@ TEST(ScoreMove, EqualsTheWindowScoreDifferenceOnRandomBoards) {
                             << "(" << x << "," << y << ") for player " << p << "\n"
                             << BoardToText();
                     }
+        }
+    }
+}
+
+// The packed lines and ScoreStone score a move on an empty square; the plain form puts the stone
+// there for the moment.
+TEST(MoveScores, EqualTheWindowScoreDifferenceOnEmptySquares) {
+    std::mt19937 random(5150);
+    const int sizes[][2] = {{5, 5}, {15, 15}, {20, 20}, {6, 13}, {20, 8}, {5, 20}};
+    static PackedLines packed;
+    for (const auto& size : sizes) {
+        for (int round = 0; round < 30; round++) {
+            ClearBoard();
+            MatchState.width = size[0];
+            MatchState.height = size[1];
+            int percent = 10 + round * 2;
+            for (int x = 0; x < size[0]; x++)
+                for (int y = 0; y < size[1]; y++)
+                    if (int(random() % 100) < percent) Board[x][y] = 1 + random() % 3;
+            for (int p = 1; p <= 2; p++) {
+                PackLines(packed, p);
+                for (int x = 0; x < size[0]; x++)
+                    for (int y = 0; y < size[1]; y++) {
+                        if (Board[x][y] != CELL_EMPTY) continue;
+                        int32_t fromLines = ScorePacked(packed, x, y);
+                        int32_t fromBoard = ScoreStone(x, y, p);
+                        Board[x][y] = p;
+                        int64_t expected = ScoreByDifference(x, y, p);
+                        Board[x][y] = CELL_EMPTY;
+                        EXPECT_EQ(fromLines, expected)
+                            << "ScorePacked (" << x << "," << y << ") for player " << p << "\n"
+                            << BoardToText();
+                        EXPECT_EQ(fromBoard, expected)
+                            << "ScoreStone (" << x << "," << y << ") for player " << p << "\n"
+                            << BoardToText();
+                    }
+            }
         }
     }
 }

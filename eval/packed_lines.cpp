@@ -1,0 +1,144 @@
+#include "eval/packed_lines.h"
+
+#include <cstring>
+
+namespace {
+
+// Segment index: the squares -4..-1 and 1..4 around a move, in the player coding. Square i of
+// them sits in slot SegmentSlot(i); the move's own square 0 is left out.
+constexpr int SEGMENT_SIDE_BITS = SQUARE_BITS * WINDOW_REACH;
+constexpr int SEGMENT_INDEX_BITS = 2 * SEGMENT_SIDE_BITS;
+constexpr uint32_t SEGMENT_SIDE_MASK = uint32_t(SquaresMask(WINDOW_REACH));
+constexpr uint32_t SEGMENT_INDEX_MASK = uint32_t(SquaresMask(2 * WINDOW_REACH));
+
+constexpr int SegmentSlot(int i) { return i < 0 ? i + WINDOW_REACH : i + WINDOW_REACH - 1; }
+
+constexpr Holder HolderOf(int code) {
+    return code == CODE_OWN ? HOLDER_OWN : code == CODE_OTHER ? HOLDER_OTHER : HOLDER_NEITHER;
+}
+
+// What a move adds to the windows through it along one line, by segment index.
+struct SegmentTable {
+    int32_t gain[1 << SEGMENT_INDEX_BITS];
+
+    SegmentTable() {
+        for (uint32_t index = 0; index < (1u << SEGMENT_INDEX_BITS); index++) {
+            int code[SQUARES_AROUND];  // squares -4..4 along the line; the move in the middle
+            for (int i = -WINDOW_REACH; i <= WINDOW_REACH; i++)
+                if (i != 0)
+                    code[i + WINDOW_REACH] =
+                        (index >> (SQUARE_BITS * SegmentSlot(i))) & SQUARE_MASK;
+            code[WINDOW_REACH] = CODE_OWN;
+            // Window k holds squares k - 4 .. k; the move adds its value with the move less its
+            // value with the move's square empty. Windows leaving the board do not count.
+            int32_t sum = 0;
+            for (int k = 0; k < WINDOW_LENGTH; k++) {
+                Holder with[WINDOW_LENGTH];
+                bool off = false;
+                for (int i = 0; i < WINDOW_LENGTH; i++) {
+                    if (code[k + i] == CODE_OFF) off = true;
+                    with[i] = HolderOf(code[k + i]);
+                }
+                if (off) continue;
+                Holder without[WINDOW_LENGTH];
+                for (int i = 0; i < WINDOW_LENGTH; i++) without[i] = with[i];
+                without[WINDOW_REACH - k] = HOLDER_NEITHER;
+                sum += WindowValue(with) - WindowValue(without);
+            }
+            gain[index] = sum;
+        }
+    }
+};
+
+const SegmentTable SEGMENTS;
+
+}  // namespace
+
+int32_t ScoreStone(int x, int y, int p) {
+    int other = OtherPlayer(p);
+    int32_t sum = 0;
+    for (const Direction& dir : DIRECTIONS) {
+        // Squares lo..hi of the nine around (x, y) are on the board. The others are coded off:
+        // those before lo fill the lowest lo + 4 slots, those after hi the slots from hi + 4 on.
+        int lo = -WINDOW_REACH, hi = WINDOW_REACH;
+        StepRange(x, dir.dx, MatchState.width, lo, hi);
+        StepRange(y, dir.dy, MatchState.height, lo, hi);
+        uint32_t index = uint32_t(SquaresMask(lo + WINDOW_REACH));
+        index |= SEGMENT_INDEX_MASK & ~uint32_t(SquaresMask(hi + WINDOW_REACH));
+        int cx = x + lo * dir.dx, cy = y + lo * dir.dy;
+        for (int i = lo; i <= hi; i++, cx += dir.dx, cy += dir.dy) {
+            if (i == 0) continue;
+            index |= PlayerCodeOf(Board[cx][cy], p, other) << (SQUARE_BITS * SegmentSlot(i));
+        }
+        sum += SEGMENTS.gain[index];
+    }
+    return sum;
+}
+
+namespace {
+
+// Lines of an empty board of the given size: squares on the board neither, all others off.
+struct EmptyLines {
+    int width = -1, height = -1;
+    uint64_t lines[4][PACKED_LINE_COUNT];
+};
+
+EmptyLines emptyLines;
+
+void PrepareEmptyLines(int width, int height) {
+    emptyLines.width = width;
+    emptyLines.height = height;
+    for (auto& lines : emptyLines.lines)
+        for (uint64_t& line : lines) line = ~uint64_t(0);
+    for (int d = 0; d < 4; d++)
+        for (int x = 0; x < width; x++)
+            for (int y = 0; y < height; y++) {
+                int line, place;
+                LineOf(d, x, y, height, line, place);
+                emptyLines.lines[d][line] &= ~(uint64_t(CODE_OFF) << PlaceShift(place));
+            }
+}
+
+}  // namespace
+
+void PackLines(PackedLines& packed, int p) {
+    int width = MatchState.width, height = MatchState.height;
+    if (emptyLines.width != width || emptyLines.height != height) PrepareEmptyLines(width, height);
+    std::memcpy(packed.lines, emptyLines.lines, sizeof packed.lines);
+    packed.height = height;
+    int other = OtherPlayer(p);
+    for (int x = 0; x < width; x++) {
+        uint32_t occupied = 0;
+        for (int y = 0; y < height; y++) {
+            int32_t v = Board[x][y];
+            if (v == CELL_EMPTY) continue;
+            occupied |= 1u << y;
+            uint64_t code = PlayerCodeOf(v, p, other);
+            if (code == CODE_NEITHER) continue;
+            for (int d = 0; d < 4; d++) {
+                int line, place;
+                LineOf(d, x, y, height, line, place);
+                packed.lines[d][line] |= code << PlaceShift(place);
+            }
+        }
+        packed.occupied[x] = occupied;
+    }
+}
+
+int32_t ScorePacked(const PackedLines& packed, int x, int y) {
+    int32_t sum = 0;
+    for (int d = 0; d < 4; d++) {
+        int line, place;
+        LineOf(d, x, y, packed.height, line, place);
+        uint64_t bits = packed.lines[d][line];
+        uint32_t before = uint32_t(bits >> PlaceShift(place - WINDOW_REACH)) & SEGMENT_SIDE_MASK;
+        uint32_t after = uint32_t(bits >> PlaceShift(place + 1)) & SEGMENT_SIDE_MASK;
+        sum += SEGMENTS.gain[before | after << SEGMENT_SIDE_BITS];
+    }
+    return sum;
+}
+
+int32_t ScoreMove(int x, int y, int p) {
+    if (!OnBoard(x, y) || Board[x][y] != p) return 0;
+    return ScoreStone(x, y, p);
+}

@@ -1,0 +1,131 @@
+// Board lines packed two bits a square, and the move scores read from them.
+//
+// Layout. LineOf numbers the lines of each of DIRECTIONS and gives a square's place along its
+// line, places growing in the direction's step. A packed line is one uint64_t holding the square
+// at place p in bits PlaceShift(p) = 2 * (p + LINE_MARGIN). The LINE_MARGIN squares kept before
+// place 0 let the nine squares p - 4 .. p + 4, all that the windows through p reach, be read with
+// one shift and one mask (SquaresAround), square p - 4 lowest. A line of 20 squares and its two
+// margins take 56 bits.
+//
+// Codings. Two bits a square hold one of two codings, and 3 means a winning-line stone in one
+// but off the board in the other. Three packings use them, each for its own reason:
+// - Cell coding, for the evaluation: the cell value itself, CELL_EMPTY 0, CELL_OWN 1, CELL_OPP 2,
+//   CELL_WIN 3. The evaluation keeps its copy of the board as packed lines so coded
+//   (evaluate.cpp) and indexes its window table by five squares so coded. It scores both players
+//   from one total, so the code must not depend on a player; it reads only windows wholly on the
+//   board, so squares off it need no code of their own and hold 0.
+// - Player coding (PlayerCode), for move scores: relative to the player whose moves are scored,
+//   0 an empty square or a winning-line stone, 1 the player's stone, 2 the other's, 3 off the
+//   board. A move score is for one player, and a winning-line stone counts for neither, as an
+//   empty square does; what the score must see is where the board ends, since a window leaving
+//   it does not count. PackLines packs the whole board so; ScoreStone and ScorePacked index a
+//   table by a segment: the four squares on each side of the move along one line, squares -4..-1
+//   in bits 0-7 and 1..4 in bits 8-15, the move's own square left out.
+// - Cell coding with an on-board mask, for the threat finder (ReadCells in threats/finder.cpp): a
+//   run of squares from a start square, square i in bits 2i, in the cell coding, beside a mask
+//   holding the low bit of each square on the board. Threat patterns tell five things apart
+//   (empty, either player's stone, a winning-line stone, off the board), one more than two bits
+//   hold, and raw cells let one read serve the queries of both players.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "eval/window.h"
+#include "protocol/match.h"
+
+constexpr int SQUARE_BITS = 2;
+constexpr uint64_t SQUARE_MASK = 3;
+
+// The low bits of n squares.
+constexpr uint64_t SquaresMask(int n) { return (uint64_t(1) << (SQUARE_BITS * n)) - 1; }
+
+// Squares on each side of a square that the windows through it reach.
+constexpr int WINDOW_REACH = WINDOW_LENGTH - 1;
+constexpr int SQUARES_AROUND = 2 * WINDOW_REACH + 1;
+constexpr uint32_t WINDOW_MASK = uint32_t(SquaresMask(WINDOW_LENGTH));
+
+constexpr int LINE_MARGIN = WINDOW_REACH;
+
+// Shift of the square at `place` of a packed line.
+constexpr int PlaceShift(int place) { return SQUARE_BITS * (place + LINE_MARGIN); }
+
+// The nine squares place - WINDOW_REACH .. place + WINDOW_REACH of a packed line, lowest first.
+// The window whose first square is square k of them is (around >> SQUARE_BITS * k) & WINDOW_MASK.
+inline uint32_t SquaresAround(uint64_t line, int place) {
+    return uint32_t(line >> PlaceShift(place - WINDOW_REACH)) &
+           uint32_t(SquaresMask(SQUARES_AROUND));
+}
+
+// The player coding: the squares as the player whose moves are scored sees them.
+enum PlayerCode : uint32_t { CODE_NEITHER = 0, CODE_OWN = 1, CODE_OTHER = 2, CODE_OFF = 3 };
+
+// The player coding of a cell on the board, for player p whose opponent is `other`.
+inline uint32_t PlayerCodeOf(int32_t cell, int p, int other) {
+    return cell == p ? CODE_OWN : cell == other ? CODE_OTHER : CODE_NEITHER;
+}
+
+// Narrows lo..hi to the steps i that keep at + i * step within a side of `size` squares. With
+// step 0 the range stays whole when at is on the side and becomes empty when it is off.
+inline void StepRange(int at, int step, int size, int& lo, int& hi) {
+    if (step > 0) {
+        lo = std::max(lo, -at);
+        hi = std::min(hi, size - 1 - at);
+    } else if (step < 0) {
+        lo = std::max(lo, at - (size - 1));
+        hi = std::min(hi, at);
+    } else if (at < 0 || at >= size) {
+        hi = lo - 1;
+    }
+}
+
+// Line and place along it of (x, y) for each of DIRECTIONS on a board `height` squares high.
+// Places grow in the direction's step.
+inline void LineOf(int d, int x, int y, int height, int& line, int& place) {
+    switch (d) {
+    case 0:  // (1, 1)
+        line = x - y + height - 1;
+        place = y;
+        break;
+    case 1:  // (0, 1)
+        line = x;
+        place = y;
+        break;
+    case 2:  // (-1, 1)
+        line = x + y;
+        place = y;
+        break;
+    default:  // (1, 0)
+        line = y;
+        place = x;
+        break;
+    }
+}
+
+// Every line of the board in the four directions in the player coding, margins and squares past
+// the board's end coded off, for scoring many squares of one position.
+constexpr int PACKED_LINE_COUNT = 2 * MAX_BOARD_SIDE - 1;
+struct PackedLines {
+    uint64_t lines[4][PACKED_LINE_COUNT];
+    uint32_t occupied[MAX_BOARD_SIDE];  // bit y of entry x: (x, y) holds a stone
+    int height;
+};
+
+// Packs the board as it stands now, coded for player p.
+void PackLines(PackedLines& packed, int p);
+
+// ScoreStone for a stone of the packed player on the empty square (x, y) of the packed board.
+// Held equal to the window difference by MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares
+// (tests/eval/window_test.cpp).
+int32_t ScorePacked(const PackedLines& packed, int x, int y);
+
+// How much p's stone on (x, y) adds to p's window score, whatever the square holds now; (x, y) is
+// on the board. Held equal to the window difference, on empty squares and on p's stones, by
+// MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares and
+// ScoreMove.EqualsTheWindowScoreDifferenceOnRandomBoards (tests/eval/window_test.cpp).
+int32_t ScoreStone(int x, int y, int p);
+
+// Only tests call it: ScoreStone where p's stone stands, 0 anywhere else (off the board
+// included). The candidate tests rank squares by it; it is no plain form itself, the plain form
+// being the window difference that tests/eval/window_test.cpp computes.
+int32_t ScoreMove(int x, int y, int p);
