@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 6) return -1;
     ClearBoard();
     int width = 5 + data[0] % 16, height = 5 + data[1] % 16;
-    int rule = data[2] & 1;
+    int rule = PlayedRule(int8_t(data[2]));  // any INFO rule value from -128 to 127
     MatchState.width = width;
     MatchState.height = height;
     int anchorX = data[3] % (width + 1) - 1, anchorY = data[4] % (height + 1) - 1;
@@ -183,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
 
     Lists lists;
-    for (int r = 0; r < 2; r++) {
+    for (int r : {0, RULE_EXACT_FIVE, RULE_RENJU, RULE_RENJU | RULE_EXACT_FIVE, RULE_CARO,
+                  RULE_CARO | RULE_EXACT_FIVE}) {
         MatchState.rule.store(r, std::memory_order_relaxed);
         for (int player = 1; player <= 2; player++)
             QueryRound(lists, player, anchorX, anchorY, distance);
