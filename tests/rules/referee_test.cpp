@@ -1,0 +1,186 @@
+// The plain referee: wins under every rule on drawn strips laid along each of the four lines,
+// the verdict on a single move, and renju's forbidden squares against the judge's positions.
+#include "support/referee.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol/match.h"
+#include "support/board_text.h"
+#include "support/renju_positions.h"
+
+namespace {
+
+constexpr Rule RULES[] = {Rule::FREESTYLE,  Rule::EXACT_FIVE, Rule::CARO,
+                          Rule::CARO_EXACT, Rule::RENJU,      Rule::RENJU};
+
+// Who has a win: '.' nobody, 'x', 'o', or 'b' both.
+char Winners(Rule rule, int black) {
+    bool own = HasWin(rule, CELL_OWN, black), opp = HasWin(rule, CELL_OPP, black);
+    return own && opp ? 'b' : own ? 'x' : opp ? 'o' : '.';
+}
+
+struct StripCase {
+    const char* name;
+    const char* strip;
+    // One mark per rule: freestyle, exact five, caro, caro exact, renju with x black, renju with
+    // o black.
+    const char* winners;
+};
+
+const StripCase STRIPS[] = {
+    {"five", ". . x x x x x . .", "xxxxxx"},
+    {"four", ". x x x x . x x .", "......"},
+    {"six", ". x x x x x x .", "x.x..x"},
+    {"seven", "x x x x x x x", "x.x..x"},
+    {"caro five blocked at both ends", "o x x x x x o", "xx..xx"},
+    {"caro five blocked at one end", "o x x x x x . .", "xxxxxx"},
+    {"caro five against the edge", "x x x x x o", "xxxxxx"},
+    {"caro five between the edges", "x x x x x", "xxxxxx"},
+    {"caro six blocked at both ends", "o x x x x x x o", "x.x..x"},
+    {"caro six blocked at one end", ". x x x x x x o", "x.x..x"},
+    {"winning-line stone beside a five blocks nothing", "w x x x x x o", "xxxxxx"},
+    {"five between winning-line stones", "w x x x x x w", "xxxxxx"},
+    {"winning-line stone cuts a six into a five", "x x x x x w x", "xxxxxx"},
+    {"winning-line stone cuts a line", "x x x w x x x", "......"},
+    {"broken five", "x x . x x x o o o o o", "oooooo"},
+    {"both players", "x x x x x . o o o o o", "bbbbbb"},
+    {"six and five", "o o o o o o . x x x x x", "bxbxbx"},
+};
+
+// Rows of a square board of `n`: the strip laid along a row, a column, and both diagonals.
+std::string Lay(const std::string& cells, int n, int direction) {
+    std::string board(n * n, '.');
+    for (int i = 0; i < n; i++) {
+        int x = i, y = 0;
+        if (direction == 1) x = 0, y = i;
+        if (direction == 2) y = i;
+        if (direction == 3) y = n - 1 - i;
+        board[y * n + x] = cells[i];
+    }
+    return board;
+}
+
+std::string Transform(const char* strip, bool swapColours, bool mirror) {
+    std::string cells;
+    for (const char* c = strip; *c; c++) {
+        if (*c == ' ') continue;
+        char cell = *c;
+        if (swapColours && cell == 'x')
+            cell = 'o';
+        else if (swapColours && cell == 'o')
+            cell = 'x';
+        cells += cell;
+    }
+    if (mirror) cells = std::string(cells.rbegin(), cells.rend());
+    return cells;
+}
+
+char SwapMark(char mark) { return mark == 'x' ? 'o' : mark == 'o' ? 'x' : mark; }
+
+TEST(RefereeTest, StripsWinUnderEachRuleAlongEveryLine) {
+    for (const StripCase& c : STRIPS)
+        for (bool swapColours : {false, true})
+            for (bool mirror : {false, true})
+                for (int direction = 0; direction < 4; direction++) {
+                    std::string cells = Transform(c.strip, swapColours, mirror);
+                    int n = int(cells.size());
+                    SetBoardFromText(n, n, Lay(cells, n, direction).c_str());
+                    for (int r = 0; r < 6; r++) {
+                        // Swapped colours swap who moved first under renju too.
+                        int black = (r == 5) != swapColours ? CELL_OPP : CELL_OWN;
+                        char expected = swapColours ? SwapMark(c.winners[r]) : c.winners[r];
+                        EXPECT_EQ(Winners(RULES[r], black), expected)
+                            << c.name << ", rule column " << r << ", direction " << direction
+                            << (swapColours ? ", colours swapped" : "")
+                            << (mirror ? ", mirrored" : "") << "\n"
+                            << BoardToText();
+                    }
+                }
+}
+
+// A board with the stone just played marked by '*' (a stone of player 1); black is player 1.
+struct MoveCase {
+    const char* name;
+    Rule rule;
+    int width, height;
+    const char* board;
+    Verdict verdict;
+};
+
+const MoveCase MOVES[] = {
+    {"black's double four is a foul", Rule::RENJU, 9, 5,
+     ". . . . . . . . ."
+     ". x x * x . . . ."
+     ". . . x . . . . ."
+     ". . . x . . . . ."
+     ". . . x . . . . .",
+     Verdict::FOUL},
+    {"the same stone under freestyle", Rule::FREESTYLE, 9, 5,
+     ". . . . . . . . ."
+     ". x x * x . . . ."
+     ". . . x . . . . ."
+     ". . . x . . . . ."
+     ". . . x . . . . .",
+     Verdict::NONE},
+    {"black's five wins beside an overline", Rule::RENJU, 9, 6,
+     ". . . x . . . . ."
+     "x x x * x x . . ."
+     ". . . x . . . . ."
+     ". . . x . . . . ."
+     ". . . x . . . . ."
+     ". . . . . . . . .",
+     Verdict::WIN},
+    {"black's overline is a foul", Rule::RENJU, 9, 1, ". x x * x x x . .", Verdict::FOUL},
+    {"caro five blocked at both ends", Rule::CARO, 9, 1, ". o x x * x x o .", Verdict::NONE},
+    {"caro five blocked at one end", Rule::CARO, 9, 1, ". o x x * x x . .", Verdict::WIN},
+};
+
+TEST(RefereeTest, JudgesTheStoneJustPlayed) {
+    for (const MoveCase& c : MOVES) {
+        std::string board(c.board);
+        size_t at = board.find('*');
+        board[at] = 'x';
+        SetBoardFromText(c.width, c.height, board.c_str());
+        int index = 0;
+        for (size_t i = 0; i < at; i++)
+            if (board[i] != ' ') index++;
+        EXPECT_EQ(JudgeMove(c.rule, index % c.width, index / c.width, CELL_OWN), c.verdict)
+            << c.name;
+    }
+}
+
+TEST(RefereeTest, WhiteOverlineWinsUnderRenju) {
+    SetBoardFromText(9, 2,
+                     ". x x x x . x . ."
+                     ". o o o o o o . .");
+    EXPECT_EQ(JudgeMove(Rule::RENJU, 6, 1, CELL_OWN), Verdict::WIN);
+    EXPECT_EQ(JudgeMove(Rule::RENJU, 6, 1, CELL_OPP), Verdict::FOUL);  // the same six by black
+    EXPECT_EQ(JudgeMove(Rule::RENJU, 6, 0, CELL_OPP), Verdict::NONE);  // white's broken five
+}
+
+// Every empty square of every position, forbidden and allowed alike, for black as either cell
+// value; the board must come back unchanged.
+TEST(RefereeTest, ForbiddenSquaresMatchTheJudge) {
+    std::vector<RenjuPosition> positions = LoadRenjuPositions();
+    ASSERT_EQ(positions.size(), 100u);
+    for (const RenjuPosition& p : positions)
+        for (int black : {CELL_OWN, CELL_OPP}) {
+            SetBoardFromPosition(p, black);
+            std::string before = BoardToText();
+            std::set<std::pair<int, int>> listed(p.forbidden.begin(), p.forbidden.end());
+            for (int x = 0; x < p.size; x++)
+                for (int y = 0; y < p.size; y++) {
+                    if (Board[x][y] != CELL_EMPTY) continue;
+                    EXPECT_EQ(IsForbiddenPlain(x, y, black), listed.count({x, y}) == 1)
+                        << p.name << " square " << x << "," << y << " black " << black;
+                }
+            EXPECT_EQ(BoardToText(), before) << p.name;
+        }
+}
+
+}  // namespace

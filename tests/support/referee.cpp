@@ -1,0 +1,176 @@
+#include "support/referee.h"
+
+namespace {
+
+constexpr int DIRECTIONS[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+
+int Cell(int x, int y) { return OnBoard(x, y) ? Board[x][y] : -1; }
+
+// The run of `player`'s stones through (x, y) along direction d: its length, and the cell just
+// beyond each end (-1 off the board).
+struct Run {
+    int length;
+    int before;
+    int after;
+};
+
+Run RunThrough(int x, int y, int d, int player) {
+    int dx = DIRECTIONS[d][0], dy = DIRECTIONS[d][1];
+    int back = 0, ahead = 0;
+    while (Cell(x - (back + 1) * dx, y - (back + 1) * dy) == player) back++;
+    while (Cell(x + (ahead + 1) * dx, y + (ahead + 1) * dy) == player) ahead++;
+    return {back + 1 + ahead, Cell(x - (back + 1) * dx, y - (back + 1) * dy),
+            Cell(x + (ahead + 1) * dx, y + (ahead + 1) * dy)};
+}
+
+bool LineWins(Rule rule, const Run& run, int player, int black) {
+    int other = OtherPlayer(player);
+    bool blockedBothEnds = run.before == other && run.after == other;
+    switch (rule) {
+    case Rule::FREESTYLE:
+        return run.length >= 5;
+    case Rule::EXACT_FIVE:
+        return run.length == 5;
+    case Rule::CARO:
+        return run.length >= 6 || (run.length == 5 && !blockedBothEnds);
+    case Rule::CARO_EXACT:
+        return run.length == 5 && !blockedBothEnds;
+    case Rule::RENJU:
+        return player == black ? run.length == 5 : run.length >= 5;
+    }
+    return false;
+}
+
+// Renju, with black's stone on (x, y). Each question is answered by trying stones on the board
+// and taking them back.
+
+int RunLength(int x, int y, int d, int black) { return RunThrough(x, y, d, black).length; }
+
+bool MakesFive(int x, int y, int black) {
+    for (int d = 0; d < 4; d++)
+        if (RunLength(x, y, d, black) == 5) return true;
+    return false;
+}
+
+bool MakesOverline(int x, int y, int black) {
+    for (int d = 0; d < 4; d++)
+        if (RunLength(x, y, d, black) >= 6) return true;
+    return false;
+}
+
+// Whether one more stone on the empty square (ex, ey) makes exactly five through (x, y).
+bool CompletesFive(int x, int y, int d, int ex, int ey, int black) {
+    Board[ex][ey] = black;
+    bool five = RunLength(x, y, d, black) == 5;
+    Board[ex][ey] = CELL_EMPTY;
+    return five;
+}
+
+// The fours through (x, y) on line d: each empty square that makes exactly five through it is
+// one, except the two ends of a straight four, which together are one.
+int FoursOnLine(int x, int y, int d, int black) {
+    int dx = DIRECTIONS[d][0], dy = DIRECTIONS[d][1];
+    int found = 0, first = 0, last = 0;
+    for (int k = -5; k <= 5; k++) {
+        int ex = x + k * dx, ey = y + k * dy;
+        if (Cell(ex, ey) != CELL_EMPTY || !CompletesFive(x, y, d, ex, ey, black)) continue;
+        if (found == 0) first = k;
+        last = k;
+        found++;
+    }
+    bool straightFour = found == 2 && last - first == 5;
+    return straightFour ? 1 : found;
+}
+
+bool ForbiddenPlaced(int x, int y, int black);
+
+// With black's stone on (x, y): whether black may play the empty square (fx, fy), where a five
+// counts as not allowed.
+bool CompletionAllowed(int fx, int fy, int black) {
+    Board[fx][fy] = black;
+    bool allowed = !MakesFive(fx, fy, black) && !ForbiddenPlaced(fx, fy, black);
+    Board[fx][fy] = CELL_EMPTY;
+    return allowed;
+}
+
+// Whether the run through (x, y) on line d is a straight four holding (fx, fy): four stones, and
+// each end an empty square where one more stone makes exactly five.
+bool StraightFourWith(int x, int y, int d, int fx, int fy, int black) {
+    int dx = DIRECTIONS[d][0], dy = DIRECTIONS[d][1];
+    int back = 0, ahead = 0;
+    while (Cell(x - (back + 1) * dx, y - (back + 1) * dy) == black) back++;
+    while (Cell(x + (ahead + 1) * dx, y + (ahead + 1) * dy) == black) ahead++;
+    if (back + 1 + ahead != 4) return false;
+    bool holdsF = false;
+    for (int k = -back; k <= ahead; k++)
+        if (x + k * dx == fx && y + k * dy == fy) holdsF = true;
+    if (!holdsF) return false;
+    int bx = x - (back + 1) * dx, by = y - (back + 1) * dy;
+    int ax = x + (ahead + 1) * dx, ay = y + (ahead + 1) * dy;
+    return Cell(bx, by) == CELL_EMPTY && Cell(ax, ay) == CELL_EMPTY &&
+           CompletesFive(x, y, d, bx, by, black) && CompletesFive(x, y, d, ax, ay, black);
+}
+
+// Whether line d through (x, y) is a three: one more stone makes a straight four through it,
+// on a square black may play.
+bool ThreeOnLine(int x, int y, int d, int black) {
+    int dx = DIRECTIONS[d][0], dy = DIRECTIONS[d][1];
+    for (int k = -5; k <= 5; k++) {
+        int fx = x + k * dx, fy = y + k * dy;
+        if (k == 0 || Cell(fx, fy) != CELL_EMPTY) continue;
+        Board[fx][fy] = black;
+        bool makesStraightFour = StraightFourWith(x, y, d, fx, fy, black);
+        Board[fx][fy] = CELL_EMPTY;
+        if (makesStraightFour && CompletionAllowed(fx, fy, black)) return true;
+    }
+    return false;
+}
+
+bool ForbiddenPlaced(int x, int y, int black) {
+    if (MakesFive(x, y, black)) return false;
+    int fours = 0, threes = 0;
+    for (int d = 0; d < 4; d++) fours += FoursOnLine(x, y, d, black);
+    if (fours >= 2) return true;
+    for (int d = 0; d < 4; d++)
+        if (ThreeOnLine(x, y, d, black)) threes++;
+    if (threes >= 2) return true;
+    return MakesOverline(x, y, black);
+}
+
+}  // namespace
+
+bool IsWinningStone(Rule rule, int x, int y, int black) {
+    int player = Cell(x, y);
+    if (player != CELL_OWN && player != CELL_OPP) return false;
+    for (int d = 0; d < 4; d++)
+        if (LineWins(rule, RunThrough(x, y, d, player), player, black)) return true;
+    return false;
+}
+
+bool HasWin(Rule rule, int player, int black) {
+    for (int x = 0; x < MatchState.width; x++)
+        for (int y = 0; y < MatchState.height; y++)
+            if (Board[x][y] == player && IsWinningStone(rule, x, y, black)) return true;
+    return false;
+}
+
+int Winner(Rule rule, int black) {
+    if (HasWin(rule, CELL_OWN, black)) return CELL_OWN;
+    if (HasWin(rule, CELL_OPP, black)) return CELL_OPP;
+    return CELL_EMPTY;
+}
+
+Verdict JudgeMove(Rule rule, int x, int y, int black) {
+    if (IsWinningStone(rule, x, y, black)) return Verdict::WIN;
+    if (rule == Rule::RENJU && Cell(x, y) == black && ForbiddenPlaced(x, y, black))
+        return Verdict::FOUL;
+    return Verdict::NONE;
+}
+
+bool IsForbiddenPlain(int x, int y, int black) {
+    if (Cell(x, y) != CELL_EMPTY) return false;
+    Board[x][y] = black;
+    bool forbidden = ForbiddenPlaced(x, y, black);
+    Board[x][y] = CELL_EMPTY;
+    return forbidden;
+}

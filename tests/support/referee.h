@@ -1,0 +1,39 @@
+// A plain referee for tests: who wins under each rule, and which squares renju forbids to
+// black. It reads the global board with plain loops and shares nothing with the engine's
+// pattern tables, finders or forbidden-move check, so that it can judge them.
+//
+// Players are the cell values CELL_OWN and CELL_OPP. A CELL_WIN stone belongs to neither: it
+// breaks every line and, like the board's edge, blocks nothing.
+#pragma once
+
+#include "protocol/match.h"
+
+enum class Rule {
+    FREESTYLE,   // five or more in a row
+    EXACT_FIVE,  // exactly five
+    CARO,        // six or more, or exactly five not blocked at both ends by the other player
+    CARO_EXACT,  // exactly five, not blocked at both ends by the other player
+    RENJU,       // black exactly five, white five or more; black must not play forbidden squares
+};
+
+enum class Verdict { NONE, WIN, FOUL };
+
+// Whether the stone on (x, y), already on the board, wins for its owner. Under renju `black` is
+// the player who moved first; the other rules ignore it.
+bool IsWinningStone(Rule rule, int x, int y, int black = CELL_OWN);
+
+// Whether `player` has a winning line anywhere on the board.
+bool HasWin(Rule rule, int player, int black = CELL_OWN);
+
+// The player holding a winning line, or CELL_EMPTY; CELL_OWN when both do.
+int Winner(Rule rule, int black = CELL_OWN);
+
+// The stone just played on (x, y), already on the board: a win, a foul (black on a square renju
+// forbids, and no five), or neither.
+Verdict JudgeMove(Rule rule, int x, int y, int black = CELL_OWN);
+
+// Renju: whether `black` may not play on the empty square (x, y): no exact five, and a double
+// four, a double three or an overline. The board is left as found; an occupied square is never
+// forbidden. Kept plain for tests: the engine's fast form, threats/forbidden.h, is held equal to
+// it by tests/threats/forbidden_test.cpp.
+bool IsForbiddenPlain(int x, int y, int black);
