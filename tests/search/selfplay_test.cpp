@@ -1,5 +1,6 @@
-// Whole games: the engine plays itself, two processes refereed by a small driver that keeps the
-// board, until a five (exactly five under the exact-five rule) or a full board.
+// Whole games: the engine plays itself, two processes judged by the test referee, until a win
+// under the rule in force or a full board. The engine must take every win it has and may claim
+// one only where the referee sees it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "protocol/match.h"
+#include "search/score.h"
 #include "support/engine_process.h"
+#include "support/referee.h"
 
 namespace {
 
@@ -20,27 +24,25 @@ struct GameSetting {
 
 class SelfPlay : public testing::TestWithParam<GameSetting> {};
 
-// Length of the line of the player's stones through (x, y) along (dx, dy).
-int RunThrough(const std::vector<std::vector<int>>& board, int x, int y, int dx, int dy) {
-    int size = static_cast<int>(board.size());
-    int player = board[x][y], run = 1;
-    for (int sign : {1, -1}) {
-        int cx = x + sign * dx, cy = y + sign * dy;
-        while (cx >= 0 && cy >= 0 && cx < size && cy < size && board[cx][cy] == player) {
-            run++;
-            cx += sign * dx;
-            cy += sign * dy;
-        }
+Rule RefereeRule(int rule) {
+    switch (rule) {
+    case 1: return Rule::EXACT_FIVE;
+    case 8: return Rule::CARO;
+    case 9: return Rule::CARO_EXACT;
+    default: return Rule::FREESTYLE;
     }
-    return run;
 }
 
-bool MakesFive(const std::vector<std::vector<int>>& board, int x, int y, int rule) {
-    const int steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto& step : steps) {
-        int run = RunThrough(board, x, y, step[0], step[1]);
-        if (rule == 1 ? run == 5 : run >= 5) return true;
-    }
+// Whether `player` could win on some empty square now.
+bool CanWin(Rule rule, int player) {
+    for (int x = 0; x < MatchState.width; x++)
+        for (int y = 0; y < MatchState.height; y++) {
+            if (Board[x][y] != CELL_EMPTY) continue;
+            Board[x][y] = player;
+            bool wins = IsWinningStone(rule, x, y);
+            Board[x][y] = CELL_EMPTY;
+            if (wins) return true;
+        }
     return false;
 }
 
@@ -55,11 +57,15 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
         engine.SendLine("INFO timeout_turn 300");
     }
 
-    std::vector<std::vector<int>> board(n, std::vector<int>(n, 0));
+    // The referee reads the board of this process; the first mover's stones are CELL_OWN.
+    ResetMatch();
+    MatchState.width = MatchState.height = n;
+    const Rule rule = RefereeRule(setting.rule);
     std::ostringstream record;
     int winner = 0, ply = 0, lastX = -1, lastY = -1;
     for (; ply < n * n && !winner; ply++) {
-        int side = ply % 2;
+        int side = ply % 2, player = side + 1;
+        bool couldWin = CanWin(rule, player);
         EngineProcess& engine = engines[side];
         if (ply == 0)
             engine.SendLine("BEGIN");
@@ -70,16 +76,24 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
         std::optional<std::string> move = engine.ReadUntil(IsMoveLine, ScaledMs(20000), &before);
         ASSERT_TRUE(move) << "no move at ply " << ply + 1 << "\n" << record.str();
         std::istringstream lines(before);
-        for (std::string line; std::getline(lines, line);)
+        bool claimsFive = false;
+        for (std::string line; std::getline(lines, line);) {
             ASSERT_TRUE(line.rfind("MESSAGE ", 0) == 0 || line.rfind("DEBUG ", 0) == 0)
                 << "ply " << ply + 1 << ": " << line;
+            claimsFive |= line == "MESSAGE Evalute: " + std::to_string(SCORE_FIVE_NOW);
+        }
         int x = -1, y = -1;
         ASSERT_EQ(std::sscanf(move->c_str(), "%d,%d", &x, &y), 2);
         ASSERT_TRUE(x >= 0 && y >= 0 && x < n && y < n) << *move << " at ply " << ply + 1;
-        ASSERT_EQ(board[x][y], 0) << *move << " taken, ply " << ply + 1 << "\n" << record.str();
-        board[x][y] = side + 1;
+        ASSERT_EQ(Board[x][y], CELL_EMPTY)
+            << *move << " taken, ply " << ply + 1 << "\n" << record.str();
+        Board[x][y] = player;
         record << *move << " ";
-        if (MakesFive(board, x, y, setting.rule)) winner = side + 1;
+        if (IsWinningStone(rule, x, y)) winner = player;
+        EXPECT_EQ(winner != 0, couldWin)
+            << (couldWin ? "a win missed" : "") << " at ply " << ply + 1 << "\n" << record.str();
+        EXPECT_FALSE(claimsFive && !winner)
+            << "a five claimed that does not win, ply " << ply + 1 << "\n" << record.str();
         lastX = x;
         lastY = y;
     }
@@ -98,6 +112,8 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
 INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                          testing::Values(GameSetting{15, 0}, GameSetting{15, 1},
                                          GameSetting{20, 0}, GameSetting{20, 1},
+                                         GameSetting{15, 8}, GameSetting{15, 9},
+                                         GameSetting{20, 8}, GameSetting{20, 9},
                                          // small boards fill up before anyone has five
                                          GameSetting{5, 0}, GameSetting{7, 1}),
                          [](const testing::TestParamInfo<GameSetting>& info) {
