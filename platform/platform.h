@@ -11,6 +11,10 @@ void EventSet(PlatformEvent* event);
 void EventReset(PlatformEvent* event);
 void EventWait(PlatformEvent* event);  // no time limit
 
+// Once at engine start: a write to an output whose reader has gone then fails instead of ending
+// the process (POSIX raises SIGPIPE; Windows already just fails the write).
+void IgnoreClosedOutput();
+
 // Starts a detached thread running entry(); used once for the think thread.
 void ThreadStart(void (*entry)());
 

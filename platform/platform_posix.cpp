@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -44,6 +45,8 @@ void EventWait(PlatformEvent* event) {
     event->changed.wait(lock, [event] { return event->signalled; });
     if (!event->manualReset) event->signalled = false;
 }
+
+void IgnoreClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 
 void ThreadStart(void (*entry)()) { std::thread(entry).detach(); }
 

@@ -21,6 +21,8 @@ void EventReset(PlatformEvent* event) { ResetEvent(event->handle); }
 
 void EventWait(PlatformEvent* event) { WaitForSingleObject(event->handle, INFINITE); }
 
+void IgnoreClosedOutput() {}
+
 using ThreadEntry = void (*)();
 
 static DWORD WINAPI RunThread(LPVOID parameter) {

@@ -16,6 +16,7 @@ void StartEngine() {
     static bool started = false;
     if (started) return;
     started = true;
+    IgnoreClosedOutput();
     StartEvent = EventCreate(false, false);
     IdleEvent = EventCreate(true, true);
     ThreadStart(ThinkLoop);

@@ -385,6 +385,27 @@ TEST(Protocol, EndOfInputEndsTheProcessWithCodeZero) {
     }
 }
 
+// A manager that stops reading must not end the engine: every later line is lost, commands are
+// still obeyed, and END or end of input still ends it with code zero (not by SIGPIPE).
+TEST(Protocol, ClosedOutputLosesTheLinesButNotTheEngine) {
+    const char* const ENDINGS[] = {"END", "end of input"};
+    for (const std::string ending : ENDINGS) {
+        SCOPED_TRACE(ending);
+        EngineProcess engine;
+        engine.SendLine("ABOUT");
+        ASSERT_TRUE(engine.ReadLine(Deadline()));
+        engine.CloseOutput();
+        // Written from both threads: replies, opening moves and a searched turn with its lines.
+        SendLines(engine, {"ABOUT", "START 15", SHORT_TURNS, "BEGIN", "TURN 9,9", "RESTART",
+                           "TURN 5,5", "PLAY 0,0", "TURN 5,5"});
+        if (ending == "END")
+            engine.SendLine("END");
+        else
+            engine.CloseInput();
+        EXPECT_EQ(engine.WaitExit(Deadline()), 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Never an illegal move while a legal square exists.
 

@@ -1,9 +1,10 @@
 // Runs the real pbrain-kelo through pipes. Every read has a deadline, so no test can hang.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class EngineProcess {
@@ -20,6 +21,8 @@ public:
     void Send(const std::string& text);      // raw bytes, no newline added
     void SendLine(const std::string& line);  // appends "\n"
     void CloseInput();
+    // Stops reading, as a manager that has gone: the engine's next write finds no reader.
+    void CloseOutput();
 
     // The next output line without its newline; nullopt when the deadline passes or output ends.
     std::optional<std::string> ReadLine(int timeoutMs);
