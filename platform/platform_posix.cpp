@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "platform/platform.h"
@@ -18,7 +20,8 @@ struct PlatformEvent {
 
 PlatformEvent* EventCreate(bool manualReset, bool signalled) {
     // Events live as long as the process and are never closed.
-    PlatformEvent* event = new PlatformEvent;
+    PlatformEvent* event = new (std::nothrow) PlatformEvent;
+    if (!event) return nullptr;
     event->manualReset = manualReset;
     event->signalled = signalled;
     return event;
@@ -48,7 +51,14 @@ void EventWait(PlatformEvent* event) {
 
 void IgnoreClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 
-void ThreadStart(void (*entry)()) { std::thread(entry).detach(); }
+bool ThreadStart(void (*entry)()) {
+    try {
+        std::thread(entry).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
 
 static std::atomic<uint64_t (*)()> testClock{nullptr};
 

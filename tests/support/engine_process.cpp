@@ -38,10 +38,10 @@ bool IsMoveLine(const std::string& line) {
     return std::regex_match(line, move);
 }
 
-EngineProcess::EngineProcess(const std::string& path)
-    : EngineProcess(std::vector<std::string>{path.empty() ? KELO_BINARY : path}) {}
+EngineProcess::EngineProcess(const std::string& path, void (*inChild)())
+    : EngineProcess(std::vector<std::string>{path.empty() ? KELO_BINARY : path}, inChild) {}
 
-EngineProcess::EngineProcess(const std::vector<std::string>& command) {
+EngineProcess::EngineProcess(const std::vector<std::string>& command, void (*inChild)()) {
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -60,6 +60,7 @@ EngineProcess::EngineProcess(const std::vector<std::string>& command) {
         close(out[1]);
         // The engine starts as a manager would start it, not with this process's ignored SIGPIPE.
         signal(SIGPIPE, SIG_DFL);
+        if (inChild) inChild();
         execv(argv[0], argv.data());
         _exit(127);
     }

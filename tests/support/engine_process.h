@@ -9,10 +9,11 @@
 
 class EngineProcess {
 public:
-    // Starts the binary (KELO_BINARY by default).
-    explicit EngineProcess(const std::string& path = "");
+    // Starts the binary (KELO_BINARY by default). inChild, if given, runs in the new process just
+    // before the program starts (async-signal-safe calls only), e.g. to set resource limits.
+    explicit EngineProcess(const std::string& path = "", void (*inChild)() = nullptr);
     // Runs a program by path with its arguments, e.g. {"/usr/lib/wine/wine64", "x.exe"}.
-    explicit EngineProcess(const std::vector<std::string>& command);
+    explicit EngineProcess(const std::vector<std::string>& command, void (*inChild)() = nullptr);
     ~EngineProcess();  // kills the process if it still runs
 
     EngineProcess(const EngineProcess&) = delete;
