@@ -23,8 +23,8 @@ add_custom_target(release-linux
   VERBATIM)
 add_dependencies(release-linux pbrain-kelo)
 
-# Each cross build is a tree of its own under the build directory; the tests and tools are
-# Linux-only, so only the engine is built there.
+# Each cross build is a tree of its own under the build directory, holding only the engine (a
+# cross build leaves the tests and tools out by itself).
 set(windows_stage ${KELO_RELEASE_DIR}/windows)
 set(windows_zip ${KELO_RELEASE_DIR}/${KELO_RELEASE_NAME}-windows.zip)
 set(windows_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${windows_stage})
@@ -33,7 +33,7 @@ foreach(arch IN ITEMS i686 x86_64)
   list(APPEND windows_commands
     COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${tree} -G ${CMAKE_GENERATOR}
             --toolchain ${CMAKE_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
-            -DCMAKE_BUILD_TYPE=Release -DKELO_TESTS=OFF -DKELO_BENCH=OFF -DKELO_STRESS=OFF
+            -DCMAKE_BUILD_TYPE=Release
     COMMAND ${CMAKE_COMMAND} --build ${tree} --target pbrain-kelo)
 endforeach()
 list(APPEND windows_commands

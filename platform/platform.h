@@ -6,13 +6,19 @@
 struct PlatformEvent;
 
 // An auto-reset event wakes one waiter and clears itself; a manual-reset one stays set until reset.
+// nullptr when the system cannot create one.
 PlatformEvent* EventCreate(bool manualReset, bool signalled);
 void EventSet(PlatformEvent* event);
 void EventReset(PlatformEvent* event);
 void EventWait(PlatformEvent* event);  // no time limit
 
-// Starts a detached thread running entry(); used once for the think thread.
-void ThreadStart(void (*entry)());
+// Once at engine start: a write to an output whose reader has gone then fails instead of ending
+// the process (POSIX raises SIGPIPE; Windows already just fails the write).
+void IgnoreClosedOutput();
+
+// Starts a detached thread running entry(); used once for the think thread. False when the
+// system cannot start one.
+bool ThreadStart(void (*entry)());
 
 // Milliseconds from an arbitrary start; only differences are used.
 uint64_t TickMs();

@@ -1,9 +1,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "platform/platform.h"
@@ -17,7 +20,8 @@ struct PlatformEvent {
 
 PlatformEvent* EventCreate(bool manualReset, bool signalled) {
     // Events live as long as the process and are never closed.
-    PlatformEvent* event = new PlatformEvent;
+    PlatformEvent* event = new (std::nothrow) PlatformEvent;
+    if (!event) return nullptr;
     event->manualReset = manualReset;
     event->signalled = signalled;
     return event;
@@ -45,7 +49,16 @@ void EventWait(PlatformEvent* event) {
     if (!event->manualReset) event->signalled = false;
 }
 
-void ThreadStart(void (*entry)()) { std::thread(entry).detach(); }
+void IgnoreClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool ThreadStart(void (*entry)()) {
+    try {
+        std::thread(entry).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
 
 static std::atomic<uint64_t (*)()> testClock{nullptr};
 

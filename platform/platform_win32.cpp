@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstdio>
+#include <new>
 
 #include "platform/platform.h"
 
@@ -12,7 +13,9 @@ struct PlatformEvent {
 
 PlatformEvent* EventCreate(bool manualReset, bool signalled) {
     // Events live as long as the process and are never closed.
-    return new PlatformEvent{CreateEventW(nullptr, manualReset, signalled, nullptr)};
+    HANDLE handle = CreateEventW(nullptr, manualReset, signalled, nullptr);
+    if (!handle) return nullptr;
+    return new (std::nothrow) PlatformEvent{handle};
 }
 
 void EventSet(PlatformEvent* event) { SetEvent(event->handle); }
@@ -20,6 +23,8 @@ void EventSet(PlatformEvent* event) { SetEvent(event->handle); }
 void EventReset(PlatformEvent* event) { ResetEvent(event->handle); }
 
 void EventWait(PlatformEvent* event) { WaitForSingleObject(event->handle, INFINITE); }
+
+void IgnoreClosedOutput() {}
 
 using ThreadEntry = void (*)();
 
@@ -31,10 +36,17 @@ static DWORD WINAPI RunThread(LPVOID parameter) {
     return 0;
 }
 
-void ThreadStart(void (*entry)()) {
+bool ThreadStart(void (*entry)()) {
     // A function pointer does not convert to LPVOID portably, so it travels boxed.
-    HANDLE thread = CreateThread(nullptr, 0, RunThread, new ThreadEntry(entry), 0, nullptr);
-    if (thread) CloseHandle(thread);
+    ThreadEntry* box = new (std::nothrow) ThreadEntry(entry);
+    if (!box) return false;
+    HANDLE thread = CreateThread(nullptr, 0, RunThread, box, 0, nullptr);
+    if (!thread) {
+        delete box;
+        return false;
+    }
+    CloseHandle(thread);
+    return true;
 }
 
 static std::atomic<uint64_t (*)()> testClock{nullptr};

@@ -39,6 +39,7 @@ void WriteLine(const char* format, ...) {
         lineSink(line);
         return;
     }
+    // Errors are ignored: when the manager has stopped reading, the line is lost and play goes on.
     std::fputs(line, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -1,6 +1,8 @@
 #include "protocol/think.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 #include "opening/opening.h"
 #include "platform/platform.h"
@@ -12,13 +14,21 @@ static std::atomic<int> thinkDepthLimit{MAX_SEARCH_DEPTH};
 
 void SetThinkDepthLimit(int depth) { thinkDepthLimit.store(depth, std::memory_order_relaxed); }
 
+// Without the think thread or its events the first stop would wait forever: better said and ended.
+[[noreturn]] static void StartFailed(const char* what) {
+    std::fprintf(stderr, "pbrain-kelo: cannot %s\n", what);
+    EndProcess(EXIT_FAILURE);
+}
+
 void StartEngine() {
     static bool started = false;
     if (started) return;
     started = true;
+    IgnoreClosedOutput();
     StartEvent = EventCreate(false, false);
     IdleEvent = EventCreate(true, true);
-    ThreadStart(ThinkLoop);
+    if (!StartEvent || !IdleEvent) StartFailed("create the events of the think thread");
+    if (!ThreadStart(ThinkLoop)) StartFailed("start the think thread");
 }
 
 static bool IsFreeSquare(int x, int y) { return OnBoard(x, y) && Board[x][y] == CELL_EMPTY; }

@@ -2,7 +2,9 @@
 // the move line and goes idle again.
 #pragma once
 
-// Creates the two events and starts the think thread; safe to call more than once.
+// Creates the two events and starts the think thread; safe to call more than once. When the
+// system refuses either, writes why to standard error and ends the process with EXIT_FAILURE (1):
+// the only exit code other than 0.
 void StartEngine();
 
 // The thread's entry; never returns.

@@ -4,11 +4,12 @@
 #   tools/compare_baseline.sh [--depth N] [--rounds R] [--callgrind] [--baseline REV]
 #                             [--positions DIR] [--rule N]
 #
-# Builds the bench twice from this tree's bench/ sources: once against the baseline engine
-# (bench/BASELINE, exported with git archive) and once against the working tree. It then runs the
-# two alternately R times, so that both see the same load, checks that they give the same
-# signature, and prints per position the median milliseconds and the ratio, and the geometric
-# mean of the ratios. The node counts are equal, so a time ratio is a nodes-per-second ratio.
+# Builds the bench twice from this tree's bench/ sources: once against the baseline engine (the
+# commit named in bench/BASELINE, exported with git archive; no tag needed) and once against the
+# working tree. It then runs the two alternately R times, so that both see the same load, checks
+# that they give the same signature, and prints per position the median milliseconds and the
+# ratio, and the geometric mean of the ratios. The node counts are equal, so a time ratio is a
+# nodes-per-second ratio.
 # --callgrind adds instruction counts of one run of each (slow, but immune to machine load).
 set -euo pipefail
 
@@ -30,6 +31,11 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--depth N] [--rounds R] [--callgrind] [--baseline REV] [--positions DIR] [--rule N]" >&2; exit 2 ;;
     esac
 done
+
+if ! git -C "$root" cat-file -e "$baseline^{commit}" 2>/dev/null; then
+    echo "baseline commit $baseline is not in this clone (a shallow one? git fetch --unshallow)" >&2
+    exit 1
+fi
 
 work=${KELO_COMPARE_DIR:-/tmp/kelo-compare-$(id -u)}
 jobs=${KELO_COMPARE_JOBS:-2}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Time discipline, short version: a dozen turns at each time setting through the real binary.
 # Fails only beyond the 1 s that tournament managers allow; the full run (kelo-stress with its
-# defaults) holds the engine to 50 ms and gives the figures in the README.
+# defaults) holds the engine to 50 ms and gives the figures in tools/stress/README.md.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

@@ -1,6 +1,8 @@
 // The real pbrain-kelo driven through pipes: replies, listings, line endings, end of input,
 // sizes, several games in one process, the legal-move guarantee and commands during a think.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -383,6 +385,65 @@ TEST(Protocol, EndOfInputEndsTheProcessWithCodeZero) {
         EXPECT_EQ(engine.ReadLine(Deadline()), std::nullopt);
         EXPECT_EQ(engine.WaitExit(Deadline()), 0);
     }
+}
+
+// A manager that stops reading must not end the engine: every later line is lost, commands are
+// still obeyed, and END or end of input still ends it with code zero (not by SIGPIPE).
+TEST(Protocol, ClosedOutputLosesTheLinesButNotTheEngine) {
+    const char* const ENDINGS[] = {"END", "end of input"};
+    for (const std::string ending : ENDINGS) {
+        SCOPED_TRACE(ending);
+        EngineProcess engine;
+        engine.SendLine("ABOUT");
+        ASSERT_TRUE(engine.ReadLine(Deadline()));
+        engine.CloseOutput();
+        // Written from both threads: replies, opening moves and a searched turn with its lines.
+        SendLines(engine, {"ABOUT", "START 15", SHORT_TURNS, "BEGIN", "TURN 9,9", "RESTART",
+                           "TURN 5,5", "PLAY 0,0", "TURN 5,5"});
+        if (ending == "END")
+            engine.SendLine("END");
+        else
+            engine.CloseInput();
+        EXPECT_EQ(engine.WaitExit(Deadline()), 0);
+    }
+}
+
+// Address-space limits stop the sanitizers' runtimes from starting at all.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KELO_LIMITS_ADDRESS_SPACE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KELO_LIMITS_ADDRESS_SPACE 1
+#endif
+#endif
+
+constexpr rlim_t THREAD_STACK = rlim_t(1) << 30;
+
+// New threads take the stack limit as their stack size: 1 GB of stack in 256 MB of address space
+// cannot be had, so the think thread cannot start. Standard error joins the output pipe.
+void NoRoomForAThread() {
+    rlimit stack;
+    getrlimit(RLIMIT_STACK, &stack);
+    stack.rlim_cur = THREAD_STACK;
+    rlimit space = {rlim_t(256) << 20, rlim_t(256) << 20};
+    setrlimit(RLIMIT_STACK, &stack);
+    setrlimit(RLIMIT_AS, &space);
+    dup2(1, 2);
+}
+
+TEST(Protocol, ThinkThreadThatCannotStartIsReportedWithExitCodeOne) {
+#ifdef KELO_LIMITS_ADDRESS_SPACE
+    GTEST_SKIP() << "sanitized build";
+#endif
+    rlimit stack;
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+    if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < THREAD_STACK)
+        GTEST_SKIP() << "the stack limit cannot be raised";
+    EngineProcess engine("", NoRoomForAThread);
+    engine.SendLine("START 15");
+    EXPECT_EQ(engine.ReadLine(Deadline()), "pbrain-kelo: cannot start the think thread");
+    EXPECT_EQ(engine.ReadLine(Deadline()), std::nullopt);
+    EXPECT_EQ(engine.WaitExit(Deadline()), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,16 +1,17 @@
 #include "support/engine_process.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <regex>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #ifndef KELO_BINARY
 #error "KELO_BINARY must name the engine binary"
@@ -37,15 +38,17 @@ bool IsMoveLine(const std::string& line) {
     return std::regex_match(line, move);
 }
 
-EngineProcess::EngineProcess(const std::string& path)
-    : EngineProcess(std::vector<std::string>{path.empty() ? KELO_BINARY : path}) {}
+EngineProcess::EngineProcess(const std::string& path, void (*inChild)())
+    : EngineProcess(std::vector<std::string>{path.empty() ? KELO_BINARY : path}, inChild) {}
 
-EngineProcess::EngineProcess(const std::vector<std::string>& command) {
+EngineProcess::EngineProcess(const std::vector<std::string>& command, void (*inChild)()) {
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    // Close-on-exec: a pipe end inherited by another engine would keep a closed pipe open.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
     pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -55,6 +58,9 @@ EngineProcess::EngineProcess(const std::vector<std::string>& command) {
         close(in[1]);
         close(out[0]);
         close(out[1]);
+        // The engine starts as a manager would start it, not with this process's ignored SIGPIPE.
+        signal(SIGPIPE, SIG_DFL);
+        if (inChild) inChild();
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -89,6 +95,13 @@ void EngineProcess::SendLine(const std::string& line) { Send(line + "\n"); }
 void EngineProcess::CloseInput() {
     if (toChild >= 0) close(toChild);
     toChild = -1;
+}
+
+void EngineProcess::CloseOutput() {
+    if (fromChild >= 0) close(fromChild);
+    fromChild = -1;
+    pending.clear();
+    outputClosed = true;
 }
 
 std::optional<std::string> EngineProcess::ReadLine(int timeoutMs) {

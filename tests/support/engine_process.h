@@ -1,17 +1,19 @@
 // Runs the real pbrain-kelo through pipes. Every read has a deadline, so no test can hang.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class EngineProcess {
 public:
-    // Starts the binary (KELO_BINARY by default).
-    explicit EngineProcess(const std::string& path = "");
+    // Starts the binary (KELO_BINARY by default). inChild, if given, runs in the new process just
+    // before the program starts (async-signal-safe calls only), e.g. to set resource limits.
+    explicit EngineProcess(const std::string& path = "", void (*inChild)() = nullptr);
     // Runs a program by path with its arguments, e.g. {"/usr/lib/wine/wine64", "x.exe"}.
-    explicit EngineProcess(const std::vector<std::string>& command);
+    explicit EngineProcess(const std::vector<std::string>& command, void (*inChild)() = nullptr);
     ~EngineProcess();  // kills the process if it still runs
 
     EngineProcess(const EngineProcess&) = delete;
@@ -20,6 +22,8 @@ public:
     void Send(const std::string& text);      // raw bytes, no newline added
     void SendLine(const std::string& line);  // appends "\n"
     void CloseInput();
+    // Stops reading, as a manager that has gone: the engine's next write finds no reader.
+    void CloseOutput();
 
     // The next output line without its newline; nullopt when the deadline passes or output ends.
     std::optional<std::string> ReadLine(int timeoutMs);
