@@ -9,7 +9,7 @@
 #include "protocol/match.h"
 #include "search/threat_lists.h"
 #include "support/board_text.h"
-#include "threat_text.h"
+#include "threats/finder.h"
 
 namespace {
 
