@@ -11,6 +11,7 @@
 #include "protocol/match.h"
 #include "search/stats.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -43,24 +44,6 @@ struct Output {
         return true;
     }
 };
-
-const char* const CENTRE_STONE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
 
 TEST(GenerateCandidates, OrdersAroundASingleStoneForEachPlayer) {
     SetBoardFromText(15, 15, CENTRE_STONE);

@@ -6,6 +6,7 @@
 #include "eval/window.h"
 #include "protocol/match.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -47,24 +48,6 @@ struct ScoreCase {
     int32_t expected;
 };
 
-const char* const ALONE_CENTRE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
 const char* const ALONE_CENTRE_OPP =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -92,24 +75,6 @@ const char* const ALONE_CORNER =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
-const char* const PAIR =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x x . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -157,17 +122,17 @@ const char* const WIN_STONE =
 
 TEST(ScoreMove, WorkedValues) {
     const ScoreCase cases[] = {
-        {"alone in the centre", ALONE_CENTRE, 7, 7, 1, 76},
+        {"alone in the centre", CENTRE_STONE, 7, 7, 1, 76},
         {"alone in the centre, player 2", ALONE_CENTRE_OPP, 7, 7, 2, 76},
         {"alone in the corner", ALONE_CORNER, 0, 0, 1, 3},
-        {"second of a pair", PAIR, 8, 7, 1, 184},
-        {"first of a pair", PAIR, 7, 7, 1, 184},
+        {"second of a pair", CENTRE_PAIR, 8, 7, 1, 184},
+        {"first of a pair", CENTRE_PAIR, 7, 7, 1, 184},
         {"beside an opponent stone", BESIDE_OPP, 7, 8, 1, 76},
         {"the opponent stone beside it", BESIDE_OPP, 7, 7, 2, 76},
-        {"empty square", ALONE_CENTRE, 7, 8, 1, 0},
-        {"the other player's stone", ALONE_CENTRE, 7, 7, 2, 0},
+        {"empty square", CENTRE_STONE, 7, 8, 1, 0},
+        {"the other player's stone", CENTRE_STONE, 7, 7, 2, 0},
         {"a CELL_WIN stone", WIN_STONE, 7, 7, 1, 0},
-        {"off the board", ALONE_CENTRE, 15, 7, 1, 0},
+        {"off the board", CENTRE_STONE, 15, 7, 1, 0},
     };
     for (const ScoreCase& c : cases) {
         SetBoardFromText(15, 15, c.board);

@@ -9,6 +9,7 @@
 #include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -50,19 +51,7 @@ const char* OWN_OPEN_THREE =
     ". . . . o . . . ."
     ". o . . . . . . .";
 
-// o: two open threes whose reply squares are all different; x has nothing to counter with.
-const char* TWO_OPEN_THREES =
-    ". . . . . . . . ."
-    ". . . o o o . . ."
-    ". . . . . . . . ."
-    ". . . . . . . . ."
-    ". . . . . . . . x"
-    ". . . . . . . . ."
-    ". . . . . . . . ."
-    ". . . o o o . . ."
-    ". . . . . . . . .";
-
-// As above, but x can make a four with (3, 4) or (4, 4).
+// The threes of TWO_OPEN_THREES, but x can make a four with (3, 4) or (4, 4).
 const char* TWO_OPEN_THREES_AND_A_COUNTER =
     ". . . . . . . . ."
     ". . . o o o . . ."

@@ -13,6 +13,7 @@
 #include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -69,24 +70,6 @@ protected:
         return score;
     }
 };
-
-// Quiet and slow enough that every iteration searches all ten root moves.
-const char* QUIET =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . o . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . x . o . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
 
 // o has two open threes far apart; x's only answers are fours that o blocks, so every root move
 // loses.
@@ -216,17 +199,7 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
          ". . . . . . . . ."
          ". . . . . . . . .",
          6, 2, 999997},
-        {"two open threes, no common reply, no counter", 0,
-         ". . . . . . . . ."
-         ". . . o o o . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . x"
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . o o o . . ."
-         ". . . . . . . . .",
-         2, 1, -999996},
+        {"two open threes, no common reply, no counter", 0, TWO_OPEN_THREES, 2, 1, -999996},
     };
     for (const AnswerCase& c : cases) {
         SetBoardFromText(9, 9, c.board);
@@ -278,7 +251,7 @@ TEST_F(RootSearchTest, IterationsReorderStablyAndKeepTheFirstBest) {
         const char* board;
         int maxDepth;
     } cases[] = {
-        {"quiet", QUIET, 10},
+        {"quiet", QUIET_EARLY_GAME, 10},
         {"symmetric, so scores tie",
          ". . . . . . . . . . . . . . ."
          ". . . . . . . . . . . . . . ."
@@ -397,7 +370,7 @@ TEST_F(RootSearchTest, WinFoundAtTheRootSearchesTheRestOnlyToItsDistance) {
 // Where a time out or a stop request ends the search, against the lines of an untimed search of
 // the same position.
 TEST_F(RootSearchTest, TimeOutOrStopAfterARootMove) {
-    SetBoardFromText(15, 15, QUIET);
+    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(8, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -478,7 +451,7 @@ TEST_F(RootSearchTest, TimeOutAfterLosingMovesPlaysTheNextOne) {
 }
 
 TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheLimit) {
-    SetBoardFromText(15, 15, QUIET);
+    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(6, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -521,7 +494,7 @@ TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheL
 }
 
 TEST_F(RootSearchTest, SpeedIsNodesPerSecondAndOneMillisecondAtLeast) {
-    SetBoardFromText(15, 15, QUIET);
+    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
     for (uint64_t elapsed : {0, 1, 3, 7, 1000}) {
         int x = -1, y = -1;
         Search(6, x, y, LineTrigger{"DEBUG Nodes", 1, false, elapsed});
