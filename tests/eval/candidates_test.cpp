@@ -12,6 +12,7 @@
 #include "protocol/match.h"
 #include "search/stats.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -44,24 +45,6 @@ struct Output {
         return true;
     }
 };
-
-const char* const CENTRE_STONE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
 
 TEST(GenerateCandidates, OrdersAroundASingleStoneForEachPlayer) {
     SetBoardFromText(15, 15, CENTRE_STONE);
@@ -130,15 +113,18 @@ const char* const NEIGHBOURS =
 TEST(HasStoneNear, LooksWithinTheSquareOfSideTwoDPlusOne) {
     SetBoardFromText(9, 9, NEIGHBOURS);
     const NearCase cases[] = {
-        {2, 2, 1, 0},  // taken
-        {3, 3, 1, 1},  {4, 4, 1, 0},  {4, 4, 2, 1},  {0, 0, 2, 1},
-        {5, 2, 2, 0},  // three away in x
-        {2, 5, 2, 0},  // three away in y
-        {4, 5, 2, 0},  // two away in x, three in y
-        {2, 4, 2, 1},  {3, 3, 0, 0},
-        {5, 6, 2, 1},  // only the CELL_WIN stone is near
-        {5, 6, 1, 0},  {6, 2, 2, 1},  {6, 3, 2, 0},
-        {-1, 2, 1, 0}, {9, 2, 5, 0},  {2, 9, 5, 0},  {2, -1, 5, 0},
+        {.x = 2, .y = 2, .d = 1, .expected = 0},  // taken
+        {.x = 3, .y = 3, .d = 1, .expected = 1},  {.x = 4, .y = 4, .d = 1, .expected = 0},
+        {.x = 4, .y = 4, .d = 2, .expected = 1},  {.x = 0, .y = 0, .d = 2, .expected = 1},
+        {.x = 5, .y = 2, .d = 2, .expected = 0},  // three away in x
+        {.x = 2, .y = 5, .d = 2, .expected = 0},  // three away in y
+        {.x = 4, .y = 5, .d = 2, .expected = 0},  // two away in x, three in y
+        {.x = 2, .y = 4, .d = 2, .expected = 1},  {.x = 3, .y = 3, .d = 0, .expected = 0},
+        {.x = 5, .y = 6, .d = 2, .expected = 1},  // only the CELL_WIN stone is near
+        {.x = 5, .y = 6, .d = 1, .expected = 0},  {.x = 6, .y = 2, .d = 2, .expected = 1},
+        {.x = 6, .y = 3, .d = 2, .expected = 0},  {.x = -1, .y = 2, .d = 1, .expected = 0},
+        {.x = 9, .y = 2, .d = 5, .expected = 0},  {.x = 2, .y = 9, .d = 5, .expected = 0},
+        {.x = 2, .y = -1, .d = 5, .expected = 0},
     };
     for (const NearCase& c : cases)
         EXPECT_EQ(HasStoneNear(c.x, c.y, c.d), c.expected)

@@ -10,6 +10,7 @@
 #include "search/score.h"
 #include "search/stats.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -32,60 +33,6 @@ struct PositionCase {
     int32_t forPlayer1;
     int32_t forPlayer2;
 };
-
-const char* const EMPTY =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
-const char* const ONE_STONE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
-const char* const TWO_STONES =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x x . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
 
 const char* const SIDE_BY_SIDE =
     ". . . . . . . . . . . . . . ."
@@ -197,9 +144,9 @@ const char* const TWO_FIVES =
 
 TEST(EvaluatePosition, WorkedValues) {
     const PositionCase cases[] = {
-        {"empty board", EMPTY, 0, 0},
-        {"one stone", ONE_STONE, 76, -76},
-        {"two stones", TWO_STONES, 260, -260},
+        {"empty board", EMPTY_15, 0, 0},
+        {"one stone", CENTRE_STONE, 76, -76},
+        {"two stones", CENTRE_PAIR, 260, -260},
         {"a stone of each player side by side", SIDE_BY_SIDE, 0, 0},
         {"four in a row", FOUR, 1095, -1095},
         {"four closed on one side", FOUR_CLOSED, 602, -602},
@@ -229,7 +176,7 @@ TEST(EvaluatePosition, FollowsPlacementsAndRemovals) {
         {5, 5, CELL_OWN, RECOUNTED},   {6, 5, CELL_OWN, 1095},      {7, 5, CELL_OPP, 602},
         {7, 5, CELL_EMPTY, 1095},      {7, 5, CELL_OWN, SCORE_WIN}, {7, 5, CELL_WIN, 1095},
     };
-    SetBoardFromText(15, 15, EMPTY);
+    SetBoardFromText(15, 15, EMPTY_15);
     EvaluatePosition(1);
     for (const Step& step : steps) {
         Board[step.x][step.y] = step.cell;

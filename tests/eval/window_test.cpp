@@ -8,6 +8,7 @@
 #include "eval/packed_lines.h"
 #include "protocol/match.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -49,24 +50,6 @@ struct ScoreCase {
     int32_t expected;
 };
 
-const char* const ALONE_CENTRE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
 const char* const ALONE_CENTRE_OPP =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -94,24 +77,6 @@ const char* const ALONE_CORNER =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
-const char* const PAIR =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x x . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -158,19 +123,32 @@ const char* const WIN_STONE =
     ;
 
 TEST(ScoreMove, WorkedValues) {
+    // clang-format off
     const ScoreCase cases[] = {
-        {"alone in the centre", ALONE_CENTRE, 7, 7, 1, 76},
-        {"alone in the centre, player 2", ALONE_CENTRE_OPP, 7, 7, 2, 76},
-        {"alone in the corner", ALONE_CORNER, 0, 0, 1, 3},
-        {"second of a pair", PAIR, 8, 7, 1, 184},
-        {"first of a pair", PAIR, 7, 7, 1, 184},
-        {"beside an opponent stone", BESIDE_OPP, 7, 8, 1, 76},
-        {"the opponent stone beside it", BESIDE_OPP, 7, 7, 2, 76},
-        {"empty square", ALONE_CENTRE, 7, 8, 1, 0},
-        {"the other player's stone", ALONE_CENTRE, 7, 7, 2, 0},
-        {"a CELL_WIN stone", WIN_STONE, 7, 7, 1, 0},
-        {"off the board", ALONE_CENTRE, 15, 7, 1, 0},
+        {.name = "alone in the centre", .board = CENTRE_STONE,
+         .x = 7, .y = 7, .player = 1, .expected = 76},
+        {.name = "alone in the centre, player 2", .board = ALONE_CENTRE_OPP,
+         .x = 7, .y = 7, .player = 2, .expected = 76},
+        {.name = "alone in the corner", .board = ALONE_CORNER,
+         .x = 0, .y = 0, .player = 1, .expected = 3},
+        {.name = "second of a pair", .board = CENTRE_PAIR,
+         .x = 8, .y = 7, .player = 1, .expected = 184},
+        {.name = "first of a pair", .board = CENTRE_PAIR,
+         .x = 7, .y = 7, .player = 1, .expected = 184},
+        {.name = "beside an opponent stone", .board = BESIDE_OPP,
+         .x = 7, .y = 8, .player = 1, .expected = 76},
+        {.name = "the opponent stone beside it", .board = BESIDE_OPP,
+         .x = 7, .y = 7, .player = 2, .expected = 76},
+        {.name = "empty square", .board = CENTRE_STONE,
+         .x = 7, .y = 8, .player = 1, .expected = 0},
+        {.name = "the other player's stone", .board = CENTRE_STONE,
+         .x = 7, .y = 7, .player = 2, .expected = 0},
+        {.name = "a CELL_WIN stone", .board = WIN_STONE,
+         .x = 7, .y = 7, .player = 1, .expected = 0},
+        {.name = "off the board", .board = CENTRE_STONE,
+         .x = 15, .y = 7, .player = 1, .expected = 0},
     };
+    // clang-format on
     for (const ScoreCase& c : cases) {
         SetBoardFromText(15, 15, c.board);
         EXPECT_EQ(ScoreMove(c.x, c.y, c.player), c.expected) << c.name;

@@ -9,6 +9,7 @@
 #include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -50,19 +51,7 @@ const char* OWN_OPEN_THREE =
     ". . . . o . . . ."
     ". o . . . . . . .";
 
-// o: two open threes whose reply squares are all different; x has nothing to counter with.
-const char* TWO_OPEN_THREES =
-    ". . . . . . . . ."
-    ". . . o o o . . ."
-    ". . . . . . . . ."
-    ". . . . . . . . ."
-    ". . . . . . . . x"
-    ". . . . . . . . ."
-    ". . . . . . . . ."
-    ". . . o o o . . ."
-    ". . . . . . . . .";
-
-// As above, but x can make a four with (3, 4) or (4, 4).
+// The threes of TWO_OPEN_THREES, but x can make a four with (3, 4) or (4, 4).
 const char* TWO_OPEN_THREES_AND_A_COUNTER =
     ". . . . . . . . ."
     ". . . o o o . . ."
@@ -96,19 +85,31 @@ struct CodedCase {
 };
 
 TEST_F(SearchTest, DecidedNodesReturnTheirCodedScoreWithoutSearching) {
+    // clang-format off
     const CodedCase cases[] = {
-        {"own five before the opponent's", 0, BOTH_FOURS, 1, 3, 1, 1, 1, 3, 999999},
-        {"own five before the opponent's, exact five", 1, BOTH_FOURS, 1, 3, 1, 1, 1, 3, 999999},
-        {"own five before the opponent's, player 2", 0, BOTH_FOURS, 2, 3, 2, 3, 2, 1, 999999},
-        {"own five, whole board", 0, BOTH_FOURS, 1, 3, -1, -1, -1, -1, 999999},
-        {"two fives on two squares", 0, OPEN_FOUR, 1, 4, 3, 4, 2, 1, -999998},
-        {"two fives on two squares, exact five", 1, OPEN_FOUR, 1, 4, 3, 4, 2, 1, -999998},
-        {"own open three", 0, OWN_OPEN_THREE, 1, 4, 4, 4, 4, 7, 999997},
-        {"own open three, exact five", 1, OWN_OPEN_THREE, 1, 4, 4, 4, 4, 7, 999997},
-        {"two open threes, no common reply, no counter", 0, TWO_OPEN_THREES, 1, 4, -1, -1, -1, -1,
-         -999996},
-        {"two open threes, exact five", 1, TWO_OPEN_THREES, 1, 4, -1, -1, -1, -1, -999996},
+        {.name = "own five before the opponent's", .rule = 0, .board = BOTH_FOURS,
+         .p = 1, .depth = 3, .ownX = 1, .ownY = 1, .oppX = 1, .oppY = 3, .score = 999999},
+        {.name = "own five before the opponent's, exact five", .rule = 1, .board = BOTH_FOURS,
+         .p = 1, .depth = 3, .ownX = 1, .ownY = 1, .oppX = 1, .oppY = 3, .score = 999999},
+        {.name = "own five before the opponent's, player 2", .rule = 0, .board = BOTH_FOURS,
+         .p = 2, .depth = 3, .ownX = 2, .ownY = 3, .oppX = 2, .oppY = 1, .score = 999999},
+        {.name = "own five, whole board", .rule = 0, .board = BOTH_FOURS,
+         .p = 1, .depth = 3, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = 999999},
+        {.name = "two fives on two squares", .rule = 0, .board = OPEN_FOUR,
+         .p = 1, .depth = 4, .ownX = 3, .ownY = 4, .oppX = 2, .oppY = 1, .score = -999998},
+        {.name = "two fives on two squares, exact five", .rule = 1, .board = OPEN_FOUR,
+         .p = 1, .depth = 4, .ownX = 3, .ownY = 4, .oppX = 2, .oppY = 1, .score = -999998},
+        {.name = "own open three", .rule = 0, .board = OWN_OPEN_THREE,
+         .p = 1, .depth = 4, .ownX = 4, .ownY = 4, .oppX = 4, .oppY = 7, .score = 999997},
+        {.name = "own open three, exact five", .rule = 1, .board = OWN_OPEN_THREE,
+         .p = 1, .depth = 4, .ownX = 4, .ownY = 4, .oppX = 4, .oppY = 7, .score = 999997},
+        {.name = "two open threes, no common reply, no counter", .rule = 0,
+         .board = TWO_OPEN_THREES,
+         .p = 1, .depth = 4, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = -999996},
+        {.name = "two open threes, exact five", .rule = 1, .board = TWO_OPEN_THREES,
+         .p = 1, .depth = 4, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = -999996},
     };
+    // clang-format on
     for (const CodedCase& c : cases) {
         SetBoardFromText(9, 9, c.board);
         MatchState.rule = c.rule;
@@ -123,11 +124,16 @@ TEST_F(SearchTest, DecidedNodesReturnTheirCodedScoreWithoutSearching) {
 }
 
 TEST_F(SearchTest, OpenThreesWithACommonReplyOrACounterAreSearched) {
+    // clang-format off
     const CodedCase cases[] = {
-        {"x can counter with a four", 0, TWO_OPEN_THREES_AND_A_COUNTER, 1, 2, -1, -1, -1, -1, 0},
-        {"the threes share a reply square", 0, CROSSING_OPEN_THREES, 1, 2, -1, -1, -1, -1, 0},
-        {"only one three runs through the last stone", 0, TWO_OPEN_THREES, 1, 2, 8, 4, 4, 1, 0},
+        {.name = "x can counter with a four", .rule = 0, .board = TWO_OPEN_THREES_AND_A_COUNTER,
+         .p = 1, .depth = 2, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = 0},
+        {.name = "the threes share a reply square", .rule = 0, .board = CROSSING_OPEN_THREES,
+         .p = 1, .depth = 2, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = 0},
+        {.name = "only one three runs through the last stone", .rule = 0, .board = TWO_OPEN_THREES,
+         .p = 1, .depth = 2, .ownX = 8, .ownY = 4, .oppX = 4, .oppY = 1, .score = 0},
     };
+    // clang-format on
     for (const CodedCase& c : cases) {
         SetBoardFromText(9, 9, c.board);
         MatchState.rule = c.rule;
@@ -150,41 +156,46 @@ struct BlockCase {
 };
 
 TEST_F(SearchTest, FiveThreatsWithOneReplyAreBlockedAtTheSameDepth) {
+    // clang-format off
     const BlockCase cases[] = {
-        {"one five to block",
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". x o o o o . . ."
-         ". . . . . . . . ."
-         ". . . x . . . . ."
-         ". . . . . . . . ."
-         ". . . . x . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . .",
-         1, 2, 3, 4, 4, 2, 6, 2},
-        {"two fives completing on one square",
-         ". . . . . . . . ."
-         "x o o o o . . . ."
-         ". . . . . o . . ."
-         ". . . . . o . . ."
-         ". . . . . o . . ."
-         ". . . . . o . . ."
-         ". . . . . x . . ."
-         ". . . . . . . . ."
-         ". x . . . . . . .",
-         1, 2, -1, -1, -1, -1, 5, 1},
-        {"an open three of its own waits behind the block",
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". x o o o o . . ."
-         ". . . . . . . . ."
-         ". . . x x x . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . .",
-         1, 2, 4, 4, 4, 2, 6, 2},
+        {.name = "one five to block",
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". x o o o o . . ."
+                  ". . . . . . . . ."
+                  ". . . x . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . x . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . .",
+         .p = 1, .depth = 2, .ownX = 3, .ownY = 4, .oppX = 4, .oppY = 2,
+         .blockX = 6, .blockY = 2},
+        {.name = "two fives completing on one square",
+         .board = ". . . . . . . . ."
+                  "x o o o o . . . ."
+                  ". . . . . o . . ."
+                  ". . . . . o . . ."
+                  ". . . . . o . . ."
+                  ". . . . . o . . ."
+                  ". . . . . x . . ."
+                  ". . . . . . . . ."
+                  ". x . . . . . . .",
+         .p = 1, .depth = 2, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1,
+         .blockX = 5, .blockY = 1},
+        {.name = "an open three of its own waits behind the block",
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". x o o o o . . ."
+                  ". . . . . . . . ."
+                  ". . . x x x . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . .",
+         .p = 1, .depth = 2, .ownX = 4, .ownY = 4, .oppX = 4, .oppY = 2,
+         .blockX = 6, .blockY = 2},
     };
+    // clang-format on
     for (const BlockCase& c : cases) {
         SetBoardFromText(9, 9, c.board);
         std::string before = BoardToText();
@@ -233,8 +244,13 @@ TEST_F(SearchTest, TimeLimitIsTheTurnLessMarginOrATenthOfTheMatch) {
         int32_t timeoutTurn, timeLeft;
         double limit;
     } cases[] = {
-        {10000, 1000000000, 9900}, {100, 1000000000, 0},  {50, 1000000000, -50},
-        {100000, 12345, 1234.5},   {5000, 49001, 4900}, {5000, 49000, 4900}, {0, 0, -100},
+        {.timeoutTurn = 10000, .timeLeft = 1000000000, .limit = 9900},
+        {.timeoutTurn = 100, .timeLeft = 1000000000, .limit = 0},
+        {.timeoutTurn = 50, .timeLeft = 1000000000, .limit = -50},
+        {.timeoutTurn = 100000, .timeLeft = 12345, .limit = 1234.5},
+        {.timeoutTurn = 5000, .timeLeft = 49001, .limit = 4900},
+        {.timeoutTurn = 5000, .timeLeft = 49000, .limit = 4900},
+        {.timeoutTurn = 0, .timeLeft = 0, .limit = -100},
     };
     for (const auto& c : cases) {
         MatchState.timeoutTurn = c.timeoutTurn;

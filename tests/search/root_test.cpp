@@ -13,6 +13,7 @@
 #include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -70,24 +71,6 @@ protected:
     }
 };
 
-// Quiet and slow enough that every iteration searches all ten root moves.
-const char* QUIET =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . o . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . x . o . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
-
 // o has two open threes far apart; x's only answers are fours that o blocks, so every root move
 // loses.
 const char* EVERY_MOVE_LOSES =
@@ -116,118 +99,112 @@ struct AnswerCase {
 };
 
 TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
+    // clang-format off
     const AnswerCase cases[] = {
-        {"own five", 0,
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         "o x x x x . . . ."
-         ". . . . . . . . ."
-         ". . o o o o . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . .",
-         5, 3, 999999},
-        {"own five through an overline", 0,
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         "x . x x x x . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". o . o . o . o ."
-         ". . . . . . . . .",
-         1, 3, 999999},
-        {"own five, exact five skips the overline", 1,
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         "x . x x x x . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". o . o . o . o ."
-         ". . . . . . . . .",
-         6, 3, 999999},
-        {"one five to block", 0,
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". x . x . x . . ."
-         ". . . . . . . . ."
-         ". x o o o o . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . .",
-         6, 6, 0},
-        {"two fives on one square", 0,
-         ". . . . . . . . ."
-         "x o o o o . . . ."
-         ". . . . . o . . ."
-         ". . . . . o . . ."
-         ". . . . . o . . ."
-         ". . . . . o . . ."
-         ". . . . . x . . ."
-         ". . . . . . . . ."
-         ". x . . . . . x .",
-         5, 1, 0},
-        {"two fives on two squares", 0,
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . o o o o . . ."
-         ". . . . . . . . ."
-         ". . x . x . x . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . .",
-         1, 2, -999998},
-        {"two fives on two squares, exact five", 1,
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . o o o o . . ."
-         ". . . . . . . . ."
-         ". . x . x . x . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . .",
-         1, 2, -999998},
-        {"own open three", 0,
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . x x x . . ."
-         ". . . . . . . . ."
-         ". . . o o o . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . .",
-         6, 2, 999997},
-        {"own open three, exact five", 1,
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . x x x . . ."
-         ". . . . . . . . ."
-         ". . . o o o . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . .",
-         6, 2, 999997},
-        {"two open threes, no common reply, no counter", 0,
-         ". . . . . . . . ."
-         ". . . o o o . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . . . . . . x"
-         ". . . . . . . . ."
-         ". . . . . . . . ."
-         ". . . o o o . . ."
-         ". . . . . . . . .",
-         2, 1, -999996},
+        {.name = "own five", .rule = 0,
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  "o x x x x . . . ."
+                  ". . . . . . . . ."
+                  ". . o o o o . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . .",
+         .x = 5, .y = 3, .score = 999999},
+        {.name = "own five through an overline", .rule = 0,
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  "x . x x x x . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". o . o . o . o ."
+                  ". . . . . . . . .",
+         .x = 1, .y = 3, .score = 999999},
+        {.name = "own five, exact five skips the overline", .rule = 1,
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  "x . x x x x . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". o . o . o . o ."
+                  ". . . . . . . . .",
+         .x = 6, .y = 3, .score = 999999},
+        {.name = "one five to block", .rule = 0,
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". x . x . x . . ."
+                  ". . . . . . . . ."
+                  ". x o o o o . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . .",
+         .x = 6, .y = 6, .score = 0},
+        {.name = "two fives on one square", .rule = 0,
+         .board = ". . . . . . . . ."
+                  "x o o o o . . . ."
+                  ". . . . . o . . ."
+                  ". . . . . o . . ."
+                  ". . . . . o . . ."
+                  ". . . . . o . . ."
+                  ". . . . . x . . ."
+                  ". . . . . . . . ."
+                  ". x . . . . . x .",
+         .x = 5, .y = 1, .score = 0},
+        {.name = "two fives on two squares", .rule = 0,
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . o o o o . . ."
+                  ". . . . . . . . ."
+                  ". . x . x . x . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . .",
+         .x = 1, .y = 2, .score = -999998},
+        {.name = "two fives on two squares, exact five", .rule = 1,
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . o o o o . . ."
+                  ". . . . . . . . ."
+                  ". . x . x . x . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . .",
+         .x = 1, .y = 2, .score = -999998},
+        {.name = "own open three", .rule = 0,
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . x x x . . ."
+                  ". . . . . . . . ."
+                  ". . . o o o . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . .",
+         .x = 6, .y = 2, .score = 999997},
+        {.name = "own open three, exact five", .rule = 1,
+         .board = ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . x x x . . ."
+                  ". . . . . . . . ."
+                  ". . . o o o . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . ."
+                  ". . . . . . . . .",
+         .x = 6, .y = 2, .score = 999997},
+        {.name = "two open threes, no common reply, no counter", .rule = 0,
+         .board = TWO_OPEN_THREES,
+         .x = 2, .y = 1, .score = -999996},
     };
+    // clang-format on
     for (const AnswerCase& c : cases) {
         SetBoardFromText(9, 9, c.board);
         MatchState.rule = c.rule;
@@ -278,7 +255,7 @@ TEST_F(RootSearchTest, IterationsReorderStablyAndKeepTheFirstBest) {
         const char* board;
         int maxDepth;
     } cases[] = {
-        {"quiet", QUIET, 10},
+        {"quiet", QUIET_EARLY_GAME, 10},
         {"symmetric, so scores tie",
          ". . . . . . . . . . . . . . ."
          ". . . . . . . . . . . . . . ."
@@ -397,7 +374,7 @@ TEST_F(RootSearchTest, WinFoundAtTheRootSearchesTheRestOnlyToItsDistance) {
 // Where a time out or a stop request ends the search, against the lines of an untimed search of
 // the same position.
 TEST_F(RootSearchTest, TimeOutOrStopAfterARootMove) {
-    SetBoardFromText(15, 15, QUIET);
+    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(8, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -478,7 +455,7 @@ TEST_F(RootSearchTest, TimeOutAfterLosingMovesPlaysTheNextOne) {
 }
 
 TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheLimit) {
-    SetBoardFromText(15, 15, QUIET);
+    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(6, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -490,10 +467,13 @@ TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheL
         uint64_t elapsed;
         bool stops;
     } cases[] = {
-        {10000, 1000000000, 3960, true}, {10000, 1000000000, 3959, false},
-        {1100, 1000000000, 400, true},   {1100, 1000000000, 399, false},
-        {100000, 4000, 160, true},       {100000, 4000, 159, false},
-        {100000, 4005, 160, false},
+        {.timeoutTurn = 10000, .timeLeft = 1000000000, .elapsed = 3960, .stops = true},
+        {.timeoutTurn = 10000, .timeLeft = 1000000000, .elapsed = 3959, .stops = false},
+        {.timeoutTurn = 1100, .timeLeft = 1000000000, .elapsed = 400, .stops = true},
+        {.timeoutTurn = 1100, .timeLeft = 1000000000, .elapsed = 399, .stops = false},
+        {.timeoutTurn = 100000, .timeLeft = 4000, .elapsed = 160, .stops = true},
+        {.timeoutTurn = 100000, .timeLeft = 4000, .elapsed = 159, .stops = false},
+        {.timeoutTurn = 100000, .timeLeft = 4005, .elapsed = 160, .stops = false},
     };
     for (const auto& c : cases) {
         MatchState.timeoutTurn = c.timeoutTurn;
@@ -521,7 +501,7 @@ TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheL
 }
 
 TEST_F(RootSearchTest, SpeedIsNodesPerSecondAndOneMillisecondAtLeast) {
-    SetBoardFromText(15, 15, QUIET);
+    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
     for (uint64_t elapsed : {0, 1, 3, 7, 1000}) {
         int x = -1, y = -1;
         Search(6, x, y, LineTrigger{"DEBUG Nodes", 1, false, elapsed});

@@ -8,6 +8,7 @@
 #include "protocol/match.h"
 #include "search/stats.h"
 #include "support/board_text.h"
+#include "support/positions.h"
 #include "threat_text.h"
 
 namespace {
@@ -36,25 +37,7 @@ protected:
     }
 };
 
-// Player 1 on (3,7), (4,7), (5,7), (6,7) and (8,7).
-const char* const FOUR_AND_ONE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . x x x x . x . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
+// FOUR_AND_ONE with the colours swapped.
 const char* const FOUR_AND_ONE_SWAPPED =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -175,26 +158,8 @@ TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
     }
 }
 
-const char* const EMPTY =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
 TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
-    SetBoardFromText(15, 15, EMPTY);
+    SetBoardFromText(15, 15, EMPTY_15);
     ThreatList list;
     list.records[0] = ThreatRecord{9, 9, 9, 9, {9}, {9}, 1, THREAT_FOUR};
     list.records[1] = list.records[0];

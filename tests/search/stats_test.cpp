@@ -15,6 +15,7 @@
 #include "support/board_text.h"
 #include "support/engine_process.h"
 #include "support/in_process.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -161,31 +162,13 @@ TEST_F(SearchStatsTest, AProtocolTurnSettledByAFiveSearchesNoNode) {
     EXPECT_EQ(SearchStats.threatCalls, 1u);
 }
 
-const char* const EARLY_GAME =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . o . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . x . o . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
 // Lines only a search writes.
 bool IsSearchOutput(const std::string& line) {
     return line.rfind("MESSAGE", 0) == 0 || line.rfind("DEBUG", 0) == 0;
 }
 
 TEST_F(SearchStatsTest, OpeningRepliesLeaveTheRecordOfTheLastSearch) {
-    SetBoardFromText(15, 15, EARLY_GAME);
+    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
     StopFlag = 0;
     int x, y;
     SearchRoot(x, y, 6);

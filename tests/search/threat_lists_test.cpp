@@ -9,7 +9,8 @@
 #include "protocol/match.h"
 #include "search/threat_lists.h"
 #include "support/board_text.h"
-#include "threat_text.h"
+#include "support/positions.h"
+#include "threats/finder.h"
 
 namespace {
 
@@ -146,26 +147,8 @@ TEST(FindCommonReplies, EdgeCases) {
     }
 }
 
-// Player 1 on (3,7), (4,7), (5,7), (6,7) and (8,7): found as five-threats, they have no common
-// block under freestyle, and under exact five the two identical records share their gain square.
-const char* const FOUR_AND_ONE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . x x x x . x . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
-
+// FOUR_AND_ONE found as five-threats: no common block under freestyle, and under exact five the
+// two identical records share their gain square.
 TEST(FindCommonReplies, OnTheFindersRecords) {
     SetBoardFromText(15, 15, FOUR_AND_ONE);
     for (int rule = 0; rule <= 1; rule++) {
