@@ -61,6 +61,8 @@ TEST_P(GoldenTranscript, SearchWritesExactlyTheseLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transcripts, GoldenTranscript, testing::ValuesIn(TranscriptNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 }  // namespace

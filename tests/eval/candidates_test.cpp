@@ -53,14 +53,16 @@ TEST(GenerateCandidates, OrdersAroundASingleStoneForEachPlayer) {
     Output own;
     ASSERT_EQ(GenerateCandidates(own.x, own.y, 1, 2), 10);
     // The eight neighbours score 184 and keep scan order; then the first two at 160.
-    EXPECT_EQ(own.First(10), (std::vector<Square>{{6, 6}, {6, 7}, {6, 8}, {7, 6}, {7, 8},
-                                                   {8, 6}, {8, 7}, {8, 8}, {5, 5}, {5, 7}}));
+    EXPECT_EQ(own.First(10),
+              (std::vector<Square>{
+                  {6, 6}, {6, 7}, {6, 8}, {7, 6}, {7, 8}, {8, 6}, {8, 7}, {8, 8}, {5, 5}, {5, 7}}));
 
     Output opp;
     ASSERT_EQ(GenerateCandidates(opp.x, opp.y, 2, 2), 10);
     // All 24 squares score 76 for player 2: the first ten found win the ties.
-    EXPECT_EQ(opp.First(10), (std::vector<Square>{{5, 5}, {5, 6}, {5, 7}, {5, 8}, {5, 9},
-                                                   {6, 5}, {6, 6}, {6, 7}, {6, 8}, {6, 9}}));
+    EXPECT_EQ(opp.First(10),
+              (std::vector<Square>{
+                  {5, 5}, {5, 6}, {5, 7}, {5, 8}, {5, 9}, {6, 5}, {6, 6}, {6, 7}, {6, 8}, {6, 9}}));
     EXPECT_EQ(BoardToText(), before);
 }
 
@@ -75,8 +77,7 @@ TEST(GenerateCandidates, FillsOnlyTheSquaresThatQualify) {
     const ShortfallCase cases[] = {
         {"empty board", ". . . . .  . . . . .  . . . . .  . . . . .  . . . . .", 2, 0},
         {"one stone, distance 1", ". . . . .  . . . . .  . . x . .  . . . . .  . . . . .", 1, 8},
-        {"corner stone, distance 1", "w . . . .  . . . . .  . . . . .  . . . . .  . . . . .", 1,
-         3},
+        {"corner stone, distance 1", "w . . . .  . . . . .  . . . . .  . . . . .  . . . . .", 1, 3},
         {"three empty squares", "x o x o x  o x o x o  x o . o x  o x . x o  x o x . w", 2, 3},
         {"full board", "x o x o x  o x o x o  x o w o x  o x o x o  x o x o x", 5, 0},
         {"distance 0", ". . . . .  . . . . .  . . x . .  . . . . .  . . . . .", 0, 0},
@@ -98,6 +99,7 @@ struct NearCase {
 };
 
 // Stones: player 1 on (2,2), player 2 on (8,0), CELL_WIN on (7,6).
+// clang-format off
 const char* const NEIGHBOURS =
     ". . . . . . . . o"
     ". . . . . . . . ."
@@ -109,6 +111,7 @@ const char* const NEIGHBOURS =
     ". . . . . . . . ."
     ". . . . . . . . ."
     ;
+// clang-format on
 
 TEST(HasStoneNear, LooksWithinTheSquareOfSideTwoDPlusOne) {
     SetBoardFromText(9, 9, NEIGHBOURS);
@@ -142,11 +145,13 @@ TEST(RankMoves, KeepsTheBestFiveAndCountsWhatItFilled) {
     };
     const RankCase cases[] = {
         {"three squares", 1, {{5, 5}, {6, 6}, {9, 7}}, {{6, 6}, {5, 5}, {9, 7}}},
-        {"eight squares", 2,
+        {"eight squares",
+         2,
          {{9, 9}, {5, 5}, {6, 6}, {8, 8}, {9, 5}, {5, 9}, {7, 5}, {6, 7}},
          {{9, 9}, {5, 5}, {6, 6}, {8, 8}, {9, 5}}},
         // 184 before 160; the later of two equal squares does not displace the earlier one.
-        {"ties", 1,
+        {"ties",
+         1,
          {{5, 5}, {6, 7}, {9, 9}, {8, 8}, {7, 9}, {6, 6}, {5, 9}},
          {{6, 7}, {8, 8}, {6, 6}, {5, 5}, {9, 9}}},
         {"taken squares skipped", 1, {{7, 7}, {6, 6}, {7, 7}, {5, 5}}, {{6, 6}, {5, 5}}},

@@ -1,10 +1,11 @@
 // The incremental evaluation against its worked values and against a recount from scratch.
+#include "eval/evaluate.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <random>
 
-#include "eval/evaluate.h"
 #include "eval/window.h"
 #include "protocol/match.h"
 #include "search/score.h"
@@ -34,6 +35,7 @@ struct PositionCase {
     int32_t forPlayer2;
 };
 
+// clang-format off
 const char* const SIDE_BY_SIDE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -51,7 +53,9 @@ const char* const SIDE_BY_SIDE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const FOUR =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -69,7 +73,9 @@ const char* const FOUR =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const FOUR_CLOSED =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -87,7 +93,9 @@ const char* const FOUR_CLOSED =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const FIVE_OWN =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -105,7 +113,9 @@ const char* const FIVE_OWN =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const FIVE_OPP =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -123,7 +133,9 @@ const char* const FIVE_OPP =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const TWO_FIVES =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -141,6 +153,7 @@ const char* const TWO_FIVES =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
 TEST(EvaluatePosition, WorkedValues) {
     const PositionCase cases[] = {
@@ -171,10 +184,10 @@ constexpr int32_t RECOUNTED = INT32_MIN;  // a step on the way, checked against 
 
 TEST(EvaluatePosition, FollowsPlacementsAndRemovals) {
     const Step steps[] = {
-        {7, 7, CELL_OWN, 76},          {8, 7, CELL_OWN, 260},       {8, 7, CELL_EMPTY, 76},
-        {7, 7, CELL_EMPTY, 0},         {3, 5, CELL_OWN, RECOUNTED}, {4, 5, CELL_OWN, RECOUNTED},
-        {5, 5, CELL_OWN, RECOUNTED},   {6, 5, CELL_OWN, 1095},      {7, 5, CELL_OPP, 602},
-        {7, 5, CELL_EMPTY, 1095},      {7, 5, CELL_OWN, SCORE_WIN}, {7, 5, CELL_WIN, 1095},
+        {7, 7, CELL_OWN, 76},        {8, 7, CELL_OWN, 260},       {8, 7, CELL_EMPTY, 76},
+        {7, 7, CELL_EMPTY, 0},       {3, 5, CELL_OWN, RECOUNTED}, {4, 5, CELL_OWN, RECOUNTED},
+        {5, 5, CELL_OWN, RECOUNTED}, {6, 5, CELL_OWN, 1095},      {7, 5, CELL_OPP, 602},
+        {7, 5, CELL_EMPTY, 1095},    {7, 5, CELL_OWN, SCORE_WIN}, {7, 5, CELL_WIN, 1095},
     };
     SetBoardFromText(15, 15, EMPTY_15);
     EvaluatePosition(1);
@@ -192,8 +205,8 @@ TEST(EvaluatePosition, FollowsPlacementsAndRemovals) {
 // change keeps the stones, as a second START does, so some of them end up outside the board.
 TEST(EvaluatePosition, NeverDriftsFromARecount) {
     std::mt19937 random(7151);
-    const int sizes[][2] = {{15, 15}, {5, 5},  {20, 20}, {7, 12},
-                            {20, 6},  {20, 20}, {9, 20}, {15, 15}};
+    const int sizes[][2] = {{15, 15}, {5, 5},   {20, 20}, {7, 12},
+                            {20, 6},  {20, 20}, {9, 20},  {15, 15}};
     ClearBoard();
     for (const auto& size : sizes) {
         MatchState.width = size[0];

@@ -18,6 +18,7 @@ struct WindowCase {
     int32_t expected;
 };
 
+// clang-format off
 TEST(WindowValue, ScoresTheSoleOwnerOfAWindowFromEitherEnd) {
     const WindowCase cases[] = {
         {". . . . .", 1, 0},
@@ -42,6 +43,7 @@ TEST(WindowValue, ScoresTheSoleOwnerOfAWindowFromEitherEnd) {
             << c.row << " read backwards, for player " << c.player;
     }
 }
+// clang-format on
 
 struct ScoreCase {
     const char* name;
@@ -50,6 +52,7 @@ struct ScoreCase {
     int32_t expected;
 };
 
+// clang-format off
 const char* const ALONE_CENTRE_OPP =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -67,7 +70,9 @@ const char* const ALONE_CENTRE_OPP =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const ALONE_CORNER =
     "x . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -85,7 +90,9 @@ const char* const ALONE_CORNER =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const BESIDE_OPP =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -103,7 +110,9 @@ const char* const BESIDE_OPP =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const WIN_STONE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -121,6 +130,7 @@ const char* const WIN_STONE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
 TEST(ScoreMove, WorkedValues) {
     // clang-format off

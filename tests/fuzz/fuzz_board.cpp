@@ -116,8 +116,7 @@ void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance
         int all = 0, near = 0;
         FindThreats(set, *lists.threats, all, player, kinds[t]);
         CheckRecords(*lists.threats, all, kinds[t], false);
-        FindThreatsNear(set, *lists.near, near, player, kinds[t],
-                        anchorX, anchorY);
+        FindThreatsNear(set, *lists.near, near, player, kinds[t], anchorX, anchorY);
         CheckRecords(*lists.near, near, kinds[t], false);
         CheckSubset(*lists.near, near, *lists.threats, all);
 
@@ -129,11 +128,9 @@ void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance
         // As a search node builds its candidates: threat moves first, then the replies.
         int moves = 0;
         if (anchorX < 0)
-            FindThreatMoves(sets[0], *lists.threatMoves, moves,
-                            player);
+            FindThreatMoves(sets[0], *lists.threatMoves, moves, player);
         else
-            FindThreatMovesNear(sets[0], *lists.threatMoves,
-                                moves, player, anchorX, anchorY);
+            FindThreatMovesNear(sets[0], *lists.threatMoves, moves, player, anchorX, anchorY);
         CheckRecords(*lists.threatMoves, moves, THREAT_FIVE, true);
         int squares = CollectMoveSquares(lists.squaresX.get(), lists.squaresY.get(),
                                          *lists.threatMoves, moves);

@@ -58,8 +58,7 @@ TEST(ListGuard, FindersStopAtAFullThreatList) {
     EXPECT_TRUE(threats.Intact());
 
     // A list that is already full stays as it is.
-    FindThreatsNear(five, threats.list, count, CELL_OWN, THREAT_FIVE,
-                    1, 0);
+    FindThreatsNear(five, threats.list, count, CELL_OWN, THREAT_FIVE, 1, 0);
     EXPECT_EQ(count, THREAT_LIST_CAPACITY);
     EXPECT_TRUE(threats.Intact());
 

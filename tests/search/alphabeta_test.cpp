@@ -1,12 +1,13 @@
 // One search node on small drawn positions: the threat checks in their order, forced blocks,
 // the coded scores, the move loop and the time check.
+#include "search/alphabeta.h"
+
 #include <gtest/gtest.h>
 
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
-#include "search/alphabeta.h"
-#include "search/time_limit.h"
 #include "search/score.h"
+#include "search/time_limit.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 #include "support/positions.h"
@@ -232,9 +233,18 @@ TEST_F(SearchTest, DepthZeroOnlyEvaluates) {
 
 TEST(BackUpScore, NegatesAndMovesDecidedScoresOnePlyAway) {
     const int32_t cases[][2] = {
-        {999999, -999998}, {-999998, 999997},    {500, -500},         {-500, 500},
-        {0, 0},            {SCORE_NONE, 1999999}, {1000000, -999999}, {-1000000, 999999},
-        {900000, -900000}, {-900000, 900000},    {900001, -900000},  {-900001, 900000},
+        {999999, -999998},
+        {-999998, 999997},
+        {500, -500},
+        {-500, 500},
+        {0, 0},
+        {SCORE_NONE, 1999999},
+        {1000000, -999999},
+        {-1000000, 999999},
+        {900000, -900000},
+        {-900000, 900000},
+        {900001, -900000},
+        {-900001, 900000},
     };
     for (const auto& c : cases) EXPECT_EQ(BackUpScore(c[0]), c[1]) << c[0];
 }
@@ -320,11 +330,8 @@ TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
         bool stopRequested;
         bool stops;
     } cases[] = {
-        {100, false, true},
-        {50, false, true},
-        {-5, false, true},
-        {10000, true, true},
-        {101, false, false},
+        {100, false, true},  {50, false, true},   {-5, false, true},
+        {10000, true, true}, {101, false, false},
     };
     SetBoardFromText(9, 9, QUIET);
     for (const auto& c : cases) {

@@ -40,8 +40,7 @@ void CheckBoardWhileSearching() {
                 otherStones++;
             else
                 fault = "strange cell value";
-            if (fault)
-                violation = fault + (" at " + std::to_string(x) + "," + std::to_string(y));
+            if (fault) violation = fault + (" at " + std::to_string(x) + "," + std::to_string(y));
         }
     int lead = firstMoverStones - otherStones;
     if (lead != 0 && lead != 1)
@@ -59,8 +58,10 @@ void RandomBoard(std::mt19937& random) {
     for (int x = 0; x < MatchState.width; x++)
         for (int y = 0; y < MatchState.height; y++) {
             double r = unit(random);
-            if (r < density * 0.01) Board[x][y] = CELL_WIN;
-            else if (r < density) Board[x][y] = r < density / 2 ? CELL_OWN : CELL_OPP;
+            if (r < density * 0.01)
+                Board[x][y] = CELL_WIN;
+            else if (r < density)
+                Board[x][y] = r < density / 2 ? CELL_OWN : CELL_OPP;
         }
 }
 
@@ -82,8 +83,8 @@ protected:
     }
     void ExpectBoardAsFound(const std::string& label) {
         EXPECT_EQ(violation, "") << label;
-        EXPECT_EQ(std::memcmp(original, Board, sizeof original), 0)
-            << label << "after:\n" << BoardToText();
+        EXPECT_EQ(std::memcmp(original, Board, sizeof original), 0) << label << "after:\n"
+                                                                    << BoardToText();
     }
 };
 

@@ -105,12 +105,11 @@ TEST(SearchProtocol, RootLinesOfShortTurns) {
     } cases[] = {
         {"a single candidate",
          {"START 5", "BOARD", "0,0,1", "1,0,1", "2,0,2", "3,0,2", "4,0,1", "0,1,2", "1,1,2",
-          "2,1,1", "3,1,1", "4,1,2", "0,2,1", "1,2,1", "2,2,2", "3,2,2", "4,2,1", "0,3,2",
-          "1,3,2", "2,3,1", "3,3,1", "4,3,2", "0,4,1", "1,4,1", "2,4,2", "3,4,2", "DONE"},
+          "2,1,1",   "3,1,1", "4,1,2", "0,2,1", "1,2,1", "2,2,2", "3,2,2", "4,2,1", "0,3,2",
+          "1,3,2",   "2,3,1", "3,3,1", "4,3,2", "0,4,1", "1,4,1", "2,4,2", "3,4,2", "DONE"},
          {"OK", "DEBUG Depth 6:", "DEBUG One move", "MESSAGE Evalute: -2000000", "4,4"}},
         {"no time at all: the first root move after its abandoned search",
-         {"START 15", "INFO timeout_turn 100", "BOARD", "7,7,1", "8,8,2", "6,8,1", "8,6,2",
-          "DONE"},
+         {"START 15", "INFO timeout_turn 100", "BOARD", "7,7,1", "8,8,2", "6,8,1", "8,6,2", "DONE"},
          {"OK", "DEBUG Depth 6:", "DEBUG Move *", "DEBUG Timeout", "MESSAGE Evalute: 0", "*"}},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 // The root search called directly: threat answers, the deepening loop and its DEBUG lines, and
 // every way time or a stop request can end it, driven by a clock the test moves.
+#include "search/root.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "eval/candidates.h"
 #include "search/alphabeta.h"
-#include "search/root.h"
 #include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
@@ -291,8 +292,8 @@ TEST_F(RootSearchTest, IterationsReorderStablyAndKeepTheFirstBest) {
             for (size_t i = 0; i + 1 < expected.size(); i++)
                 sawTie |= expected[i].score == expected[i + 1].score;
             const std::vector<RootMove>& next = iterations[k + 1].moves;
-            std::string label = std::string(c.name) + ", depth " +
-                                std::to_string(iterations[k + 1].depth);
+            std::string label =
+                std::string(c.name) + ", depth " + std::to_string(iterations[k + 1].depth);
             ASSERT_EQ(next.size(), expected.size()) << label;
             for (size_t i = 0; i < next.size(); i++) {
                 EXPECT_EQ(next[i].x, expected[i].x) << label;
@@ -392,9 +393,17 @@ TEST_F(RootSearchTest, TimeOutOrStopAfterARootMove) {
         bool abandoned;        // its line shows 0: its own search was cut short
         RootMove returned;     // square and score
     } cases[] = {
-        {"during the first move of the first iteration", "DEBUG Depth 6:", 1, first[0], true,
+        {"during the first move of the first iteration",
+         "DEBUG Depth 6:",
+         1,
+         first[0],
+         true,
          {first[0].x, first[0].y, 0}},
-        {"after the first move of the first iteration", "DEBUG Move", 1, first[0], false,
+        {"after the first move of the first iteration",
+         "DEBUG Move",
+         1,
+         first[0],
+         false,
          {first[0].x, first[0].y, 0}},
         {"after three moves of the first iteration", "DEBUG Move", 3, first[2], false,
          BestOf(first, 3)},
@@ -441,7 +450,8 @@ TEST_F(RootSearchTest, TimeOutAfterLosingMovesPlaysTheNextOne) {
     } cases[] = {
         {"after the first move, nothing finished before it", 1, {moves[0].x, moves[0].y, 0}},
         {"after two losing moves", 2, {moves[2].x, moves[2].y, BestOf(moves, 2).score}},
-        {"after the last move, none left to try", int(moves.size()),
+        {"after the last move, none left to try",
+         int(moves.size()),
          {moves[0].x, moves[0].y, BestOf(moves, moves.size()).score}},
     };
     for (const auto& c : cases) {

@@ -41,7 +41,7 @@ std::string Show(const std::optional<Square>& s) {
 }
 
 TEST(RulesProtocol, EveryRuleCompletesItsFive) {
-    const std::vector<Square> moves = {{7, 7}, {7, 8}, {8, 7}, {8, 8},
+    const std::vector<Square> moves = {{7, 7}, {7, 8}, {8, 7},  {8, 8},
                                        {9, 7}, {9, 8}, {10, 7}, {10, 8}};
     const std::set<Square> fives = {{6, 7}, {11, 7}};
     for (int rule : {0, 1, 8, 9})

@@ -26,10 +26,14 @@ class SelfPlay : public testing::TestWithParam<GameSetting> {};
 
 Rule RefereeRule(int rule) {
     switch (rule) {
-    case 1: return Rule::EXACT_FIVE;
-    case 8: return Rule::CARO;
-    case 9: return Rule::CARO_EXACT;
-    default: return Rule::FREESTYLE;
+    case 1:
+        return Rule::EXACT_FIVE;
+    case 8:
+        return Rule::CARO;
+    case 9:
+        return Rule::CARO_EXACT;
+    default:
+        return Rule::FREESTYLE;
     }
 }
 
@@ -85,15 +89,17 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
         int x = -1, y = -1;
         ASSERT_EQ(std::sscanf(move->c_str(), "%d,%d", &x, &y), 2);
         ASSERT_TRUE(x >= 0 && y >= 0 && x < n && y < n) << *move << " at ply " << ply + 1;
-        ASSERT_EQ(Board[x][y], CELL_EMPTY)
-            << *move << " taken, ply " << ply + 1 << "\n" << record.str();
+        ASSERT_EQ(Board[x][y], CELL_EMPTY) << *move << " taken, ply " << ply + 1 << "\n"
+                                           << record.str();
         Board[x][y] = player;
         record << *move << " ";
         if (IsWinningStone(rule, x, y)) winner = player;
         EXPECT_EQ(winner != 0, couldWin)
-            << (couldWin ? "a win missed" : "") << " at ply " << ply + 1 << "\n" << record.str();
+            << (couldWin ? "a win missed" : "") << " at ply " << ply + 1 << "\n"
+            << record.str();
         EXPECT_FALSE(claimsFive && !winner)
-            << "a five claimed that does not win, ply " << ply + 1 << "\n" << record.str();
+            << "a five claimed that does not win, ply " << ply + 1 << "\n"
+            << record.str();
         lastX = x;
         lastY = y;
     }
@@ -110,9 +116,8 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
-                         testing::Values(GameSetting{15, 0}, GameSetting{15, 1},
-                                         GameSetting{20, 0}, GameSetting{20, 1},
-                                         GameSetting{15, 8}, GameSetting{15, 9},
+                         testing::Values(GameSetting{15, 0}, GameSetting{15, 1}, GameSetting{20, 0},
+                                         GameSetting{20, 1}, GameSetting{15, 8}, GameSetting{15, 9},
                                          GameSetting{20, 8}, GameSetting{20, 9},
                                          // small boards fill up before anyone has five
                                          GameSetting{5, 0}, GameSetting{7, 1}),

@@ -1,5 +1,7 @@
 // The search statistics record: what a turn settled by the root threat checks leaves in it, and
 // that the opening replies leave it alone.
+#include "search/stats.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -11,7 +13,6 @@
 #include "protocol/match.h"
 #include "protocol/think.h"
 #include "search/root.h"
-#include "search/stats.h"
 #include "support/board_text.h"
 #include "support/engine_process.h"
 #include "support/in_process.h"
@@ -52,6 +53,7 @@ struct SettledCase {
     uint64_t threatCalls;  // whole-board queries made before the answer was known
 };
 
+// clang-format off
 const char* const OWN_FIVE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -69,7 +71,9 @@ const char* const OWN_FIVE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const OPP_FIVE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -87,7 +91,9 @@ const char* const OPP_FIVE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const OPP_TWO_FIVES =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -105,7 +111,9 @@ const char* const OPP_TWO_FIVES =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
+// clang-format off
 const char* const OWN_FOUR =
     ". . . . . . . . . . . . . . o"
     ". . . . . . . . . . . . . . ."
@@ -123,6 +131,7 @@ const char* const OWN_FOUR =
     ". . . . . . . . . . . . . . ."
     "o . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
 TEST_F(SearchStatsTest, ATurnSettledByTheRootThreatChecksSearchesNoNode) {
     const SettledCase cases[] = {

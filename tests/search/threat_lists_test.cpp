@@ -1,4 +1,6 @@
 // Threat lists turned into square lists: move squares, reply squares, common replies.
+#include "search/threat_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "protocol/match.h"
-#include "search/threat_lists.h"
 #include "support/board_text.h"
 #include "support/positions.h"
 #include "threats/finder.h"
@@ -79,11 +80,10 @@ TEST(CollectSquares, RecordOrderThenPatternOrderAfterWhatTheListHolds) {
     EXPECT_EQ(out.From(3, 3), (Squares{{9, 0}, {8, 0}, {9, 0}}));
     int replies = CollectReplySquares(out.x + 6, out.y + 6, threats.list, threats.count);
     ASSERT_EQ(replies, 7);
-    EXPECT_EQ(out.From(6, 7),
-              (Squares{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {5, 0}, {1, 0}}))
+    EXPECT_EQ(out.From(6, 7), (Squares{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {5, 0}, {1, 0}}))
         << "a square that answers two threats is written twice";
-    EXPECT_EQ(out.From(0, 3), (Squares{{UNWRITTEN, UNWRITTEN}, {UNWRITTEN, UNWRITTEN},
-                                       {UNWRITTEN, UNWRITTEN}}));
+    EXPECT_EQ(out.From(0, 3),
+              (Squares{{UNWRITTEN, UNWRITTEN}, {UNWRITTEN, UNWRITTEN}, {UNWRITTEN, UNWRITTEN}}));
     EXPECT_TRUE(out.UnwrittenFrom(13));
 }
 
@@ -126,11 +126,17 @@ TEST(FindCommonReplies, EdgeCases) {
         {"a single threat", {four}, false, 77, {}},
         {"two fives on the same square", {Threat({{4, 4}}), Threat({{4, 4}})}, true, 1, {{4, 4}}},
         {"two fives on different squares", {Threat({{4, 4}}), Threat({{4, 5}})}, false, 0, {}},
-        {"two fours sharing two squares", {four, Threat({{7, 7}, {9, 9}, {2, 7}})}, true, 2,
+        {"two fours sharing two squares",
+         {four, Threat({{7, 7}, {9, 9}, {2, 7}})},
+         true,
+         2,
          {{2, 7}, {7, 7}}},
         {"a second threat with no reply square", {four, Threat({})}, false, 0, {}},
         {"the same threat twice", {four, four}, true, 3, {{2, 7}, {6, 7}, {7, 7}}},
-        {"a third threat narrows it down", {four, four, Threat({{7, 7}, {1, 1}})}, true, 1,
+        {"a third threat narrows it down",
+         {four, four, Threat({{7, 7}, {1, 1}})},
+         true,
+         1,
          {{7, 7}}},
     };
     for (const CommonCase& c : cases) {

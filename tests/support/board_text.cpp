@@ -13,11 +13,20 @@ void SetBoardFromText(int width, int height, const char* text) {
         if (*c == ' ' || *c == '\n') continue;
         int32_t cell;
         switch (*c) {
-        case '.': cell = CELL_EMPTY; break;
-        case 'x': cell = CELL_OWN; break;
-        case 'o': cell = CELL_OPP; break;
-        case 'w': cell = CELL_WIN; break;
-        default: throw std::invalid_argument(std::string("bad board character ") + *c);
+        case '.':
+            cell = CELL_EMPTY;
+            break;
+        case 'x':
+            cell = CELL_OWN;
+            break;
+        case 'o':
+            cell = CELL_OPP;
+            break;
+        case 'w':
+            cell = CELL_WIN;
+            break;
+        default:
+            throw std::invalid_argument(std::string("bad board character ") + *c);
         }
         if (i >= width * height) throw std::invalid_argument("board drawing too long");
         Board[i % width][i / width] = cell;

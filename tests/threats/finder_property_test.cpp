@@ -21,8 +21,8 @@ using Lines = std::vector<std::string>;
 using WindowKey = std::tuple<int, int, int, int>;  // start x, start y, direction, pattern
 
 // One window against one pattern, straight from the alphabet; moves: the threat-move reading.
-bool ReferenceMatch(const char* pattern, int length, int sx, int sy, int d, int player,
-                    bool moves, int kind, ThreatRecord& r) {
+bool ReferenceMatch(const char* pattern, int length, int sx, int sy, int d, int player, bool moves,
+                    int kind, ThreatRecord& r) {
     r = ThreatRecord{};
     r.moveX = r.moveY = -1;
     r.kind = kind;
@@ -78,8 +78,8 @@ Reference ReferenceScan(ThreatQuery query, int player) {
             for (int d = 0; d < 4; d++)
                 for (int p = 0; p < t.count; p++) {
                     ThreatRecord r;
-                    if (!ReferenceMatch(t.table[p], L, sx, sy, d, player, query == ThreatQuery::MOVES,
-                                        kind, r))
+                    if (!ReferenceMatch(t.table[p], L, sx, sy, d, player,
+                                        query == ThreatQuery::MOVES, kind, r))
                         continue;
                     ref.whole.push_back(Describe(r));
                     ref.matches[{sx, sy, d, p}] = ref.whole.back();
@@ -151,7 +151,8 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                     RunQuery(query, player, whole.list, count);
                     ASSERT_EQ(Describe(whole.list, count), FirstOf(ref.whole, 50))
                         << "rule " << rule << ", query " << int(query) << ", player " << player
-                        << "\n" << drawn;
+                        << "\n"
+                        << drawn;
                     ASSERT_TRUE(whole.GuardIntact());
 
                     for (int i = 0; i < 12; i++) {
@@ -169,7 +170,8 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                         ASSERT_EQ(Describe(near.list, nearCount),
                                   FirstOf(ThroughAnchor(ref, query, x, y), 50))
                             << "anchor (" << x << "," << y << "), rule " << rule << ", query "
-                            << int(query) << ", player " << player << "\n" << drawn;
+                            << int(query) << ", player " << player << "\n"
+                            << drawn;
                         ASSERT_TRUE(near.GuardIntact());
                     }
                 }
@@ -178,6 +180,7 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
 }
 
 // Ten rows of three open fours: more than 50 five-threats under either rule.
+// clang-format off
 const char* const CROWDED =
     ". x x x x . . x x x x . . x x x x . . ."
     ". . . . . . . . . . . . . . . . . . . ."
@@ -200,6 +203,7 @@ const char* const CROWDED =
     ". x x x x . . x x x x . . x x x x . . ."
     ". . . . . . . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
 TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
     SetBoardFromText(20, 20, CROWDED);

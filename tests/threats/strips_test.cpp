@@ -82,6 +82,7 @@ struct StripCase {
     std::vector<const char*> records;
 };
 
+// clang-format off
 const StripCase STRIPS[] = {
     // Freestyle five-threats.
     {"open four", 0, ThreatQuery::FIVES, ". x x x x .", {"g . . . . .", ". . . . . g"}},
@@ -95,6 +96,7 @@ const StripCase STRIPS[] = {
     {"one gap, three windows", 0, ThreatQuery::FIVES, "x x x . x x x",
      {". . . g . . .", ". . . g . . .", ". . . g . . ."}},
     {"four closed at both ends", 0, ThreatQuery::FIVES, "o x x x x o", {}},
+    // clang-format on
 
     // Freestyle four-threats.
     {"open three", 0, ThreatQuery::FOURS, ". . x x x . .", {". c . . . g ."}},
@@ -104,6 +106,7 @@ const StripCase STRIPS[] = {
     {"three closed on both sides", 0, ThreatQuery::FOURS, ". x x x . o", {}},
 
     // Exact-five five-threats: the five must not become six.
+    // clang-format off
     {"window from off the board", 1, ThreatQuery::FIVES, ". x x x x . .",
      {"g . . . . . .", ". . . . . g ."}},
     {"a stone beyond the far end", 1, ThreatQuery::FIVES, ". x x x x . x",
@@ -112,13 +115,17 @@ const StripCase STRIPS[] = {
      {". . . . . . g .", ". . . . . . g ."}},
     {"CELL_WIN stones close the line", 1, ThreatQuery::FIVES, "w . x x x x . w",
      {". g . . . . . .", ". . . . . . g ."}},
+    // clang-format on
 
     // Exact-five four-threats.
+    // clang-format off
     {"open three, exact", 1, ThreatQuery::FOURS, ". . . x x x . . .", {". . c . . . g . ."}},
     {"a stone two beyond the far reply", 1, ThreatQuery::FOURS, ". . x x x . . x", {"c g . . . c . ."}},
     {"three closed by the edge, exact", 1, ThreatQuery::FOURS, ". x x x . . .", {"c . . . g c ."}},
+    // clang-format on
 
     // Caro five-threats: a five closed at both ends by the other's stones is no win, six is.
+    // clang-format off
     {"caro open four, one record a five", 8, ThreatQuery::FIVES, ". x x x x . .",
      {"g . . . . . .", ". . . . . g ."}},
     {"caro five closed at both ends", 8, ThreatQuery::FIVES, "o x x x x . o", {}},
@@ -131,8 +138,10 @@ const StripCase STRIPS[] = {
     {"exact caro five closed at one end", 9, ThreatQuery::FIVES, "o x x x x . .",
      {". . . . . g ."}},
     {"exact caro five closed at both ends", 9, ThreatQuery::FIVES, "o x x x x . o", {}},
+    // clang-format on
 
     // Caro four-threats: the fives the four can become must not both be closed.
+    // clang-format off
     {"open three, caro", 8, ThreatQuery::FOURS, ". . . x x x . . .",
      {". c g . . . c . .", ". . c . . . g c ."}},
     {"the other's stone two beyond, caro", 8, ThreatQuery::FOURS, "o . x x x . . .", {}},
@@ -140,8 +149,10 @@ const StripCase STRIPS[] = {
      {"c g . . . c . .", ". c . . . g c ."}},
     {"own stone two beyond, exact caro", 9, ThreatQuery::FOURS, ". . x x x . . x",
      {"c g . . . c . ."}},
+    // clang-format on
 
     // Threat moves: the move square makes a four.
+    // clang-format off
     {"three in a row", 0, ThreatQuery::MOVES, ". . x x x . .",
      {"m g . . . . .", "g m . . . . .", ". m . . . g .", ". g . . . m .", ". . . . . m g",
       ". . . . . g m"}},
@@ -153,6 +164,7 @@ const StripCase STRIPS[] = {
     {"exact moves around a gap", 1, ThreatQuery::MOVES, "x . x x x . . .",
      {". . . . . m g .", ". . . . . m g .", ". . . . . g m ."}},
 };
+// clang-format on
 
 void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
 
@@ -208,6 +220,7 @@ struct AlphabetCase {
 };
 
 // The pattern "gxxx?" on the strip ". x x x ?", the last square being what the character reads.
+// clang-format off
 TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
     const AlphabetCase cases[] = {
         {'x', {false, true, false, false, false}}, {'X', {false, true, false, false, false}},
@@ -250,6 +263,7 @@ TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
         }
     }
 }
+// clang-format on
 
 struct MoveCase {
     const char* pattern;

@@ -38,6 +38,7 @@ protected:
 };
 
 // FOUR_AND_ONE with the colours swapped.
+// clang-format off
 const char* const FOUR_AND_ONE_SWAPPED =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -55,6 +56,7 @@ const char* const FOUR_AND_ONE_SWAPPED =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
 TEST_F(FinderTest, FourAndOneUnderBothRules) {
     const Lines freestyle = {"gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
@@ -84,6 +86,7 @@ TEST_F(FinderTest, FourAndOneUnderBothRules) {
 }
 
 // Player 1 on (5,7), (6,7) and (7,7).
+// clang-format off
 const char* const THREE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -101,6 +104,7 @@ const char* const THREE =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
 TEST_F(FinderTest, ThreeInARowMakesSixThreatMoves) {
     SetBoardFromText(15, 15, THREE);
@@ -119,6 +123,7 @@ TEST_F(FinderTest, ThreeInARowMakesSixThreatMoves) {
 }
 
 // Player 1 on (3,7), (5,7), (6,7) and (8,7).
+// clang-format off
 const char* const BROKEN_FOUR =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -136,17 +141,18 @@ const char* const BROKEN_FOUR =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ;
+// clang-format on
 
 TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
     MatchState.rule = 1;
     SetBoardFromText(15, 15, BROKEN_FOUR);
-    EXPECT_EQ(Whole(ThreatQuery::MOVES, CELL_OWN),
-              (Lines{"move (4,7) gain (2,7) replies (2,7) five",
-                     "move (2,7) gain (4,7) replies (4,7) five",
-                     "move (4,7) gain (2,7) replies (2,7) five",
-                     "move (7,7) gain (9,7) replies (9,7) five",
-                     "move (7,7) gain (9,7) replies (9,7) five",
-                     "move (9,7) gain (7,7) replies (7,7) five"}));
+    EXPECT_EQ(
+        Whole(ThreatQuery::MOVES, CELL_OWN),
+        (Lines{
+            "move (4,7) gain (2,7) replies (2,7) five", "move (2,7) gain (4,7) replies (4,7) five",
+            "move (4,7) gain (2,7) replies (2,7) five", "move (7,7) gain (9,7) replies (9,7) five",
+            "move (7,7) gain (9,7) replies (9,7) five",
+            "move (9,7) gain (7,7) replies (7,7) five"}));
 }
 
 TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
@@ -173,10 +179,10 @@ TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
     SetBoardFromText(15, 15, FOUR_AND_ONE);
     RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
     RunQueryNear(ThreatQuery::FIVES, CELL_OWN, 8, 7, list, count);
-    EXPECT_EQ(Describe(list, count),
-              (Lines{held[0], held[1], "gain (2,7) replies (2,7) five",
-                     "gain (7,7) replies (7,7) five", "gain (7,7) replies (7,7) five",
-                     "gain (7,7) replies (7,7) five"}));
+    EXPECT_EQ(
+        Describe(list, count),
+        (Lines{held[0], held[1], "gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
+               "gain (7,7) replies (7,7) five", "gain (7,7) replies (7,7) five"}));
 }
 
 uint64_t clockTicks = 0;

@@ -87,8 +87,7 @@ bool RootIsQuiet(const Game& game, int rule) {
     for (int t = 0; t < 2; t++)
         for (int player = 1; player <= 2; player++) {
             int count = 0;
-            FindThreats(sets[t], list, count, player,
-                        kinds[t]);
+            FindThreats(sets[t], list, count, player, kinds[t]);
             if (count > 0) return false;
         }
     return true;
