@@ -80,12 +80,17 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
         std::optional<std::string> move = engine.ReadUntil(IsMoveLine, ScaledMs(20000), &before);
         ASSERT_TRUE(move) << "no move at ply " << ply + 1 << "\n" << record.str();
         std::istringstream lines(before);
-        bool claimsFive = false;
+        // The engine claims a five when its root threat check answers with one: that score
+        // with no search before it. A searched score may be coded the same from the window
+        // evaluation, which counts any five in a row whatever the rule.
+        bool fiveScore = false, searched = false;
         for (std::string line; std::getline(lines, line);) {
             ASSERT_TRUE(line.rfind("MESSAGE ", 0) == 0 || line.rfind("DEBUG ", 0) == 0)
                 << "ply " << ply + 1 << ": " << line;
-            claimsFive |= line == "MESSAGE Evalute: " + std::to_string(SCORE_FIVE_NOW);
+            fiveScore |= line == "MESSAGE Evalute: " + std::to_string(SCORE_FIVE_NOW);
+            searched |= line.rfind("DEBUG ", 0) == 0;
         }
+        bool claimsFive = fiveScore && !searched;
         int x = -1, y = -1;
         ASSERT_EQ(std::sscanf(move->c_str(), "%d,%d", &x, &y), 2);
         ASSERT_TRUE(x >= 0 && y >= 0 && x < n && y < n) << *move << " at ply " << ply + 1;

@@ -1,0 +1,294 @@
+// Renju's forbidden squares: the engine's fast check and the referee's plain one on drawn
+// boards, under every symmetry of the board and with the colours swapped; the fast check
+// against the judge's positions; and the two checks equal on random boards.
+#include "threats/forbidden.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol/match.h"
+#include "support/board_text.h"
+#include "support/referee.h"
+#include "support/renju_positions.h"
+
+namespace {
+
+using Check = bool (*)(int, int, int);
+
+struct Checker {
+    const char* name;
+    Check check;
+};
+
+const Checker CHECKERS[] = {{"fast", IsForbidden}, {"plain", IsForbiddenPlain}};
+
+bool SameBoard(const int32_t (&saved)[MAX_BOARD_SIDE][MAX_BOARD_SIDE]) {
+    return std::memcmp(saved, Board, sizeof Board) == 0;
+}
+
+// Black is 'x'; '*' marks the empty square asked about.
+struct DrawnCase {
+    const char* name;
+    int width, height;
+    const char* board;
+    bool forbidden;
+};
+
+const DrawnCase DRAWN[] = {
+    {"double three", 9, 9,
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . x . . ."
+     ". . . . . x . . ."
+     ". . . x . * x . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . .",
+     true},
+    {"a three whose only completing square is an overline is no three", 9, 9,
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . x . . . ."
+     ". . . . x x . . ."
+     ". . . . x x . . ."
+     ". . . x . * x . ."
+     ". . . . x . . . ."
+     ". . . . x . . . ."
+     ". . . . . . . . .",
+     false},
+    {"a three whose only completing square makes five is no three", 9, 9,
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . x . . . ."
+     ". . . . x x . . ."
+     ". . . . x x . . ."
+     ". . . x . * x . ."
+     ". . . . x . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . .",
+     false},
+    {"a three with one completing square forbidden and one allowed", 9, 9,
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . x . ."
+     ". . . . . x x . ."
+     ". . . . . x x . ."
+     ". . . x x * . . ."
+     ". . . . . . x . ."
+     ". . . . . . x . ."
+     ". . . . . . . . .",
+     true},
+    {"a three blocked at one end is no three", 9, 9,
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . x . . . ."
+     ". . . . x . . . ."
+     ". o x x * . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . .",
+     false},
+    {"a three against the edge is no three", 9, 9,
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . x . . . . . ."
+     ". . x . . . . . ."
+     "x x * . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . .",
+     false},
+    {"four and three", 9, 9,
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . x . . . ."
+     ". . . . x . . . ."
+     ". x x x * . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . .",
+     false},
+    {"double four on two lines", 9, 9,
+     ". . . . . . . . ."
+     ". . . . x . . . ."
+     ". . . . x . . . ."
+     ". . . . x . . . ."
+     ". x x x * . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . .",
+     true},
+    {"five beside a double four", 9, 9,
+     ". . . . . . . . ."
+     ". x . . x . . . ."
+     ". . x . x . . . ."
+     ". . . x x . . . ."
+     "x x x x * . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . .",
+     false},
+    {"five beside an overline", 9, 9,
+     ". . . . x . . . ."
+     ". . . . x . . . ."
+     ". . . . x . . . ."
+     ". . . . x . . . ."
+     "x x x x * . . . ."
+     ". . . . x . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . ."
+     ". . . . . . . . .",
+     false},
+    {"double four on one line: three, gap, move, gap, three", 11, 1, ". x x x . * . x x x .", true},
+    {"double four on one line: two, gap, move and one, gap, two", 10, 1, ". x x . * x . x x .",
+     true},
+    {"double four on one line: two, gap, one and move, gap, two", 10, 1, ". x x . x * . x x .",
+     true},
+    {"double four on one line: one, gap, move and two, gap, one", 9, 1, ". x . * x x . x .", true},
+    {"double four on one line: one, gap, two around the move, gap, one", 9, 1, ". x . x * x . x .",
+     true},
+    {"double four on one line: one, gap, two and move, gap, one", 9, 1, ". x . x x * . x .", true},
+    {"one line, the second five would be six", 12, 1, ". x x x . * . x x x x .", false},
+    {"one line, the second five would be six (two and two)", 11, 1, ". x x . * x . x x x .", false},
+    {"straight four", 8, 1, ". . x x * x . .", false},
+    {"overline", 8, 1, ". x x * x x x .", true},
+    {"overline between the edges", 6, 1, "x x x * x x", true},
+    {"other player's stone cuts an overline", 8, 1, "x o x x * x x x", true},
+    {"winning-line stone cuts an overline into a five", 8, 1, "x w x x * x x .", false},
+};
+
+// The drawing under symmetry t (bit 0 mirrors x, bit 1 mirrors y, bit 2 swaps x and y), and
+// the colours swapped if asked.
+std::string Transform(const DrawnCase& c, int t, bool swapColours, int& width, int& height,
+                      int& starX, int& starY) {
+    std::string cells;
+    for (const char* p = c.board; *p; p++)
+        if (*p != ' ') cells += *p;
+    width = t & 4 ? c.height : c.width;
+    height = t & 4 ? c.width : c.height;
+    std::string out(cells.size(), '.');
+    for (int y = 0; y < c.height; y++)
+        for (int x = 0; x < c.width; x++) {
+            int tx = t & 1 ? c.width - 1 - x : x, ty = t & 2 ? c.height - 1 - y : y;
+            if (t & 4) std::swap(tx, ty);
+            char cell = cells[y * c.width + x];
+            if (swapColours && cell == 'x')
+                cell = 'o';
+            else if (swapColours && cell == 'o')
+                cell = 'x';
+            if (cell == '*') starX = tx, starY = ty, cell = '.';
+            out[ty * width + tx] = cell;
+        }
+    return out;
+}
+
+TEST(ForbiddenTest, DrawnBoardsUnderEverySymmetryAndBothColours) {
+    for (const DrawnCase& c : DRAWN)
+        for (int t = 0; t < 8; t++)
+            for (bool swapColours : {false, true}) {
+                int width, height, x = -1, y = -1;
+                std::string board = Transform(c, t, swapColours, width, height, x, y);
+                SetBoardFromText(width, height, board.c_str());
+                int black = swapColours ? CELL_OPP : CELL_OWN;
+                int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+                std::memcpy(saved, Board, sizeof Board);
+                for (const Checker& checker : CHECKERS) {
+                    EXPECT_EQ(checker.check(x, y, black), c.forbidden)
+                        << checker.name << ": " << c.name << ", symmetry " << t
+                        << (swapColours ? ", colours swapped" : "") << ", square " << x << "," << y
+                        << "\n"
+                        << BoardToText();
+                    EXPECT_TRUE(SameBoard(saved)) << checker.name << ": " << c.name;
+                }
+            }
+}
+
+TEST(ForbiddenTest, OccupiedSquaresAreNeverForbidden) {
+    SetBoardFromText(8, 1, ". x x x x x x .");
+    int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+    std::memcpy(saved, Board, sizeof Board);
+    for (const Checker& checker : CHECKERS) {
+        EXPECT_TRUE(checker.check(0, 0, CELL_OWN)) << checker.name;  // a seventh stone
+        EXPECT_FALSE(checker.check(3, 0, CELL_OWN)) << checker.name;
+        EXPECT_TRUE(SameBoard(saved)) << checker.name;
+    }
+}
+
+// Every empty square of every position, forbidden and allowed alike, for black as either cell
+// value; the board must come back unchanged.
+TEST(ForbiddenTest, FastCheckMatchesTheJudge) {
+    std::vector<RenjuPosition> positions = LoadRenjuPositions();
+    ASSERT_EQ(positions.size(), 100u);
+    for (const RenjuPosition& p : positions)
+        for (int black : {CELL_OWN, CELL_OPP}) {
+            SetBoardFromPosition(p, black);
+            int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+            std::memcpy(saved, Board, sizeof Board);
+            std::set<std::pair<int, int>> listed(p.forbidden.begin(), p.forbidden.end());
+            for (int x = 0; x < p.size; x++)
+                for (int y = 0; y < p.size; y++) {
+                    if (Board[x][y] != CELL_EMPTY) continue;
+                    EXPECT_EQ(IsForbidden(x, y, black), listed.count({x, y}) == 1)
+                        << p.name << " square " << x << "," << y << " black " << black;
+                }
+            EXPECT_TRUE(SameBoard(saved)) << p.name;
+        }
+}
+
+// Random boards of every shape, sparse to crowded, with winning-line stones and with stones
+// left outside the corner in play, which neither check may read.
+TEST(ForbiddenTest, FastCheckEqualsPlainOnRandomBoards) {
+    std::mt19937 random(20240614);
+    int forbiddenSeen = 0, failures = 0;
+    for (int round = 0; round < 4000 && failures < 5; round++) {
+        ClearBoard();
+        MatchState.width = std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random);
+        MatchState.height = std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random);
+        int black = round % 2 ? CELL_OPP : CELL_OWN;
+        double blackShare = std::uniform_real_distribution<double>(0.1, 0.5)(random);
+        double whiteShare = std::uniform_real_distribution<double>(0.0, 0.3)(random);
+        double winShare = round % 3 == 0 ? 0.05 : 0.0;
+        bool junkOutside = round % 5 == 0;
+        std::uniform_real_distribution<double> draw(0.0, 1.0);
+        for (int x = 0; x < MAX_BOARD_SIDE; x++)
+            for (int y = 0; y < MAX_BOARD_SIDE; y++) {
+                if (!OnBoard(x, y) && !junkOutside) continue;
+                double r = draw(random);
+                Board[x][y] = r < blackShare                           ? black
+                              : r < blackShare + whiteShare            ? OtherPlayer(black)
+                              : r < blackShare + whiteShare + winShare ? CELL_WIN
+                                                                       : CELL_EMPTY;
+            }
+        int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+        std::memcpy(saved, Board, sizeof Board);
+        for (int x = 0; x < MatchState.width; x++)
+            for (int y = 0; y < MatchState.height; y++) {
+                if (Board[x][y] != CELL_EMPTY) continue;
+                bool plain = IsForbiddenPlain(x, y, black);
+                forbiddenSeen += plain;
+                if (IsForbidden(x, y, black) == plain) continue;
+                ADD_FAILURE() << "square " << x << "," << y << " black " << black << " plain "
+                              << plain << "\n"
+                              << BoardToText();
+                failures++;
+            }
+        EXPECT_TRUE(SameBoard(saved)) << "round " << round;
+    }
+    // The boards must reach the rule at all: a generator that never makes a forbidden square
+    // would let any check pass.
+    EXPECT_GT(forbiddenSeen, 10000);
+}
+
+}  // namespace
