@@ -214,28 +214,27 @@ static void PlaceStone(int x, int y, int32_t who) {
     }
 }
 
-static void CommandTurn(const char* argument) {
+// TURN and PLAY: a stone of `who` on the square the argument names. False, with the error line
+// written, when the argument names no square of the board.
+static bool PlaceNamedStone(const char* argument, int32_t who, int& x, int& y) {
     StopSearch();
     EnsureBoardSize();
-    int x, y;
     if (!ReadValidPair(argument, x, y)) {
         WriteLine("ERROR bad coordinates");
-        return;
+        return false;
     }
-    PlaceStone(x, y, CELL_OPP);
-    StartTurn();
+    PlaceStone(x, y, who);
+    return true;
+}
+
+static void CommandTurn(const char* argument) {
+    int x, y;
+    if (PlaceNamedStone(argument, CELL_OPP, x, y)) StartTurn();
 }
 
 static void CommandPlay(const char* argument) {
-    StopSearch();
-    EnsureBoardSize();
     int x, y;
-    if (!ReadValidPair(argument, x, y)) {
-        WriteLine("ERROR bad coordinates");
-        return;
-    }
-    PlaceStone(x, y, CELL_OWN);
-    WriteLine("%d,%d", x, y);
+    if (PlaceNamedStone(argument, CELL_OWN, x, y)) WriteLine("%d,%d", x, y);
 }
 
 static void CommandBegin() {
