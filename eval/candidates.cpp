@@ -4,6 +4,7 @@
 #include "protocol/match.h"
 #include "search/score.h"
 #include "search/stats.h"
+#include "threats/forbidden.h"
 
 int HasStoneNear(int x, int y, int d) {
     if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) return 0;
@@ -59,12 +60,16 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     PackLines(packed, p);
     uint32_t near[MAX_BOARD_SIDE];
     NearSquares(packed.occupied, near, d);
+    bool restricted = RestrictedPlayer(p);
     // Same order as a scan by x, then y: ties keep the square found first.
     for (int x = 0; x < MatchState.width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
-            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, ScorePacked(packed, x, y), x,
-                         y);
+            int32_t s = ScorePacked(packed, x, y);
+            // Only a square that would enter the list is worth the renju check.
+            if (s <= scores[CANDIDATE_COUNT - 1]) continue;
+            if (restricted && IsForbidden(x, y, p)) continue;
+            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, s, x, y);
         }
     SearchStats.genMillis += StatsTick() - start;
     return filled;
@@ -76,10 +81,14 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
     int32_t scores[RANKED_COUNT];
     for (int32_t& s : scores) s = SCORE_NONE;
     int filled = 0;
+    bool restricted = RestrictedPlayer(p);
     for (int i = 0; i < n; i++) {
         int x = inX[i], y = inY[i];
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
-        InsertScored(scores, outX, outY, RANKED_COUNT, filled, ScoreStone(x, y, p), x, y);
+        int32_t s = ScoreStone(x, y, p);
+        if (s <= scores[RANKED_COUNT - 1]) continue;
+        if (restricted && IsForbidden(x, y, p)) continue;
+        InsertScored(scores, outX, outY, RANKED_COUNT, filled, s, x, y);
     }
     SearchStats.genMillis += StatsTick() - start;
     return filled;

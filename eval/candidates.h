@@ -10,6 +10,8 @@ constexpr int RANKED_COUNT = 5;
 // Only tests call it: the plain form of the squares GenerateCandidates takes from column bit sets.
 int HasStoneNear(int x, int y, int d);
 
+// Both lists leave out the squares renju forbids to black.
+
 // The best CANDIDATE_COUNT empty squares near stones for player p, best first. Returns how many
 // entries were filled: only those may be played. Held equal to a stable sort by ScoreMove of the
 // squares HasStoneNear accepts by CandidateLists.MatchAStableSortOnRandomBoards

@@ -9,6 +9,7 @@
 #include "protocol/command.h"
 #include "protocol/match.h"
 #include "search/root.h"
+#include "threats/forbidden.h"
 
 static std::atomic<int> thinkDepthLimit{MAX_SEARCH_DEPTH};
 
@@ -33,14 +34,18 @@ void StartEngine() {
 
 static bool IsFreeSquare(int x, int y) { return OnBoard(x, y) && Board[x][y] == CELL_EMPTY; }
 
-void LastResortMove(int& x, int& y) {
+static bool IsPlayable(int x, int y) { return IsFreeSquare(x, y) && !ForbiddenFor(CELL_OWN, x, y); }
+
+// The empty square nearest the centre that `allowed` accepts (squared distance, ties in scan
+// order); false, with the centre named, when there is none.
+static bool NearestToCentre(int& x, int& y, bool (*allowed)(int, int)) {
     int cx = MatchState.width / 2, cy = MatchState.height / 2;
     x = cx;
     y = cy;
     long best = -1;
     for (int i = 0; i < MatchState.width; i++)
         for (int j = 0; j < MatchState.height; j++) {
-            if (Board[i][j] != CELL_EMPTY) continue;
+            if (!allowed(i, j)) continue;
             long distance = long(i - cx) * (i - cx) + long(j - cy) * (j - cy);
             if (best < 0 || distance < best) {
                 best = distance;
@@ -48,17 +53,26 @@ void LastResortMove(int& x, int& y) {
                 y = j;
             }
         }
+    return best >= 0;
+}
+
+void LastResortMove(int& x, int& y) {
+    if (NearestToCentre(x, y, IsPlayable)) return;
+    // Renju: black has only forbidden squares left and loses whichever it plays.
+    if (NearestToCentre(x, y, IsFreeSquare))
+        WriteLine("MESSAGE every empty square is forbidden for black: the game is lost");
 }
 
 void ThinkTurn() {
     // Squares are chosen afresh each turn: a stale square from an earlier turn is never played.
     int x = -1, y = -1;
-    if (!OpeningMove(x, y) || !IsFreeSquare(x, y)) {
+    RenjuBlack = BlackOfBoard();
+    if (!OpeningMove(x, y) || !IsPlayable(x, y)) {
         x = y = -1;
         int score = SearchRoot(x, y, thinkDepthLimit.load(std::memory_order_relaxed));
         WriteLine("MESSAGE Evalute: %d", score);
     }
-    if (!IsFreeSquare(x, y)) LastResortMove(x, y);
+    if (!IsPlayable(x, y)) LastResortMove(x, y);
     if (!IsFreeSquare(x, y)) {
         WriteLine("ERROR my move [%d,%d]", x, y);
     } else {

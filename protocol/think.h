@@ -18,5 +18,7 @@ void ThinkTurn();
 void SetThinkDepthLimit(int depth);
 
 // A legal square when neither the openings nor the search name one: the empty square nearest
-// the centre. On a full board it names the centre, which the caller reports as taken.
+// the centre that the engine may play. When renju forbids every empty square to the engine as
+// black, the nearest of them, said in a MESSAGE line. On a full board it names the centre, which
+// the caller reports as taken.
 void LastResortMove(int& x, int& y);

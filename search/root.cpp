@@ -9,6 +9,7 @@
 #include "search/stats.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
+#include "threats/forbidden.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ int32_t Deepen(Deepening& run, int maxDepth) {
 int32_t SearchRoot(int& x, int& y, int maxDepth) {
     SearchStats = SearchStatsRecord{};
     SearchStats.startTick = TickMs();
+    RenjuBlack = BlackOfBoard();
 
     // Forced answers on the whole board decide the move without a search.
     ThreatScope scope = WholeBoardScope();

@@ -3,6 +3,7 @@
 #include "eval/candidates.h"
 #include "protocol/match.h"
 #include "search/score.h"
+#include "threats/forbidden.h"
 
 ThreatScope WholeBoardScope() { return ThreatScope{true, -1, -1, -1, -1, {}, {}}; }
 
@@ -36,13 +37,21 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
 
     n = Ask(scope, ThreatQuery::FIVES, q, lists.threats, false);
     if (n > 0) {
-        ThreatAnswer block{THREATS_BLOCK, first.replyX[0], first.replyY[0], 0};
-        if (n == 1) return block;
-        int32_t commonX[MAX_REPLY_SQUARES], commonY[MAX_REPLY_SQUARES];
-        int commonCount = 0;
-        if (!FindCommonReplies(lists.threats, n, commonX, commonY, commonCount))
-            return {THREATS_TWO_FIVES, block.x, block.y, SCORE_TWO_FIVES};
-        return {THREATS_BLOCK, commonX[0], commonY[0], 0};
+        ThreatAnswer lost{THREATS_TWO_FIVES, first.replyX[0], first.replyY[0], SCORE_TWO_FIVES};
+        int32_t blockX[MAX_REPLY_SQUARES], blockY[MAX_REPLY_SQUARES];
+        int blocks = 0;
+        if (n == 1) {
+            blockX[0] = first.replyX[0];
+            blockY[0] = first.replyY[0];
+            blocks = 1;
+        } else if (!FindCommonReplies(lists.threats, n, blockX, blockY, blocks)) {
+            return lost;
+        }
+        // Renju: a block black may not play is no block.
+        for (int i = 0; i < blocks; i++)
+            if (!ForbiddenFor(p, blockX[i], blockY[i]))
+                return {THREATS_BLOCK, blockX[i], blockY[i], 0};
+        return lost;
     }
 
     n = Ask(scope, ThreatQuery::FOURS, p, lists.threats, true);
@@ -70,6 +79,7 @@ int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance) {
                                 lists.threats, n, SQUARE_LIST_CAPACITY - candidates);
     int moves =
         RankMoves(lists.movesX, lists.movesY, p, lists.candidatesX, lists.candidatesY, candidates);
-    if (n >= 2 && !common && moves == 0) return -1;
+    // Nothing meets every threat, or (renju) black may play none of the squares that would.
+    if (moves == 0) return -1;
     return moves;
 }

@@ -32,7 +32,7 @@ enum ThreatVerdict {
     THREATS_OPEN,       // nothing forced: search the move list
     THREATS_FIVE,       // the player completes five on the square
     THREATS_BLOCK,      // the opponent's five must be blocked on the square
-    THREATS_TWO_FIVES,  // the opponent has two fives with no common block: lost
+    THREATS_TWO_FIVES,  // the opponent's fives have no common block the player may play: lost
     THREATS_OPEN_FOUR,  // the player makes an open four on the square
 };
 
@@ -48,6 +48,7 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists);
 
 // The moves p searches, best first, into lists.movesX/Y: against the opponent's open-four threats
 // p's own five-threat moves and the squares that answer them, otherwise the candidates within
-// `distance` of a stone. Returns the count, or -1 when several threats share no answer and p has
-// nothing else: lost, with lists.threats.records[0] naming a square that answers one of them.
+// `distance` of a stone. Returns the count, or -1 when the threats have no answer p may play and
+// p has no threat of its own: lost, with lists.threats.records[0] naming a square that answers
+// one of them.
 int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance);

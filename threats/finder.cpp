@@ -7,6 +7,7 @@
 #include "eval/packed_lines.h"
 #include "protocol/match.h"
 #include "search/stats.h"
+#include "threats/forbidden.h"
 
 namespace {
 
@@ -383,21 +384,44 @@ void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount
     });
 }
 
-PatternSet QueryTable(ThreatQuery query) {
-    return query == ThreatQuery::FOURS ? FourThreatTable() : FiveThreatTable();
+PatternSet QueryTable(ThreatQuery query, int player) {
+    return query == ThreatQuery::FOURS ? FourThreatTable(player) : FiveThreatTable(player);
 }
 
+namespace {
+
+// Renju: a four-threat whose gain square, or a threat move whose move square, black may not
+// play is no threat. Fives need no check: a square that makes exactly five is always allowed.
+void DropForbidden(ThreatQuery query, int player, ThreatList& list, int from, int& listCount) {
+    if (query == ThreatQuery::FIVES || listCount <= from || !RestrictedPlayer(player)) return;
+    int kept = from;
+    for (int i = from; i < listCount && i < THREAT_LIST_CAPACITY; i++) {
+        const ThreatRecord& r = list.records[i];
+        bool forbidden = query == ThreatQuery::FOURS ? IsForbidden(r.gainX, r.gainY, player)
+                                                     : IsForbidden(r.moveX, r.moveY, player);
+        if (!forbidden) list.records[kept++] = r;
+    }
+    listCount = kept;
+}
+
+}  // namespace
+
 void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount) {
+    int from = listCount;
     if (query == ThreatQuery::MOVES)
-        FindThreatMoves(QueryTable(query), list, listCount, player);
+        FindThreatMoves(QueryTable(query, player), list, listCount, player);
     else
-        FindThreats(QueryTable(query), list, listCount, player, KindOf(query));
+        FindThreats(QueryTable(query, player), list, listCount, player, KindOf(query));
+    DropForbidden(query, player, list, from, listCount);
 }
 
 void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list, int& listCount,
                   AnchorLines* lines) {
+    int from = listCount;
     if (query == ThreatQuery::MOVES)
-        FindThreatMovesNear(QueryTable(query), list, listCount, player, x, y, lines);
+        FindThreatMovesNear(QueryTable(query, player), list, listCount, player, x, y, lines);
     else
-        FindThreatsNear(QueryTable(query), list, listCount, player, KindOf(query), x, y, lines);
+        FindThreatsNear(QueryTable(query, player), list, listCount, player, KindOf(query), x, y,
+                        lines);
+    DropForbidden(query, player, list, from, listCount);
 }

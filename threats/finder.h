@@ -23,10 +23,11 @@ struct AnchorLines {
 };
 
 // What the search asks: the player's fives to complete, open fours to make, or moves that make a
-// five-threat. Each query takes the table of the rule in force at the moment it is asked.
+// five-threat. Each query takes the table of the rule in force at the moment it is asked, and
+// under renju black's threats on squares black may not play are left out.
 enum class ThreatQuery { FIVES, FOURS, MOVES };
 
-PatternSet QueryTable(ThreatQuery query);
+PatternSet QueryTable(ThreatQuery query, int player);
 
 void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount);
 

@@ -358,3 +358,16 @@ bool IsForbidden(int x, int y, int black) {
     if (Board[x][y] != CELL_EMPTY) return false;
     return Judge(TablesOnce(), x, y, black) == Outcome::FORBIDDEN;
 }
+
+int32_t RenjuBlack = CELL_OWN;
+
+int32_t BlackOfBoard() {
+    int stones = 0;
+    for (int x = 0; x < MatchState.width; x++)
+        for (int y = 0; y < MatchState.height; y++) stones += Board[x][y] != CELL_EMPTY;
+    return stones % 2 == 0 ? CELL_OWN : CELL_OPP;
+}
+
+bool RestrictedPlayer(int player) {
+    return player == RenjuBlack && (MatchState.rule.load(std::memory_order_relaxed) & RULE_RENJU);
+}

@@ -1,6 +1,7 @@
 #include "threats/patterns.h"
 
 #include "protocol/match.h"
+#include "threats/forbidden.h"
 
 PatternTable FIVE_FREE = {"xxxxg", "xxxgx", "xxgxx", "xgxxx", "gxxxx"};
 
@@ -41,17 +42,22 @@ const PatternSet* const ALL_PATTERN_SETS[PATTERN_SET_COUNT] = {
     &FIVE_FREE_SET, &FOUR_FREE_SET, &FIVE_EXACT_SET,      &FOUR_EXACT_SET,
     &FIVE_CARO_SET, &FOUR_CARO_SET, &FIVE_CARO_EXACT_SET, &FOUR_CARO_EXACT_SET};
 
-// Renju is played as freestyle or exact five, by its exact-five bit, for now.
-PatternSet FiveThreatTable() {
+// Under renju black's shapes are exact five's and white's freestyle's.
+static bool ExactFive(int32_t rule, int player) {
+    if (rule & RULE_RENJU) return player == RenjuBlack;
+    return rule & RULE_EXACT_FIVE;
+}
+
+PatternSet FiveThreatTable(int player) {
     int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
     if (!(rule & RULE_RENJU) && (rule & RULE_CARO))
         return rule & RULE_EXACT_FIVE ? FIVE_CARO_EXACT_SET : FIVE_CARO_SET;
-    return rule & RULE_EXACT_FIVE ? FIVE_EXACT_SET : FIVE_FREE_SET;
+    return ExactFive(rule, player) ? FIVE_EXACT_SET : FIVE_FREE_SET;
 }
 
-PatternSet FourThreatTable() {
+PatternSet FourThreatTable(int player) {
     int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
     if (!(rule & RULE_RENJU) && (rule & RULE_CARO))
         return rule & RULE_EXACT_FIVE ? FOUR_CARO_EXACT_SET : FOUR_CARO_SET;
-    return rule & RULE_EXACT_FIVE ? FOUR_EXACT_SET : FOUR_FREE_SET;
+    return ExactFive(rule, player) ? FOUR_EXACT_SET : FOUR_FREE_SET;
 }

@@ -54,9 +54,10 @@ extern const PatternSet FOUR_CARO_EXACT_SET;
 constexpr int PATTERN_SET_COUNT = 8;
 extern const PatternSet* const ALL_PATTERN_SETS[PATTERN_SET_COUNT];
 
-// The tables of the current rule, read afresh at each call.
-PatternSet FiveThreatTable();
-PatternSet FourThreatTable();
+// The tables of the current rule for `player`, read afresh at each call: under renju black's
+// differ from white's.
+PatternSet FiveThreatTable(int player);
+PatternSet FourThreatTable(int player);
 
 struct ThreatRecord {
     int32_t moveX;  // -1 unless made by a threat-move finder

@@ -108,7 +108,7 @@ struct Lists {
 void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance) {
     int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
     std::memcpy(saved, Board, sizeof Board);
-    const PatternSet sets[2] = {FiveThreatTable(), FourThreatTable()};
+    const PatternSet sets[2] = {FiveThreatTable(player), FourThreatTable(player)};
     const int kinds[2] = {THREAT_FIVE, THREAT_FOUR};
 
     for (int t = 0; t < 2; t++) {

@@ -49,7 +49,7 @@ const char* const CROWDED_FOURS =
 
 TEST(ListGuard, FindersStopAtAFullThreatList) {
     SetBoardFromText(20, 20, CROWDED_FOURS);
-    PatternSet five = FiveThreatTable();  // freestyle: five-threats on both sides of every gap
+    PatternSet five = FiveThreatTable(CELL_OWN);  // freestyle: five-threats on both sides of every gap
 
     GuardedThreatList threats;
     int count = 0;
@@ -65,7 +65,7 @@ TEST(ListGuard, FindersStopAtAFullThreatList) {
     for (int rule = 0; rule <= 1; rule++) {
         SCOPED_TRACE(rule);
         MatchState.rule.store(rule);
-        five = FiveThreatTable();
+        five = FiveThreatTable(CELL_OWN);
         GuardedThreatList moves;
         count = 0;
         FindThreatMoves(five, moves.list, count, CELL_OWN);

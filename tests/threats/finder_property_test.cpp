@@ -69,7 +69,7 @@ struct Reference {
 };
 
 Reference ReferenceScan(ThreatQuery query, int player) {
-    PatternSet t = QueryTable(query);
+    PatternSet t = QueryTable(query, player);
     int kind = query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE;
     Reference ref;
     int L = t.length;
@@ -89,8 +89,8 @@ Reference ReferenceScan(ThreatQuery query, int player) {
 
 // The whole-board matches whose window holds (x, y) under an "x": by direction, then the window
 // ending on the anchor first, then table order.
-Lines ThroughAnchor(const Reference& ref, ThreatQuery query, int x, int y) {
-    PatternSet t = QueryTable(query);
+Lines ThroughAnchor(const Reference& ref, ThreatQuery query, int player, int x, int y) {
+    PatternSet t = QueryTable(query, player);
     Lines lines;
     for (int d = 0; d < 4; d++)
         for (int a = t.length - 1; a >= 0; a--)
@@ -168,7 +168,7 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                         int nearCount = 0;
                         RunQueryNear(query, player, x, y, near.list, nearCount);
                         ASSERT_EQ(Describe(near.list, nearCount),
-                                  FirstOf(ThroughAnchor(ref, query, x, y), 50))
+                                  FirstOf(ThroughAnchor(ref, query, player, x, y), 50))
                             << "anchor (" << x << "," << y << "), rule " << rule << ", query "
                             << int(query) << ", player " << player << "\n"
                             << drawn;
@@ -222,7 +222,7 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
             EXPECT_TRUE(g.GuardIntact());
 
             // A list nearly full already: the first records found fill it, the rest are dropped.
-            const Lines through = ThroughAnchor(ref, query, 8, 2);
+            const Lines through = ThroughAnchor(ref, query, CELL_OWN, 8, 2);
             if (query != ThreatQuery::FOURS) {
                 ASSERT_GT(through.size(), 1u) << int(query);
             }

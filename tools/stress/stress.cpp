@@ -82,7 +82,7 @@ bool RootIsQuiet(const Game& game, int rule) {
     for (int x = 0; x < SIDE; x++)
         for (int y = 0; y < SIDE; y++) Board[x][y] = game.cells[x][y];
     static ThreatList list;
-    const PatternSet sets[2] = {FiveThreatTable(), FourThreatTable()};
+    const PatternSet sets[2] = {FiveThreatTable(CELL_OWN), FourThreatTable(CELL_OWN)};
     const int kinds[2] = {THREAT_FIVE, THREAT_FOUR};
     for (int t = 0; t < 2; t++)
         for (int player = 1; player <= 2; player++) {
