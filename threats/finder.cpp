@@ -25,6 +25,7 @@ struct CompiledPattern {
     uint32_t notOther = 0;    // "n" and "-": not the other player's stone, off the board included
     bool never = false;       // a character outside the alphabet fails on every square
     int gain = -1;            // position of the last "g"
+    uint32_t gains = 0;       // every "g", one bit per position
     int replyCount = 0;
     int8_t replies[MAX_REPLY_SQUARES] = {};  // "c" and "g" positions in pattern order
 };
@@ -88,6 +89,7 @@ CompiledTable Compile(const PatternSet& set) {
                 break;
             case 'g':
                 c.gain = l;
+                c.gains |= 1u << l;
                 [[fallthrough]];
             case 'c':
                 c.empty |= bit;
@@ -137,6 +139,8 @@ struct Scan {
     bool moveMode;
     int kind;
     int minOwn;
+    // Renju black: a threat whose move, or every gain, black may not play is no threat.
+    bool restricted;
 };
 
 // Bits set in v, without relying on a processor instruction for it.
@@ -167,11 +171,25 @@ void Append(const Scan& scan, const CompiledPattern& c, int sx, int sy, int dx, 
             int moveAt) {
     // A full list keeps what it has: later matches are dropped, never written past the end.
     if (scan.listCount < 0 || scan.listCount >= THREAT_LIST_CAPACITY) return;
+    int gain = c.gain;
+    if (scan.restricted) {
+        if (moveAt >= 0 && IsForbidden(sx + moveAt * dx, sy + moveAt * dy, scan.player)) return;
+        // A five is always allowed; a four is gained on the last "g" black may play.
+        if (scan.kind == THREAT_FOUR && !scan.moveMode) {
+            gain = -1;
+            for (int l = c.gain; l >= 0; l--)
+                if ((c.gains >> l & 1) && !IsForbidden(sx + l * dx, sy + l * dy, scan.player)) {
+                    gain = l;
+                    break;
+                }
+            if (gain < 0) return;
+        }
+    }
     ThreatRecord& record = scan.list.records[scan.listCount];
     record.moveX = moveAt >= 0 ? sx + moveAt * dx : -1;
     record.moveY = moveAt >= 0 ? sy + moveAt * dy : -1;
-    record.gainX = c.gain >= 0 ? sx + c.gain * dx : -1;
-    record.gainY = c.gain >= 0 ? sy + c.gain * dy : -1;
+    record.gainX = gain >= 0 ? sx + gain * dx : -1;
+    record.gainY = gain >= 0 ? sy + gain * dy : -1;
     record.replyCount = c.replyCount;
     for (int r = 0; r < c.replyCount; r++) {
         record.replyX[r] = sx + c.replies[r] * dx;
@@ -338,7 +356,8 @@ void Counted(Fn scan) {
 void FindThreats(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind) {
     Counted([&] {
         WithTable(set, [&](const CompiledTable& compiled) {
-            ScanBoard({compiled, list, listCount, player, false, kind, compiled.minOwnThreats});
+            ScanBoard({compiled, list, listCount, player, false, kind, compiled.minOwnThreats,
+                       kind == THREAT_FOUR && RestrictedPlayer(player)});
         });
         return true;
     });
@@ -352,8 +371,9 @@ void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, in
             return false;
         }
         WithTable(set, [&](const CompiledTable& compiled) {
-            ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats}, x,
-                        y, lines);
+            ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats,
+                         kind == THREAT_FOUR && RestrictedPlayer(player)},
+                        x, y, lines);
         });
         return true;
     });
@@ -362,7 +382,8 @@ void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, in
 void FindThreatMoves(const PatternSet& set, ThreatList& list, int& listCount, int player) {
     Counted([&] {
         WithTable(set, [&](const CompiledTable& compiled) {
-            ScanBoard({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves});
+            ScanBoard({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves,
+                       RestrictedPlayer(player)});
         });
         return true;
     });
@@ -376,9 +397,9 @@ void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount
             return false;
         }
         WithTable(set, [&](const CompiledTable& compiled) {
-            ScanThrough(
-                {compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves}, x, y,
-                lines);
+            ScanThrough({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves,
+                         RestrictedPlayer(player)},
+                        x, y, lines);
         });
         return true;
     });
@@ -388,40 +409,18 @@ PatternSet QueryTable(ThreatQuery query, int player) {
     return query == ThreatQuery::FOURS ? FourThreatTable(player) : FiveThreatTable(player);
 }
 
-namespace {
-
-// Renju: a four-threat whose gain square, or a threat move whose move square, black may not
-// play is no threat. Fives need no check: a square that makes exactly five is always allowed.
-void DropForbidden(ThreatQuery query, int player, ThreatList& list, int from, int& listCount) {
-    if (query == ThreatQuery::FIVES || listCount <= from || !RestrictedPlayer(player)) return;
-    int kept = from;
-    for (int i = from; i < listCount && i < THREAT_LIST_CAPACITY; i++) {
-        const ThreatRecord& r = list.records[i];
-        bool forbidden = query == ThreatQuery::FOURS ? IsForbidden(r.gainX, r.gainY, player)
-                                                     : IsForbidden(r.moveX, r.moveY, player);
-        if (!forbidden) list.records[kept++] = r;
-    }
-    listCount = kept;
-}
-
-}  // namespace
-
 void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount) {
-    int from = listCount;
     if (query == ThreatQuery::MOVES)
         FindThreatMoves(QueryTable(query, player), list, listCount, player);
     else
         FindThreats(QueryTable(query, player), list, listCount, player, KindOf(query));
-    DropForbidden(query, player, list, from, listCount);
 }
 
 void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list, int& listCount,
                   AnchorLines* lines) {
-    int from = listCount;
     if (query == ThreatQuery::MOVES)
         FindThreatMovesNear(QueryTable(query, player), list, listCount, player, x, y, lines);
     else
         FindThreatsNear(QueryTable(query, player), list, listCount, player, KindOf(query), x, y,
                         lines);
-    DropForbidden(query, player, list, from, listCount);
 }

@@ -23,8 +23,7 @@ struct AnchorLines {
 };
 
 // What the search asks: the player's fives to complete, open fours to make, or moves that make a
-// five-threat. Each query takes the table of the rule in force at the moment it is asked, and
-// under renju black's threats on squares black may not play are left out.
+// five-threat. Each query takes the table of the rule in force at the moment it is asked.
 enum class ThreatQuery { FIVES, FOURS, MOVES };
 
 PatternSet QueryTable(ThreatQuery query, int player);
@@ -41,6 +40,10 @@ void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list,
 void FindThreats(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind);
 void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind,
                      int x, int y, AnchorLines* lines = nullptr);
+
+// Under renju the finders leave out black's threat moves on squares black may not play, and
+// black's four-threats whose every gain square black may not play; a four-threat is gained on
+// the last gain square black may play.
 
 // Threat moves: windows that match once one empty "x" square, the move, holds the player's stone.
 void FindThreatMoves(const PatternSet& set, ThreatList& list, int& listCount, int player);

@@ -49,7 +49,8 @@ const char* const CROWDED_FOURS =
 
 TEST(ListGuard, FindersStopAtAFullThreatList) {
     SetBoardFromText(20, 20, CROWDED_FOURS);
-    PatternSet five = FiveThreatTable(CELL_OWN);  // freestyle: five-threats on both sides of every gap
+    // Freestyle: five-threats on both sides of every gap.
+    PatternSet five = FiveThreatTable(CELL_OWN);
 
     GuardedThreatList threats;
     int count = 0;

@@ -44,7 +44,7 @@ TEST(RulesProtocol, EveryRuleCompletesItsFive) {
     const std::vector<Square> moves = {{7, 7}, {7, 8}, {8, 7},  {8, 8},
                                        {9, 7}, {9, 8}, {10, 7}, {10, 8}};
     const std::set<Square> fives = {{6, 7}, {11, 7}};
-    for (int rule : {0, 1, 8, 9})
+    for (int rule : {0, 1, 4, 8, 9})
         for (int side : {15, 20}) {
             std::optional<Square> answer = AnswerTo(side, rule, moves);
             EXPECT_TRUE(answer && fives.count(*answer))
@@ -60,6 +60,41 @@ TEST(RulesProtocol, CaroStopsTheOpenThreeRatherThanCloseAFive) {
     const std::set<Square> blocks = {{5, 4}, {5, 5}, {5, 9}, {5, 10}};
     std::optional<Square> answer = AnswerTo(15, 8, moves);
     EXPECT_TRUE(answer && blocks.count(*answer)) << Show(answer);
+}
+
+// (6,8) makes two open threes for black, forbidden under renju; anything else passes.
+TEST(RulesProtocol, RenjuBlackAvoidsTheForbiddenDoubleThree) {
+    const std::vector<Square> moves = {{7, 7}, {7, 8}, {8, 6},  {8, 8},
+                                       {7, 9}, {8, 5}, {8, 10}, {8, 11}};
+    std::optional<Square> answer = AnswerTo(15, 4, moves);
+    ASSERT_TRUE(answer);
+    EXPECT_NE(*answer, Square(6, 8));
+}
+
+// Every empty square forbidden: black plays one, and says so.
+TEST(RulesProtocol, RenjuBlackWithOnlyForbiddenSquaresSaysSo) {
+    EngineProcess engine;
+    engine.SendLine("RECTSTART 7,5");
+    ASSERT_EQ(engine.ReadLine(ScaledMs(3000)), "OK");
+    engine.SendLine("INFO rule 4");
+    // x x x . x x w on the first row, winning-line stones everywhere else: (3,0) is the one
+    // empty square, and black makes six there. 34 stones: black to move.
+    std::string listing = "BOARD\n";
+    for (int x = 0; x < 7; x++)
+        for (int y = 0; y < 5; y++) {
+            if (y == 0 && x == 3) continue;
+            bool own = y == 0 && x < 6;
+            listing += std::to_string(x) + "," + std::to_string(y) + (own ? ",1\n" : ",3\n");
+        }
+    engine.Send(listing + "DONE\n");
+    std::string before;
+    std::optional<std::string> move = engine.ReadUntil(IsMoveLine, ScaledMs(10000), &before);
+    ASSERT_TRUE(move);
+    EXPECT_EQ(*move, "3,0");
+    EXPECT_NE(before.find("MESSAGE every empty square is forbidden for black"), std::string::npos)
+        << before;
+    engine.SendLine("END");
+    EXPECT_EQ(engine.WaitExit(ScaledMs(3000)), 0);
 }
 
 }  // namespace

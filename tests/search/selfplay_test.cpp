@@ -20,7 +20,33 @@ namespace {
 struct GameSetting {
     int size;
     int rule;
+    int opening = 0;  // 0: BEGIN; otherwise the seed of four stones placed around the centre
 };
+
+// Four stones, alternately the first and the second mover's, within two squares of the centre.
+void PlaceOpening(int n, int seed) {
+    uint32_t state = uint32_t(seed);
+    for (int placed = 0; placed < 4;) {
+        state = state * 1103515245u + 12345u;
+        int x = n / 2 - 2 + int(state >> 16) % 5;
+        state = state * 1103515245u + 12345u;
+        int y = n / 2 - 2 + int(state >> 16) % 5;
+        if (Board[x][y] != CELL_EMPTY) continue;
+        Board[x][y] = placed % 2 == 0 ? CELL_OWN : CELL_OPP;
+        placed++;
+    }
+}
+
+// The board as `player` lists it to a brain: its own stones 1, the other's 2.
+std::string Listing(int player) {
+    std::string listing = "BOARD\n";
+    for (int x = 0; x < MatchState.width; x++)
+        for (int y = 0; y < MatchState.height; y++)
+            if (Board[x][y] != CELL_EMPTY)
+                listing += std::to_string(x) + "," + std::to_string(y) +
+                           (Board[x][y] == player ? ",1\n" : ",2\n");
+    return listing + "DONE\n";
+}
 
 class SelfPlay : public testing::TestWithParam<GameSetting> {};
 
@@ -28,6 +54,8 @@ Rule RefereeRule(int rule) {
     switch (rule) {
     case 1:
         return Rule::EXACT_FIVE;
+    case 4:
+        return Rule::RENJU;
     case 8:
         return Rule::CARO;
     case 9:
@@ -67,12 +95,20 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
     const Rule rule = RefereeRule(setting.rule);
     std::ostringstream record;
     int winner = 0, ply = 0, lastX = -1, lastY = -1;
-    for (; ply < n * n && !winner; ply++) {
+    if (setting.opening) {
+        PlaceOpening(n, setting.opening);
+        ply = 4;
+    }
+    // The renju judge calls a game drawn once 25 squares are empty.
+    const int lastPly = rule == Rule::RENJU ? n * n - 25 : n * n;
+    for (; ply < lastPly && !winner; ply++) {
         int side = ply % 2, player = side + 1;
         bool couldWin = CanWin(rule, player);
         EngineProcess& engine = engines[side];
         if (ply == 0)
             engine.SendLine("BEGIN");
+        else if (setting.opening && ply < 6)  // each engine's first turn
+            engine.Send(Listing(player));
         else
             engine.SendLine("TURN " + std::to_string(lastX) + "," + std::to_string(lastY));
         // Lateness is not judged here: the deadline only keeps a stuck engine from hanging us.
@@ -98,6 +134,10 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
                                            << record.str();
         Board[x][y] = player;
         record << *move << " ";
+        // The first mover, CELL_OWN, is black: a foul would lose the game at once.
+        ASSERT_NE(JudgeMove(rule, x, y), Verdict::FOUL)
+            << *move << " is forbidden for black, ply " << ply + 1 << "\n"
+            << record.str();
         if (IsWinningStone(rule, x, y)) winner = player;
         EXPECT_EQ(winner != 0, couldWin)
             << (couldWin ? "a win missed" : "") << " at ply " << ply + 1 << "\n"
@@ -122,14 +162,20 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
 
 INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                          testing::Values(GameSetting{15, 0}, GameSetting{15, 1}, GameSetting{20, 0},
-                                         GameSetting{20, 1}, GameSetting{15, 8}, GameSetting{15, 9},
-                                         GameSetting{20, 8}, GameSetting{20, 9},
+                                         GameSetting{20, 1}, GameSetting{15, 4},
+                                         GameSetting{15, 4, 1}, GameSetting{15, 4, 2},
+                                         GameSetting{15, 4, 3}, GameSetting{15, 4, 4},
+                                         GameSetting{15, 4, 5}, GameSetting{15, 8},
+                                         GameSetting{15, 9}, GameSetting{20, 8}, GameSetting{20, 9},
                                          // small boards fill up before anyone has five
                                          GameSetting{5, 0}, GameSetting{7, 1}),
                          [](const testing::TestParamInfo<GameSetting>& info) {
-                             return std::to_string(info.param.size) + "x" +
-                                    std::to_string(info.param.size) + "_rule" +
-                                    std::to_string(info.param.rule);
+                             std::string name = std::to_string(info.param.size) + "x" +
+                                                std::to_string(info.param.size) + "_rule" +
+                                                std::to_string(info.param.rule);
+                             if (info.param.opening)
+                                 name += "_opening" + std::to_string(info.param.opening);
+                             return name;
                          });
 
 }  // namespace

@@ -1,0 +1,160 @@
+// Renju in the search: black is told from the stones on the board, never considers a square it
+// may not play, and a block it may not play is no block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "eval/candidates.h"
+#include "eval/packed_lines.h"
+#include "search/alphabeta.h"
+#include "search/root.h"
+#include "search/score.h"
+#include "search_fixture.h"
+#include "support/board_text.h"
+#include "support/referee.h"
+#include "support/renju_positions.h"
+#include "threats/finder.h"
+#include "threats/forbidden.h"
+
+namespace {
+
+// White threatens five on (7,10), where black would make two open threes: on x = 7 and on the
+// diagonal through (8,11). Ten stones, so black (x) is to move.
+// clang-format off
+const char* const BLOCK_FORBIDDEN =
+    "o . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . x . . . . . . ."
+    ". . . . . . . x . . . . . . ."
+    ". . x o o o o . . . . . . . ."
+    ". . . . . . . . x . . . . . ."
+    ". . . . . . . . . x . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . .";
+// clang-format on
+
+// Black's three on row 7 gains a four on (4,7) or on (8,7), but (8,7) would also make a four
+// on x = 8: a double four. Twelve stones: black (x) is to move.
+// clang-format off
+const char* const GAIN_FORBIDDEN =
+    "o . o . o . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . x x x . . . . . . ."
+    ". . . . . . . . x . . . . . ."
+    ". . . . . . . . x . . . . . ."
+    ". . . . . . . . x . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    "o . o . o . . . . . . . . . .";
+// clang-format on
+
+class RenjuSearch : public SearchTest {};
+
+bool HasSquare(const ThreatList& list, int count, bool move, int x, int y) {
+    for (int i = 0; i < count; i++) {
+        const ThreatRecord& r = list.records[i];
+        if (move ? r.moveX == x && r.moveY == y : r.gainX == x && r.gainY == y) return true;
+    }
+    return false;
+}
+
+// Under exact five (1) black's threats are gained on (8,7), the last gain square read; under
+// renju (4) on the other gain of each three, (4,7) and (8,11), and (8,7) is no threat move.
+TEST_F(RenjuSearch, ThreatsOnAForbiddenSquareAreNoThreats) {
+    SetBoardFromText(15, 15, GAIN_FORBIDDEN);
+    RenjuBlack = BlackOfBoard();
+    ASSERT_EQ(RenjuBlack, CELL_OWN);
+    ASSERT_TRUE(IsForbiddenPlain(8, 7, CELL_OWN));
+    for (int rule : {1, 4}) {
+        MatchState.rule = rule;
+        bool renju = rule == 4;
+        ThreatList list;
+        int count = 0;
+        RunQuery(ThreatQuery::FOURS, CELL_OWN, list, count);
+        EXPECT_EQ(HasSquare(list, count, false, 8, 7), !renju) << "rule " << rule;
+        EXPECT_EQ(HasSquare(list, count, false, 4, 7), renju) << "rule " << rule;
+        EXPECT_EQ(HasSquare(list, count, false, 8, 11), renju) << "rule " << rule;
+        count = 0;
+        RunQueryNear(ThreatQuery::FOURS, CELL_OWN, 6, 7, list, count);
+        EXPECT_EQ(HasSquare(list, count, false, 8, 7), !renju) << "near, rule " << rule;
+        count = 0;
+        RunQuery(ThreatQuery::MOVES, CELL_OWN, list, count);
+        EXPECT_EQ(HasSquare(list, count, true, 8, 7), !renju) << "rule " << rule;
+        EXPECT_TRUE(HasSquare(list, count, true, 4, 7)) << "rule " << rule;
+    }
+}
+
+TEST_F(RenjuSearch, ABlockBlackMayNotPlayLosesTheGame) {
+    SetBoardFromText(15, 15, BLOCK_FORBIDDEN);
+    ASSERT_TRUE(IsForbiddenPlain(7, 10, CELL_OWN));
+    MatchState.rule = 0;
+    int x = -1, y = -1;
+    EXPECT_EQ(SearchRoot(x, y, 6), 0) << "freestyle blocks";
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 10);
+    for (int rule : {4, 5}) {
+        MatchState.rule = rule;
+        EXPECT_EQ(SearchRoot(x, y, 6), SCORE_TWO_FIVES) << "rule " << rule;
+        EXPECT_EQ(RenjuBlack, CELL_OWN);
+        EXPECT_EQ(AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, -1, -1, 6, 10), SCORE_TWO_FIVES)
+            << "rule " << rule;
+    }
+}
+
+// The same stones with white to move: the colour follows the count, so white may block.
+TEST_F(RenjuSearch, TheColourFollowsTheStoneCount) {
+    SetBoardFromText(15, 15, BLOCK_FORBIDDEN);
+    Board[14][14] = CELL_WIN;  // eleven stones: the engine is white
+    MatchState.rule = 4;
+    int x = -1, y = -1;
+    EXPECT_EQ(SearchRoot(x, y, 6), 0);
+    EXPECT_EQ(RenjuBlack, CELL_OPP);
+}
+
+// The candidates are the best of the squares black may play, in the order a stable sort by score
+// gives: forbidden squares are left out, not ranked lower.
+TEST_F(RenjuSearch, CandidatesLeaveOutForbiddenSquaresOnTheJudgesPositions) {
+    MatchState.rule = 4;
+    int checked = 0;
+    for (const RenjuPosition& position : LoadRenjuPositions()) {
+        SetBoardFromPosition(position, CELL_OWN);
+        RenjuBlack = CELL_OWN;
+        for (int distance : {2, 5}) {
+            std::vector<std::tuple<int32_t, int, int>> allowed;
+            for (int x = 0; x < position.size; x++)
+                for (int y = 0; y < position.size; y++)
+                    if (HasStoneNear(x, y, distance) && !IsForbiddenPlain(x, y, CELL_OWN))
+                        allowed.emplace_back(ScoreStone(x, y, CELL_OWN), x, y);
+            std::stable_sort(allowed.begin(), allowed.end(), [](const auto& a, const auto& b) {
+                return std::get<0>(a) > std::get<0>(b);
+            });
+            int32_t outX[CANDIDATE_COUNT], outY[CANDIDATE_COUNT];
+            int n = GenerateCandidates(outX, outY, CELL_OWN, distance);
+            ASSERT_EQ(n, std::min<int>(CANDIDATE_COUNT, int(allowed.size()))) << position.name;
+            for (int i = 0; i < n; i++) {
+                EXPECT_EQ(outX[i], std::get<1>(allowed[i])) << position.name << " entry " << i;
+                EXPECT_EQ(outY[i], std::get<2>(allowed[i])) << position.name << " entry " << i;
+            }
+            // White is never restricted.
+            EXPECT_GT(GenerateCandidates(outX, outY, CELL_OPP, distance), 0) << position.name;
+        }
+        checked += !position.forbidden.empty();
+    }
+    EXPECT_GT(checked, 50);  // most positions hold forbidden squares near the stones
+}
+
+}  // namespace
