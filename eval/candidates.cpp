@@ -14,11 +14,10 @@ int HasStoneNear(int x, int y, int d) {
     return 0;
 }
 
-// Puts the square into the last entry when it beats it, then bubbles it up. Swaps only on
+// Puts a square that beats the last entry into its place, then bubbles it up. Swaps only on
 // strictly less, so among equal scores the square offered first keeps the better place.
 static void InsertScored(int32_t* scores, int32_t* outX, int32_t* outY, int size, int& filled,
                          int32_t s, int x, int y) {
-    if (s <= scores[size - 1]) return;
     if (filled < size) filled++;
     scores[size - 1] = s;
     outX[size - 1] = x;
@@ -50,6 +49,22 @@ static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
     }
 }
 
+// The near squares into the list, in the order of a scan by x, then y: ties keep the square found
+// first. RESTRICTED (renju black) leaves out forbidden squares; the check is compiled out of
+// every other call.
+template <bool RESTRICTED>
+static void ScoreNearSquares(const PackedLines& packed, const uint32_t* near, int p,
+                             int32_t* scores, int32_t* outX, int32_t* outY, int& filled) {
+    for (int x = 0; x < MatchState.width; x++)
+        for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
+            int y = __builtin_ctz(bits);
+            int32_t s = ScorePacked(packed, x, y);
+            // Only a square that would enter the list is worth the renju check.
+            if (s <= scores[CANDIDATE_COUNT - 1] || (RESTRICTED && IsForbidden(x, y, p))) continue;
+            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, s, x, y);
+        }
+}
+
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     SearchStats.genCalls++;
     uint64_t start = StatsTick();
@@ -60,17 +75,10 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     PackLines(packed, p);
     uint32_t near[MAX_BOARD_SIDE];
     NearSquares(packed.occupied, near, d);
-    bool restricted = RestrictedPlayer(p);
-    // Same order as a scan by x, then y: ties keep the square found first.
-    for (int x = 0; x < MatchState.width; x++)
-        for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
-            int y = __builtin_ctz(bits);
-            int32_t s = ScorePacked(packed, x, y);
-            // Only a square that would enter the list is worth the renju check.
-            if (s <= scores[CANDIDATE_COUNT - 1]) continue;
-            if (restricted && IsForbidden(x, y, p)) continue;
-            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, s, x, y);
-        }
+    if (RestrictedPlayer(p))
+        ScoreNearSquares<true>(packed, near, p, scores, outX, outY, filled);
+    else
+        ScoreNearSquares<false>(packed, near, p, scores, outX, outY, filled);
     SearchStats.genMillis += StatsTick() - start;
     return filled;
 }
@@ -86,8 +94,7 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
         int x = inX[i], y = inY[i];
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
         int32_t s = ScoreStone(x, y, p);
-        if (s <= scores[RANKED_COUNT - 1]) continue;
-        if (restricted && IsForbidden(x, y, p)) continue;
+        if (s <= scores[RANKED_COUNT - 1] || (restricted && IsForbidden(x, y, p))) continue;
         InsertScored(scores, outX, outY, RANKED_COUNT, filled, s, x, y);
     }
     SearchStats.genMillis += StatsTick() - start;

@@ -167,24 +167,29 @@ inline bool Matches(const CompiledPattern& c, const Squares& w, bool moveMode, i
     return true;
 }
 
+// Renju black: false when the move square is forbidden, or when every gain of a four-threat is;
+// otherwise gain becomes the last gain black may play. A five is always allowed.
+[[gnu::noinline]] bool AllowedForBlack(const Scan& scan, const CompiledPattern& c, int sx, int sy,
+                                       int dx, int dy, int moveAt, int& gain) {
+    if (moveAt >= 0 && IsForbidden(sx + moveAt * dx, sy + moveAt * dy, scan.player)) return false;
+    if (scan.kind != THREAT_FOUR || scan.moveMode) return true;
+    for (int l = c.gain; l >= 0; l--)
+        if ((c.gains >> l & 1) && !IsForbidden(sx + l * dx, sy + l * dy, scan.player)) {
+            gain = l;
+            return true;
+        }
+    return false;
+}
+
+// RESTRICTED: the scan is for renju black (Scan::restricted); the check is compiled out of every
+// other scan.
+template <bool RESTRICTED>
 void Append(const Scan& scan, const CompiledPattern& c, int sx, int sy, int dx, int dy,
             int moveAt) {
     // A full list keeps what it has: later matches are dropped, never written past the end.
     if (scan.listCount < 0 || scan.listCount >= THREAT_LIST_CAPACITY) return;
     int gain = c.gain;
-    if (scan.restricted) {
-        if (moveAt >= 0 && IsForbidden(sx + moveAt * dx, sy + moveAt * dy, scan.player)) return;
-        // A five is always allowed; a four is gained on the last "g" black may play.
-        if (scan.kind == THREAT_FOUR && !scan.moveMode) {
-            gain = -1;
-            for (int l = c.gain; l >= 0; l--)
-                if ((c.gains >> l & 1) && !IsForbidden(sx + l * dx, sy + l * dy, scan.player)) {
-                    gain = l;
-                    break;
-                }
-            if (gain < 0) return;
-        }
-    }
+    if (RESTRICTED && !AllowedForBlack(scan, c, sx, sy, dx, dy, moveAt, gain)) return;
     ThreatRecord& record = scan.list.records[scan.listCount];
     record.moveX = moveAt >= 0 ? sx + moveAt * dx : -1;
     record.moveY = moveAt >= 0 ? sy + moveAt * dy : -1;
@@ -200,13 +205,15 @@ void Append(const Scan& scan, const CompiledPattern& c, int sx, int sy, int dx, 
 }
 
 // The patterns of the set `patterns` (bit p for pattern p), in table order, against one window.
+template <bool RESTRICTED>
 void TryPatterns(const Scan& scan, const Squares& w, int sx, int sy, int d, uint32_t patterns) {
     if (CountBits(w.own) < scan.minOwn) return;
     int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
     for (; patterns; patterns &= patterns - 1) {
         const CompiledPattern& c = scan.table.patterns[__builtin_ctz(patterns)];
         int moveAt = -1;
-        if (Matches(c, w, scan.moveMode, moveAt)) Append(scan, c, sx, sy, dx, dy, moveAt);
+        if (Matches(c, w, scan.moveMode, moveAt))
+            Append<RESTRICTED>(scan, c, sx, sy, dx, dy, moveAt);
     }
 }
 
@@ -246,6 +253,7 @@ Squares ReadRun(int x, int y, int dx, int dy, int count, int player) {
     return Sets(cells, on, count, player);
 }
 
+template <bool RESTRICTED>
 void ScanBoard(const Scan& scan) {
     int L = scan.table.length;
     int width = MatchState.width, height = MatchState.height;
@@ -275,12 +283,13 @@ void ScanBoard(const Scan& scan) {
             for (int d = 0; d < 4; d++) {
                 if (!everyWindow && count[d] < scan.minOwn) continue;
                 Squares w = ReadRun(sx, sy, LINE_STEPS[d][0], LINE_STEPS[d][1], L, scan.player);
-                TryPatterns(scan, w, sx, sy, d, allPatterns);
+                TryPatterns<RESTRICTED>(scan, w, sx, sy, d, allPatterns);
             }
         }
 }
 
 // lines, when given, holds the squares around (x, y) read by an earlier query on the same board.
+template <bool RESTRICTED>
 void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
     int L = scan.table.length;
     if (L <= 0 || L > MAX_PATTERN_LENGTH) return;
@@ -323,7 +332,7 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
             int shift = 2 * (L - 1 - k);
             Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
                       (line.empty >> shift) & window, (line.off >> shift) & window};
-            TryPatterns(scan, w, x - k * dx, y - k * dy, d, patterns);
+            TryPatterns<RESTRICTED>(scan, w, x - k * dx, y - k * dy, d, patterns);
         }
     }
 }
@@ -340,6 +349,20 @@ void WithTable(const PatternSet& set, Fn fn) {
 }
 
 int KindOf(ThreatQuery query) { return query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE; }
+
+void ScanBoard(const Scan& scan) {
+    if (scan.restricted)
+        ScanBoard<true>(scan);
+    else
+        ScanBoard<false>(scan);
+}
+
+void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
+    if (scan.restricted)
+        ScanThrough<true>(scan, x, y, lines);
+    else
+        ScanThrough<false>(scan, x, y, lines);
+}
 
 // Counts the call and its time in the statistics around one scan. An anchorless near query hands
 // over to the whole-board scan, which counts itself again; the handing call adds no time.

@@ -367,7 +367,3 @@ int32_t BlackOfBoard() {
         for (int y = 0; y < MatchState.height; y++) stones += Board[x][y] != CELL_EMPTY;
     return stones % 2 == 0 ? CELL_OWN : CELL_OPP;
 }
-
-bool RestrictedPlayer(int player) {
-    return player == RenjuBlack && (MatchState.rule.load(std::memory_order_relaxed) & RULE_RENJU);
-}

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "protocol/match.h"
+
 // Whether the player whose cell value is `black` (CELL_OWN or CELL_OPP) may not play on the
 // empty square (x, y) of the global board. Trial stones are placed and taken back, so the board
 // is left exactly as found; an occupied square is never forbidden. No allocation, for the
@@ -28,7 +30,9 @@ extern int32_t RenjuBlack;
 int32_t BlackOfBoard();
 
 // Whether the rule in force restricts `player`: renju, and the player is black.
-bool RestrictedPlayer(int player);
+inline bool RestrictedPlayer(int player) {
+    return player == RenjuBlack && (MatchState.rule.load(std::memory_order_relaxed) & RULE_RENJU);
+}
 
 // Whether `player` may not play on (x, y): renju forbids it to black. Decides the rule afresh.
 inline bool ForbiddenFor(int player, int x, int y) {
