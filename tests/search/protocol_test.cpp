@@ -91,7 +91,8 @@ TEST(SearchProtocol, TurnAndEndDuringALongThinkEachGetOneMoveLine) {
         std::string before;
         std::optional<std::string> move = engine.ReadUntil(IsMoveLine, Prompt(), &before);
         ASSERT_TRUE(move) << command;
-        EXPECT_NE(before.find("DEBUG Timeout\n"), std::string::npos) << command << "\n" << before;
+        // "DEBUG Timeout 2" when the stop lands between an iteration's last move and its end.
+        EXPECT_NE(before.find("DEBUG Timeout"), std::string::npos) << command << "\n" << before;
         EXPECT_NE(before.find("MESSAGE Evalute: "), std::string::npos) << command << "\n" << before;
     }
     ExpectExitWithoutMoreMoves(engine, "after END");
