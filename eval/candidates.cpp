@@ -1,6 +1,7 @@
 #include "eval/candidates.h"
 
 #include "eval/packed_lines.h"
+#include "eval/tracked_board.h"
 #include "protocol/match.h"
 #include "search/score.h"
 #include "search/stats.h"
@@ -49,23 +50,40 @@ static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
     }
 }
 
-int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
-    SearchStats.genCalls++;
-    uint64_t start = StatsTick();
+// The squares near stones, scanned by x, then y, each offered with its score for p unless
+// skipped: ties keep the square found first.
+template <typename ScoreOf>
+int SelectCandidates(int32_t* outX, int32_t* outY, const uint32_t* occupied, int d, ScoreOf score) {
     int32_t scores[CANDIDATE_COUNT];
     for (int32_t& s : scores) s = SCORE_NONE;
     int filled = 0;
-    static PackedLines packed;
-    PackLines(packed, p);
     uint32_t near[MAX_BOARD_SIDE];
-    NearSquares(packed.occupied, near, d);
-    // Same order as a scan by x, then y: ties keep the square found first.
+    NearSquares(occupied, near, d);
     for (int x = 0; x < MatchState.width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
-            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, ScorePacked(packed, x, y), x,
-                         y);
+            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, score(x, y), x, y);
         }
+    return filled;
+}
+
+int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
+    SearchStats.genCalls++;
+    uint64_t start = StatsTick();
+    int filled;
+    if (p == CELL_OWN || p == CELL_OPP) {
+        // The scores kept up to date on the tracked board: a selection, not a rebuild.
+        TrackIfUntrusted();
+        ApplyScores(p);
+        const int32_t(&score)[MAX_BOARD_SIDE][MAX_BOARD_SIDE] = Tracked.score[p - 1];
+        filled = SelectCandidates(outX, outY, Tracked.occupied, d,
+                                  [&](int x, int y) { return score[x][y]; });
+    } else {
+        static PackedLines packed;
+        PackLines(packed, p);
+        filled = SelectCandidates(outX, outY, packed.occupied, d,
+                                  [&](int x, int y) { return ScorePacked(packed, x, y); });
+    }
     SearchStats.genMillis += StatsTick() - start;
     return filled;
 }
@@ -76,10 +94,16 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
     int32_t scores[RANKED_COUNT];
     for (int32_t& s : scores) s = SCORE_NONE;
     int filled = 0;
+    bool tracked = p == CELL_OWN || p == CELL_OPP;
+    if (tracked) {
+        TrackIfUntrusted();
+        ApplyScores(p);
+    }
     for (int i = 0; i < n; i++) {
         int x = inX[i], y = inY[i];
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
-        InsertScored(scores, outX, outY, RANKED_COUNT, filled, ScoreStone(x, y, p), x, y);
+        int32_t s = tracked ? Tracked.score[p - 1][x][y] : ScoreStone(x, y, p);
+        InsertScored(scores, outX, outY, RANKED_COUNT, filled, s, x, y);
     }
     SearchStats.genMillis += StatsTick() - start;
     return filled;
