@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "eval/packed_lines.h"
+#include "eval/tracked_board.h"
 #include "protocol/match.h"
 #include "search/stats.h"
 
@@ -44,6 +45,12 @@ struct CompiledTable {
     // Bit p of entry k: pattern p has an "x" at position k, so an anchored scan tries it on the
     // window that holds the anchor at k.
     uint32_t anchoredAt[MAX_PATTERN_LENGTH] = {};
+    // Early exits of anchored scans, for finding threats and threat moves; null when not built.
+    // Bit k: a window through the anchor may match when the 2 * length - 1 squares around it,
+    // anchor in the middle, hold the player's stones where k has its bits (TrackedOwnKey). Only
+    // the player's stones are looked at: a cleared bit rules every pattern out, a set one
+    // leaves the scan to decide.
+    const uint64_t* mayMatch[2] = {nullptr, nullptr};
 };
 
 CompiledTable Compile(const PatternSet& set) {
@@ -111,11 +118,64 @@ CompiledTable Compile(const PatternSet& set) {
     return compiled;
 }
 
+// Early-exit bits of the engine's tables, both modes, one pool: the key sizes of the current
+// tables take about 32 KB of it. A table whose bits do not fit simply has no early exit.
+constexpr int MAY_MATCH_POOL_WORDS = 8192;
+uint64_t mayMatchPool[MAY_MATCH_POOL_WORDS];
+int mayMatchUsed = 0;
+
+// Marks every key that holds one of the patterns' stone sets, then every key holding a marked one.
+const uint64_t* BuildMayMatch(const CompiledTable& c, bool moveMode) {
+    int keyBits = 2 * c.length - 1;
+    if (keyBits > 20) return nullptr;
+    int words = std::max(1, (1 << keyBits) / 64);
+    if (mayMatchUsed + words > MAY_MATCH_POOL_WORDS) return nullptr;
+    uint64_t* bits = mayMatchPool + mayMatchUsed;
+    mayMatchUsed += words;
+    auto mark = [&](uint32_t key) { bits[key / 64] |= uint64_t(1) << (key % 64); };
+    for (int p = 0; p < c.count; p++) {
+        const CompiledPattern& pattern = c.patterns[p];
+        if (pattern.never) continue;
+        uint32_t own = 0, anchors = 0;  // one bit a position
+        for (int l = 0; l < c.length; l++) {
+            if (pattern.own & (1u << (2 * l))) own |= 1u << l;
+            if (pattern.anchor & (1u << (2 * l))) anchors |= 1u << l;
+        }
+        for (int k = 0; k < c.length; k++) {
+            if (!(anchors & (1u << k))) continue;
+            int shift = c.length - 1 - k;  // the window's first square in the key
+            if (!moveMode) {
+                mark(own << shift);
+                continue;
+            }
+            // The move fills one of the anchors.
+            for (uint32_t a = anchors; a; a &= a - 1) mark((own & ~(a & -a)) << shift);
+        }
+    }
+    constexpr uint64_t BELOW[6] = {0x5555555555555555ull, 0x3333333333333333ull,
+                                   0x0F0F0F0F0F0F0F0Full, 0x00FF00FF00FF00FFull,
+                                   0x0000FFFF0000FFFFull, 0x00000000FFFFFFFFull};
+    for (int b = 0; b < keyBits; b++) {
+        if (b < 6) {
+            for (int w = 0; w < words; w++) bits[w] |= (bits[w] & BELOW[b]) << (1 << b);
+        } else {
+            int step = 1 << (b - 6);
+            for (int w = 0; w < words; w++)
+                if (w & step) bits[w] |= bits[w ^ step];
+        }
+    }
+    return bits;
+}
+
 // The engine's tables are compiled once; any other table is compiled per call.
 const CompiledTable* KnownTable(const PatternSet& set) {
     static const std::array<CompiledTable, PATTERN_SET_COUNT> known = [] {
         std::array<CompiledTable, PATTERN_SET_COUNT> compiled;
-        for (int i = 0; i < PATTERN_SET_COUNT; i++) compiled[i] = Compile(*ALL_PATTERN_SETS[i]);
+        for (int i = 0; i < PATTERN_SET_COUNT; i++) {
+            compiled[i] = Compile(*ALL_PATTERN_SETS[i]);
+            compiled[i].mayMatch[0] = BuildMayMatch(compiled[i], false);
+            compiled[i].mayMatch[1] = BuildMayMatch(compiled[i], true);
+        }
         return compiled;
     }();
     for (const CompiledTable& c : known)
@@ -261,6 +321,25 @@ void ScanBoard(const Scan& scan) {
         }
 }
 
+// The windows through the anchor along one line: the 2L - 1 squares around it, anchor in the
+// middle.
+void ScanLine(const Scan& scan, int x, int y, int d, uint64_t cells, uint64_t on) {
+    int L = scan.table.length;
+    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+    uint64_t window = (uint64_t(1) << (2 * L)) - 1;
+    Squares line = Sets(cells, on, 2 * L - 1, scan.player);
+    if (CountBits(line.own) < scan.minOwn) return;
+    // The window with the anchor at index k starts L - 1 - k squares into the run.
+    for (int k = L - 1; k >= 0; k--) {
+        uint32_t patterns = scan.table.anchoredAt[k];
+        if (!patterns) continue;
+        int shift = 2 * (L - 1 - k);
+        Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
+                  (line.empty >> shift) & window, (line.off >> shift) & window};
+        TryPatterns(scan, w, x - k * dx, y - k * dy, d, patterns);
+    }
+}
+
 // lines, when given, holds the squares around (x, y) read by an earlier query on the same board.
 void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
     int L = scan.table.length;
@@ -271,6 +350,22 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
     int32_t anchor = Board[x][y];
     if (anchor != scan.player && !(scan.moveMode && anchor == CELL_EMPTY)) return;
     int reach = L - 1;
+    bool player = scan.player == CELL_OWN || scan.player == CELL_OPP;
+    if (BoardTrusted && player && reach <= ANCHOR_REACH) {
+        // The search's tracked lines: the player's stones around the anchor first, which most
+        // often rule out every pattern at once.
+        const uint64_t* mayMatch = scan.table.mayMatch[scan.moveMode];
+        for (int d = 0; d < 4; d++) {
+            if (mayMatch) {
+                uint32_t key = TrackedOwnKey(scan.player, d, x, y, reach);
+                if (!(mayMatch[key / 64] >> (key % 64) & 1)) continue;
+            }
+            uint64_t cells, on;
+            TrackedRun(d, x, y, reach, cells, on);
+            ScanLine(scan, x, y, d, cells, on);
+        }
+        return;
+    }
     bool shared = lines != nullptr && reach <= ANCHOR_REACH;
     if (shared && !(lines->read && lines->x == x && lines->y == y)) {
         for (int d = 0; d < 4; d++) {
@@ -283,11 +378,8 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
         lines->read = true;
     }
     uint64_t run = (uint64_t(1) << (2 * (2 * L - 1))) - 1;
-    uint64_t window = (uint64_t(1) << (2 * L)) - 1;
     for (int d = 0; d < 4; d++) {
         int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-        // The 2L - 1 squares through the anchor; the window with the anchor at index k starts
-        // L - 1 - k squares into it.
         uint64_t cells, on;
         if (shared) {
             int skip = 2 * (ANCHOR_REACH - reach);
@@ -296,16 +388,7 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
         } else {
             ReadCells(x - reach * dx, y - reach * dy, dx, dy, 2 * L - 1, cells, on);
         }
-        Squares line = Sets(cells, on, 2 * L - 1, scan.player);
-        if (CountBits(line.own) < scan.minOwn) continue;
-        for (int k = L - 1; k >= 0; k--) {
-            uint32_t patterns = scan.table.anchoredAt[k];
-            if (!patterns) continue;
-            int shift = 2 * (L - 1 - k);
-            Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
-                      (line.empty >> shift) & window, (line.off >> shift) & window};
-            TryPatterns(scan, w, x - k * dx, y - k * dy, d, patterns);
-        }
+        ScanLine(scan, x, y, d, cells, on);
     }
 }
 
