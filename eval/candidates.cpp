@@ -14,25 +14,21 @@ int HasStoneNear(int x, int y, int d) {
     return 0;
 }
 
-// Puts the square into the last entry when it beats it, then bubbles it up. Swaps only on
-// strictly less, so among equal scores the square offered first keeps the better place.
+// Puts the square into the list when it beats the last entry: it moves up past every entry
+// scoring strictly less, so among equal scores the square offered first keeps the better place.
 static void InsertScored(int32_t* scores, int32_t* outX, int32_t* outY, int size, int& filled,
                          int32_t s, int x, int y) {
     if (s <= scores[size - 1]) return;
     if (filled < size) filled++;
-    scores[size - 1] = s;
-    outX[size - 1] = x;
-    outY[size - 1] = y;
-    // The entries above stay sorted, so the pass can stop at the first pair in order.
-    for (int k = size - 2; k >= 0 && scores[k] < scores[k + 1]; k--) {
-        int32_t ts = scores[k], tx = outX[k], ty = outY[k];
-        scores[k] = scores[k + 1];
-        outX[k] = outX[k + 1];
-        outY[k] = outY[k + 1];
-        scores[k + 1] = ts;
-        outX[k + 1] = tx;
-        outY[k + 1] = ty;
+    int k = size - 1;
+    for (; k > 0 && scores[k - 1] < s; k--) {
+        scores[k] = scores[k - 1];
+        outX[k] = outX[k - 1];
+        outY[k] = outY[k - 1];
     }
+    scores[k] = s;
+    outX[k] = x;
+    outY[k] = y;
 }
 
 // Bit y of the entry for column x: (x, y) is empty and has a stone within d squares in x and
@@ -40,13 +36,18 @@ static void InsertScored(int32_t* scores, int32_t* outX, int32_t* outY, int size
 static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
     int width = MatchState.width, height = MatchState.height;
     uint32_t inPlay = height >= 32 ? ~0u : (1u << height) - 1;
+    // Each column spread along y first, then the spread columns x - d .. x + d joined.
+    uint32_t spread[MAX_BOARD_SIDE];
     for (int x = 0; x < width; x++) {
+        uint32_t column = occupied[x], wide = column;
+        for (int j = 1; j <= d && j < MAX_BOARD_SIDE; j++) wide |= column << j | column >> j;
+        spread[x] = wide;
+    }
+    for (int x = 0; x < width; x++) {
+        int lo = x - d < 0 ? 0 : x - d, hi = x + d >= width ? width - 1 : x + d;
         uint32_t columns = 0;
-        for (int i = x - d; i <= x + d; i++)
-            if (i >= 0 && i < width) columns |= occupied[i];
-        uint32_t spread = columns;
-        for (int j = 1; j <= d && j < MAX_BOARD_SIDE; j++) spread |= columns << j | columns >> j;
-        near[x] = spread & inPlay & ~occupied[x];
+        for (int i = lo; i <= hi; i++) columns |= spread[i];
+        near[x] = columns & inPlay & ~occupied[x];
     }
 }
 
@@ -75,9 +76,9 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
         // The scores kept up to date on the tracked board: a selection, not a rebuild.
         TrackIfUntrusted();
         ApplyScores(p);
-        const int32_t(&score)[MAX_BOARD_SIDE][MAX_BOARD_SIDE] = Tracked.score[p - 1];
+        const int32_t* score = Tracked.score[p - 1];
         filled = SelectCandidates(outX, outY, Tracked.occupied, d,
-                                  [&](int x, int y) { return score[x][y]; });
+                                  [&](int x, int y) { return score[SquareIndex(x, y)]; });
     } else {
         static PackedLines packed;
         PackLines(packed, p);
@@ -102,7 +103,7 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
     for (int i = 0; i < n; i++) {
         int x = inX[i], y = inY[i];
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
-        int32_t s = tracked ? Tracked.score[p - 1][x][y] : ScoreStone(x, y, p);
+        int32_t s = tracked ? TrackedScore(p, x, y) : ScoreStone(x, y, p);
         InsertScored(scores, outX, outY, RANKED_COUNT, filled, s, x, y);
     }
     SearchStats.genMillis += StatsTick() - start;

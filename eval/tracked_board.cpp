@@ -37,6 +37,9 @@ inline uint64_t ScoreCode(int32_t cell) {
     return cell == CELL_OWN ? CODE_OWN : cell == CELL_OPP ? CODE_OTHER : CODE_NEITHER;
 }
 
+// Place of (x, y) along its line in direction d, in the packed-line layout.
+inline int PlaceOf(int d, int x, int y) { return d == 3 ? x : y; }
+
 // Every line through (x, y) follows its new value v; the scores do not.
 void WriteSquare(int x, int y, int32_t v) {
     TrackedBoard& t = Tracked;
@@ -45,22 +48,19 @@ void WriteSquare(int x, int y, int32_t v) {
         t.occupied[x] |= 1u << y;
     else
         t.occupied[x] &= ~(1u << y);
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
     for (int d = 0; d < 4; d++) {
-        int line, place;
-        LineOf(d, x, y, t.height, line, place);
-        int shift = PlaceShift(place);
+        int line = lines.line[d];
+        int shift = PlaceShift(PlaceOf(d, x, y));
         uint64_t& score = t.scoreLines[d][line];
         score = (score & ~(SQUARE_MASK << shift)) | ScoreCode(v) << shift;
         int f = FinderPlace(d, x, y);
         uint64_t& cell = t.cellLines[d][line];
         cell = (cell & ~(SQUARE_MASK << 2 * f)) | (uint64_t(v) & SQUARE_MASK) << 2 * f;
         uint64_t bit = uint64_t(1) << (f + OWN_MARGIN);
-        for (int pl = 0; pl < 2; pl++) {
-            if (v == pl + 1)
-                t.ownLines[pl][d][line] |= bit;
-            else
-                t.ownLines[pl][d][line] &= ~bit;
-        }
+        t.ownLines[0][d][line] &= ~bit;
+        t.ownLines[1][d][line] &= ~bit;
+        if (v == CELL_OWN || v == CELL_OPP) t.ownLines[v - 1][d][line] |= bit;
     }
 }
 
@@ -69,26 +69,37 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
     return pl == 0 ? index : SwapPlayers(index);
 }
 
-// Re-scores for player pl + 1 the squares whose segments hold (x, y).
-void Rescore(int pl, int x, int y) {
+// Re-scores for player PL + 1 the squares whose segments hold (x, y). The square itself is
+// re-scored too, which changes nothing: its segments leave it out.
+template <int PL>
+void RescoreFor(int x, int y) {
     TrackedBoard& t = Tracked;
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    int32_t* score = t.score[PL];
     for (int d = 0; d < 4; d++) {
-        int dx = DIRECTIONS[d].dx, dy = DIRECTIONS[d].dy;
-        int lo = -WINDOW_REACH, hi = WINDOW_REACH;
-        StepRange(x, dx, t.width, lo, hi);
-        StepRange(y, dy, t.height, lo, hi);
-        int line, place;
-        LineOf(d, x, y, t.height, line, place);
-        uint64_t bits = t.scoreLines[d][line];
-        int tx = x + lo * dx, ty = y + lo * dy;
-        for (int k = lo; k <= hi; k++, tx += dx, ty += dy) {
-            if (k == 0) continue;
-            int32_t g = SEGMENTS.gain[SegmentFor(pl, bits, place + k)];
-            int32_t& old = t.gain[pl][d][tx][ty];
-            t.score[pl][tx][ty] += g - old;
-            old = g;
+        int lo = lines.lo[d], hi = lines.hi[d];
+        int step = DIRECTIONS[d].dx * MAX_BOARD_SIDE + DIRECTIONS[d].dy;
+        int square = SquareIndex(x, y) + lo * step;
+        // The nine squares around square lo of the run, lowest first, then sliding by one.
+        uint64_t around =
+            t.scoreLines[d][lines.line[d]] >> PlaceShift(PlaceOf(d, x, y) + lo - WINDOW_REACH);
+        int32_t* gain = t.gain[PL][d];
+        for (int k = lo; k <= hi; k++, square += step, around >>= SQUARE_BITS) {
+            uint32_t nine = uint32_t(around);
+            uint32_t index = (nine & 0xFF) | (nine >> SQUARE_BITS & 0xFF00);
+            if (PL == 1) index = SwapPlayers(index);
+            int32_t g = SEGMENTS.gain[index];
+            score[square] += g - gain[square];
+            gain[square] = g;
         }
     }
+}
+
+void Rescore(int pl, int x, int y) {
+    if (pl == 0)
+        RescoreFor<0>(x, y);
+    else
+        RescoreFor<1>(x, y);
 }
 
 // Any change of one square, whatever it held: the windows through it are re-counted and both
@@ -124,6 +135,19 @@ void Rebuild() {
     std::memset(t.ownLines, 0, sizeof t.ownLines);
     std::memset(t.gain, 0, sizeof t.gain);
     std::memset(t.score, 0, sizeof t.score);
+    for (int x = 0; x < MAX_BOARD_SIDE; x++)
+        for (int y = 0; y < MAX_BOARD_SIDE; y++) {
+            TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+            for (int d = 0; d < 4; d++) {
+                int line, place, lo = -WINDOW_REACH, hi = WINDOW_REACH;
+                LineOf(d, x, y, t.height, line, place);
+                StepRange(x, DIRECTIONS[d].dx, t.width, lo, hi);
+                StepRange(y, DIRECTIONS[d].dy, t.height, lo, hi);
+                lines.line[d] = uint8_t(line);
+                lines.lo[d] = int8_t(lo);
+                lines.hi[d] = int8_t(hi);
+            }
+        }
     for (auto& lines : t.scoreLines)
         for (uint64_t& line : lines) line = ~uint64_t(0);
     for (int d = 0; d < 4; d++)
@@ -141,8 +165,8 @@ void Rebuild() {
                 LineOf(d, x, y, t.height, line, place);
                 for (int pl = 0; pl < 2; pl++) {
                     int32_t g = SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][line], place)];
-                    t.gain[pl][d][x][y] = g;
-                    t.score[pl][x][y] += g;
+                    t.gain[pl][d][SquareIndex(x, y)] = g;
+                    t.score[pl][SquareIndex(x, y)] += g;
                 }
             }
     t.evalTotal = 0;
@@ -200,14 +224,19 @@ void PlaceStone(int x, int y, int p) {
     // The window total changes by what the stone adds for p: its score, read from the lines.
     int pl = p - 1;
     int32_t change = 0;
+    t.cells[x][y] = p;
+    t.occupied[x] |= 1u << y;
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
     for (int d = 0; d < 4; d++) {
-        int line, place;
-        LineOf(d, x, y, t.height, line, place);
-        change += SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][line], place)];
+        int line = lines.line[d], place = PlaceOf(d, x, y), f = FinderPlace(d, x, y);
+        uint64_t& score = t.scoreLines[d][line];
+        change += SEGMENTS.gain[SegmentFor(pl, score, place)];
+        score |= uint64_t(p) << PlaceShift(place);
+        t.cellLines[d][line] |= uint64_t(p) << 2 * f;
+        t.ownLines[pl][d][line] |= uint64_t(1) << (f + OWN_MARGIN);
     }
     if (pl == 1) change = -change;
     t.evalTotal += change;
-    WriteSquare(x, y, p);
     t.placed[t.placedCount++] = {int8_t(x), int8_t(y), change};
 }
 
@@ -222,10 +251,22 @@ void TakeBack(int x, int y) {
     }
     t.placedCount = top;
     t.evalTotal -= t.placed[top].evalChange;
-    WriteSquare(x, y, CELL_EMPTY);
-    for (int pl = 0; pl < 2; pl++)
-        if (t.applied[pl] > top) {
-            Rescore(pl, x, y);
-            t.applied[pl] = top;
-        }
+    int pl = t.cells[x][y] - 1;
+    t.cells[x][y] = CELL_EMPTY;
+    t.occupied[x] &= ~(1u << y);
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    for (int d = 0; d < 4; d++) {
+        int line = lines.line[d], f = FinderPlace(d, x, y);
+        t.scoreLines[d][line] &= ~(SQUARE_MASK << PlaceShift(PlaceOf(d, x, y)));
+        t.cellLines[d][line] &= ~(SQUARE_MASK << 2 * f);
+        t.ownLines[pl][d][line] &= ~(uint64_t(1) << (f + OWN_MARGIN));
+    }
+    if (t.applied[0] > top) {
+        RescoreFor<0>(x, y);
+        t.applied[0] = top;
+    }
+    if (t.applied[1] > top) {
+        RescoreFor<1>(x, y);
+        t.applied[1] = top;
+    }
 }

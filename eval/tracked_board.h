@@ -28,6 +28,10 @@
 #include "protocol/match.h"
 
 constexpr int OWN_MARGIN = 16;
+constexpr int SQUARE_COUNT = MAX_BOARD_SIDE * MAX_BOARD_SIDE;
+
+// Square (x, y) of the per-square arrays below.
+constexpr int SquareIndex(int x, int y) { return x * MAX_BOARD_SIDE + y; }
 
 struct TrackedBoard {
     int width = -1, height = -1;
@@ -37,8 +41,14 @@ struct TrackedBoard {
     uint64_t cellLines[4][PACKED_LINE_COUNT];
     uint64_t onLines[4][PACKED_LINE_COUNT];
     uint64_t ownLines[2][4][PACKED_LINE_COUNT];
-    int32_t gain[2][4][MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-    int32_t score[2][MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+    int32_t gain[2][4][SQUARE_COUNT];
+    int32_t score[2][SQUARE_COUNT];
+    // Per square and direction, of the current size: its line, and the steps lo..hi of the
+    // nine squares around it that are on the board.
+    struct SquareLines {
+        uint8_t line[4];
+        int8_t lo[4], hi[4];
+    } squareLines[SQUARE_COUNT];
     int64_t evalTotal = 0;  // window total seen from player 1
     // Stones the search placed, newest last; applied[i] of them are in player i + 1's scores.
     struct Placed {
@@ -88,6 +98,9 @@ void TakeBack(int x, int y);
 
 // Brings player p's scores up to the stones placed.
 void ApplyScores(int p);
+
+// Player p's move score on (x, y) once ApplyScores(p) has run: ScoreStone on empty squares.
+inline int32_t TrackedScore(int p, int x, int y) { return Tracked.score[p - 1][SquareIndex(x, y)]; }
 
 // Place of (x, y) along its line in direction d, in the finder's reading direction.
 inline int FinderPlace(int d, int x, int y) { return d == 3 ? x : MAX_BOARD_SIDE - 1 - y; }

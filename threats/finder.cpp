@@ -292,33 +292,55 @@ void ScanBoard(const Scan& scan) {
     int width = MatchState.width, height = MatchState.height;
     int spanX = width + 2 * L, spanY = height + 2 * L;
     if (L <= 0 || L > MAX_PATTERN_LENGTH) return;
+    uint32_t allPatterns = scan.table.count >= 32 ? ~0u : (1u << scan.table.count) - 1;
+    if (scan.minOwn <= 0) {
+        for (int sx = -L; sx < width + L; sx++)
+            for (int sy = -L; sy < height + L; sy++)
+                for (int d = 0; d < 4; d++) {
+                    Squares w = ReadRun(sx, sy, LINE_STEPS[d][0], LINE_STEPS[d][1], L, scan.player);
+                    TryPatterns(scan, w, sx, sy, d, allPatterns);
+                }
+        return;
+    }
     // Only windows holding enough of the player's stones can match: count, for each start square
-    // and direction, the stones in its window, and read only the windows with enough of them.
+    // and direction, the stones in its window, and mark the windows that reach enough of them.
+    // The counts are cleared the same way afterwards, so that the next scan finds them at 0.
     static uint8_t stones[(MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH) *
                           (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)][4];
-    bool everyWindow = scan.minOwn <= 0;
-    uint32_t allPatterns = scan.table.count >= 32 ? ~0u : (1u << scan.table.count) - 1;
-    if (!everyWindow) {
-        std::memset(stones, 0, sizeof stones[0] * spanX * spanY);
+    // Bit sy + L of entry sx + L: the window starting at (sx, sy) in direction d has enough.
+    uint64_t enough[4][MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH] = {};
+    auto count = [&](bool clear) {
         for (int x = 0; x < width; x++)
             for (int y = 0; y < height; y++) {
                 if (Board[x][y] != scan.player) continue;
                 for (int d = 0; d < 4; d++) {
                     int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-                    for (int k = 0; k < L; k++)
-                        stones[(x - k * dx + L) * spanY + (y - k * dy + L)][d]++;
+                    for (int k = 0; k < L; k++) {
+                        int sx = x - k * dx + L, sy = y - k * dy + L;
+                        uint8_t& n = stones[sx * spanY + sy][d];
+                        if (clear) {
+                            n = 0;
+                        } else if (++n == scan.minOwn) {
+                            enough[d][sx] |= uint64_t(1) << sy;
+                        }
+                    }
                 }
             }
-    }
-    for (int sx = -L; sx < width + L; sx++)
-        for (int sy = -L; sy < height + L; sy++) {
-            const uint8_t* count = stones[(sx + L) * spanY + (sy + L)];
+    };
+    count(false);
+    // The same order as a scan of every start x, start y and direction.
+    for (int sx = 0; sx < spanX; sx++)
+        for (uint64_t any = enough[0][sx] | enough[1][sx] | enough[2][sx] | enough[3][sx]; any;
+             any &= any - 1) {
+            int sy = __builtin_ctzll(any);
             for (int d = 0; d < 4; d++) {
-                if (!everyWindow && count[d] < scan.minOwn) continue;
-                Squares w = ReadRun(sx, sy, LINE_STEPS[d][0], LINE_STEPS[d][1], L, scan.player);
-                TryPatterns(scan, w, sx, sy, d, allPatterns);
+                if (!(enough[d][sx] >> sy & 1)) continue;
+                Squares w =
+                    ReadRun(sx - L, sy - L, LINE_STEPS[d][0], LINE_STEPS[d][1], L, scan.player);
+                TryPatterns(scan, w, sx - L, sy - L, d, allPatterns);
             }
         }
+    count(true);
 }
 
 // The windows through the anchor along one line: the 2L - 1 squares around it, anchor in the

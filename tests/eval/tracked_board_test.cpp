@@ -119,7 +119,7 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
                     for (int x = 0; x < size[0]; x++)
                         for (int y = 0; y < size[1]; y++) {
                             if (Board[x][y] != CELL_EMPTY) continue;
-                            ASSERT_EQ(Tracked.score[p - 1][x][y], ScoreStone(x, y, p))
+                            ASSERT_EQ(TrackedScore(p, x, y), ScoreStone(x, y, p))
                                 << "step " << step << " (" << x << "," << y << ") p" << p;
                         }
                 }
