@@ -14,22 +14,33 @@ int HasStoneNear(int x, int y, int d) {
     return 0;
 }
 
-// Puts the square into the list when it beats the last entry: it moves up past every entry
-// scoring strictly less, so among equal scores the square offered first keeps the better place.
-static void InsertScored(int32_t* scores, int32_t* outX, int32_t* outY, int size, int& filled,
-                         int32_t s, int x, int y) {
-    if (s <= scores[size - 1]) return;
-    if (filled < size) filled++;
-    int k = size - 1;
-    for (; k > 0 && scores[k - 1] < s; k--) {
-        scores[k] = scores[k - 1];
-        outX[k] = outX[k - 1];
-        outY[k] = outY[k - 1];
+// The best SIZE of the squares offered, best first. A square enters only when it scores strictly
+// more than the last entry, and moves up past every entry scoring strictly less, so among equal
+// scores the square offered first keeps the better place. Score and offer order travel as one key,
+// the order's complement below the score, so that one comparison settles both.
+template <int SIZE>
+struct BestSquares {
+    static constexpr int64_t ORDER_SPAN = int64_t(1) << 32;
+    int64_t keys[SIZE];
+    int filled = 0;
+
+    BestSquares() {
+        for (int64_t& key : keys) key = KeyOf(SCORE_NONE, 0);
     }
-    scores[k] = s;
-    outX[k] = x;
-    outY[k] = y;
-}
+    static int64_t KeyOf(int32_t score, int order) {
+        return int64_t(score) * ORDER_SPAN + (ORDER_SPAN - 1 - order);
+    }
+    static int OrderOf(int64_t key) { return int(ORDER_SPAN - 1 - (key & (ORDER_SPAN - 1))); }
+
+    void Offer(int32_t score, int order) {
+        int64_t key = KeyOf(score, order);
+        if (key <= keys[SIZE - 1]) return;
+        if (filled < SIZE) filled++;
+        int k = SIZE - 1;
+        for (; k > 0 && keys[k - 1] < key; k--) keys[k] = keys[k - 1];
+        keys[k] = key;
+    }
+};
 
 // Bit y of the entry for column x: (x, y) is empty and has a stone within d squares in x and
 // in y, as HasStoneNear tells, for the whole board at once.
@@ -55,17 +66,20 @@ static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
 // skipped: ties keep the square found first.
 template <typename ScoreOf>
 int SelectCandidates(int32_t* outX, int32_t* outY, const uint32_t* occupied, int d, ScoreOf score) {
-    int32_t scores[CANDIDATE_COUNT];
-    for (int32_t& s : scores) s = SCORE_NONE;
-    int filled = 0;
+    BestSquares<CANDIDATE_COUNT> best;
     uint32_t near[MAX_BOARD_SIDE];
     NearSquares(occupied, near, d);
     for (int x = 0; x < MatchState.width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
-            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, score(x, y), x, y);
+            best.Offer(score(x, y), SquareIndex(x, y));
         }
-    return filled;
+    for (int i = 0; i < best.filled; i++) {
+        int square = best.OrderOf(best.keys[i]);
+        outX[i] = square / MAX_BOARD_SIDE;
+        outY[i] = square % MAX_BOARD_SIDE;
+    }
+    return best.filled;
 }
 
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
@@ -92,9 +106,7 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
 int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n) {
     SearchStats.genCalls++;
     uint64_t start = StatsTick();
-    int32_t scores[RANKED_COUNT];
-    for (int32_t& s : scores) s = SCORE_NONE;
-    int filled = 0;
+    BestSquares<RANKED_COUNT> best;
     bool tracked = p == CELL_OWN || p == CELL_OPP;
     if (tracked) {
         TrackIfUntrusted();
@@ -103,9 +115,13 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
     for (int i = 0; i < n; i++) {
         int x = inX[i], y = inY[i];
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
-        int32_t s = tracked ? TrackedScore(p, x, y) : ScoreStone(x, y, p);
-        InsertScored(scores, outX, outY, RANKED_COUNT, filled, s, x, y);
+        best.Offer(tracked ? TrackedScore(p, x, y) : ScoreStone(x, y, p), i);
+    }
+    for (int i = 0; i < best.filled; i++) {
+        int from = best.OrderOf(best.keys[i]);
+        outX[i] = inX[from];
+        outY[i] = inY[from];
     }
     SearchStats.genMillis += StatsTick() - start;
-    return filled;
+    return best.filled;
 }

@@ -108,8 +108,7 @@ inline int FinderPlace(int d, int x, int y) { return d == 3 ? x : MAX_BOARD_SIDE
 // The 2 * reach + 1 squares around the on-board square (x, y) in direction d, in the coding with
 // an on-board mask, the first square lowest: what ReadCells (threats/finder.cpp) reads.
 inline void TrackedRun(int d, int x, int y, int reach, uint64_t& cells, uint64_t& on) {
-    int line, place;
-    LineOf(d, x, y, Tracked.height, line, place);
+    int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
     int start = 2 * (FinderPlace(d, x, y) - reach);
     uint64_t c = Tracked.cellLines[d][line], o = Tracked.onLines[d][line];
     uint64_t mask = SquaresMask(2 * reach + 1);
@@ -124,8 +123,7 @@ inline void TrackedRun(int d, int x, int y, int reach, uint64_t& cells, uint64_t
 
 // Bit i: square i of that run holds player's stone.
 inline uint32_t TrackedOwnKey(int player, int d, int x, int y, int reach) {
-    int line, place;
-    LineOf(d, x, y, Tracked.height, line, place);
+    int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
     uint64_t bits =
         Tracked.ownLines[player - 1][d][line] >> (FinderPlace(d, x, y) + OWN_MARGIN - reach);
     return uint32_t(bits) & ((uint32_t(1) << (2 * reach + 1)) - 1);
