@@ -132,6 +132,7 @@ void Rebuild() {
     std::memset(t.occupied, 0, sizeof t.occupied);
     std::memset(t.cellLines, 0, sizeof t.cellLines);
     std::memset(t.onLines, 0, sizeof t.onLines);
+    std::memset(t.onBits, 0, sizeof t.onBits);
     std::memset(t.ownLines, 0, sizeof t.ownLines);
     std::memset(t.gain, 0, sizeof t.gain);
     std::memset(t.score, 0, sizeof t.score);
@@ -157,6 +158,7 @@ void Rebuild() {
                 LineOf(d, x, y, t.height, line, place);
                 t.scoreLines[d][line] &= ~(uint64_t(CODE_OFF) << PlaceShift(place));
                 t.onLines[d][line] |= uint64_t(1) << 2 * FinderPlace(d, x, y);
+                t.onBits[d][line] |= uint64_t(1) << (FinderPlace(d, x, y) + OWN_MARGIN);
             }
     for (int x = 0; x < t.width; x++)
         for (int y = 0; y < t.height; y++)

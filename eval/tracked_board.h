@@ -12,8 +12,8 @@
 // - cellLines, onLines: the cell coding and the low bit of each square on the board, two bits a
 //   square, no margin, place f at bits 2f. They run in the finder's reading direction
 //   (LINE_STEPS, threats/patterns.h): FinderPlace numbers the squares of a line so.
-// - ownLines: one bit a square per player, place f at bit f + OWN_MARGIN, the finder's direction,
-//   so that the player's stones around a square read as one key.
+// - ownLines, onBits: one bit a square, per player and for the squares on the board, place f at
+//   bit f + OWN_MARGIN, the finder's direction, so that the squares around one read as a key.
 // - gain, score: a square's segment gain per direction, and their sum, for each player whatever
 //   the square holds; ScoreStone equals score on empty squares. Scores follow the stones placed
 //   lazily, per player: a stone's neighbours are re-scored for a player only when that player's
@@ -41,6 +41,7 @@ struct TrackedBoard {
     uint64_t cellLines[4][PACKED_LINE_COUNT];
     uint64_t onLines[4][PACKED_LINE_COUNT];
     uint64_t ownLines[2][4][PACKED_LINE_COUNT];
+    uint64_t onBits[4][PACKED_LINE_COUNT];  // as ownLines: the squares on the board
     int32_t gain[2][4][SQUARE_COUNT];
     int32_t score[2][SQUARE_COUNT];
     // Per square and direction, of the current size: its line, and the steps lo..hi of the
@@ -126,5 +127,13 @@ inline uint32_t TrackedOwnKey(int player, int d, int x, int y, int reach) {
     int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
     uint64_t bits =
         Tracked.ownLines[player - 1][d][line] >> (FinderPlace(d, x, y) + OWN_MARGIN - reach);
+    return uint32_t(bits) & ((uint32_t(1) << (2 * reach + 1)) - 1);
+}
+
+// Bit i: square i of that run holds the other player's stone or is off the board.
+inline uint32_t TrackedBlockedKey(int player, int d, int x, int y, int reach) {
+    int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
+    uint64_t blocked = Tracked.ownLines[2 - player][d][line] | ~Tracked.onBits[d][line];
+    uint64_t bits = blocked >> (FinderPlace(d, x, y) + OWN_MARGIN - reach);
     return uint32_t(bits) & ((uint32_t(1) << (2 * reach + 1)) - 1);
 }

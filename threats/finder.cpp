@@ -51,6 +51,10 @@ struct CompiledTable {
     // the player's stones are looked at: a cleared bit rules every pattern out, a set one
     // leaves the scan to decide.
     const uint64_t* mayMatch[2] = {nullptr, nullptr};
+    // The same for the squares around the anchor that hold the other player's stone or are off
+    // the board (TrackedBlockedKey): bit k is set when some window through the anchor needs none
+    // of them free. The same for both modes.
+    const uint64_t* mayBeFree = nullptr;
 };
 
 CompiledTable Compile(const PatternSet& set) {
@@ -119,7 +123,7 @@ CompiledTable Compile(const PatternSet& set) {
 }
 
 // Early-exit bits of the engine's tables, both modes, one pool: the key sizes of the current
-// tables take about 32 KB of it. A table whose bits do not fit simply has no early exit.
+// tables take about 40 KB of it. A table whose bits do not fit simply has no early exit.
 constexpr int MAY_MATCH_POOL_WORDS = 8192;
 uint64_t mayMatchPool[MAY_MATCH_POOL_WORDS];
 int mayMatchUsed = 0;
@@ -167,6 +171,49 @@ const uint64_t* BuildMayMatch(const CompiledTable& c, bool moveMode) {
     return bits;
 }
 
+// Positions of a pattern that need the player's stone or an empty square, one bit a position.
+uint32_t NeedFree(const CompiledPattern& pattern, int length) {
+    uint32_t free = 0;
+    for (int l = 0; l < length; l++)
+        if ((pattern.own | pattern.empty) & (1u << (2 * l))) free |= 1u << l;
+    return free;
+}
+
+// Marks the keys that leave free every square of some window through the anchor that its
+// pattern needs free, then every key below a marked one.
+const uint64_t* BuildMayBeFree(const CompiledTable& c) {
+    int keyBits = 2 * c.length - 1;
+    if (keyBits > 20) return nullptr;
+    int words = std::max(1, (1 << keyBits) / 64);
+    if (mayMatchUsed + words > MAY_MATCH_POOL_WORDS) return nullptr;
+    uint64_t* bits = mayMatchPool + mayMatchUsed;
+    mayMatchUsed += words;
+    uint32_t all = (uint32_t(1) << keyBits) - 1;
+    for (int p = 0; p < c.count; p++) {
+        const CompiledPattern& pattern = c.patterns[p];
+        if (pattern.never) continue;
+        uint32_t free = NeedFree(pattern, c.length);
+        for (int k = 0; k < c.length; k++) {
+            if (!(pattern.anchor & (1u << (2 * k)))) continue;
+            uint32_t key = all & ~(free << (c.length - 1 - k));
+            bits[key / 64] |= uint64_t(1) << (key % 64);
+        }
+    }
+    constexpr uint64_t BELOW[6] = {0x5555555555555555ull, 0x3333333333333333ull,
+                                   0x0F0F0F0F0F0F0F0Full, 0x00FF00FF00FF00FFull,
+                                   0x0000FFFF0000FFFFull, 0x00000000FFFFFFFFull};
+    for (int b = 0; b < keyBits; b++) {
+        if (b < 6) {
+            for (int w = 0; w < words; w++) bits[w] |= (bits[w] >> (1 << b)) & BELOW[b];
+        } else {
+            int step = 1 << (b - 6);
+            for (int w = 0; w < words; w++)
+                if (w & step) bits[w ^ step] |= bits[w];
+        }
+    }
+    return bits;
+}
+
 // The engine's tables are compiled once; any other table is compiled per call.
 const CompiledTable* KnownTable(const PatternSet& set) {
     static const std::array<CompiledTable, PATTERN_SET_COUNT> known = [] {
@@ -175,6 +222,7 @@ const CompiledTable* KnownTable(const PatternSet& set) {
             compiled[i] = Compile(*ALL_PATTERN_SETS[i]);
             compiled[i].mayMatch[0] = BuildMayMatch(compiled[i], false);
             compiled[i].mayMatch[1] = BuildMayMatch(compiled[i], true);
+            compiled[i].mayBeFree = BuildMayBeFree(compiled[i]);
         }
         return compiled;
     }();
@@ -377,10 +425,15 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
         // The search's tracked lines: the player's stones around the anchor first, which most
         // often rule out every pattern at once.
         const uint64_t* mayMatch = scan.table.mayMatch[scan.moveMode];
+        const uint64_t* mayBeFree = scan.table.mayBeFree;
         for (int d = 0; d < 4; d++) {
             if (mayMatch) {
                 uint32_t key = TrackedOwnKey(scan.player, d, x, y, reach);
                 if (!(mayMatch[key / 64] >> (key % 64) & 1)) continue;
+            }
+            if (mayBeFree) {
+                uint32_t key = TrackedBlockedKey(scan.player, d, x, y, reach);
+                if (!(mayBeFree[key / 64] >> (key % 64) & 1)) continue;
             }
             uint64_t cells, on;
             TrackedRun(d, x, y, reach, cells, on);
