@@ -27,6 +27,11 @@ struct CompiledPattern {
     int gain = -1;            // position of the last "g"
     int replyCount = 0;
     int8_t replies[MAX_REPLY_SQUARES] = {};  // "c" and "g" positions in pattern order
+    // One bit a position, for the keyed scans: the squares that must hold the player's stone
+    // (in move mode all but the anchors, one of which is the move), and those that must be on
+    // the board and not hold the other player's stone.
+    uint32_t needOwn[2] = {0, 0};
+    uint32_t needFree = 0;
 };
 
 // Patterns longer than this are not supported: a near scan holds 2 * length - 1 squares of two
@@ -110,8 +115,13 @@ CompiledTable Compile(const PatternSet& set) {
                 break;
             }
         }
-        for (int l = 0; l < length; l++)
-            if (c.anchor & (1u << (2 * l))) compiled.anchoredAt[l] |= 1u << p;
+        for (int l = 0; l < length; l++) {
+            uint32_t bit = 1u << (2 * l);
+            if (c.anchor & bit) compiled.anchoredAt[l] |= 1u << p;
+            if (c.own & bit) c.needOwn[0] |= 1u << l;
+            if (c.own & ~c.anchor & bit) c.needOwn[1] |= 1u << l;
+            if ((c.own | c.empty) & bit) c.needFree |= 1u << l;
+        }
         if (c.never) continue;
         int stones = __builtin_popcount(c.own);
         minThreats = std::min(minThreats, stones);
@@ -410,6 +420,41 @@ void ScanLine(const Scan& scan, int x, int y, int d, uint64_t cells, uint64_t on
     }
 }
 
+// ScanLine on the tracked lines, with the player's stones and the blocked squares of the run as
+// keys (bit i for square i): a pattern is tried on a window only when the keys leave it possible.
+void ScanLineKeyed(const Scan& scan, int x, int y, int d, uint32_t own, uint32_t blocked) {
+    int L = scan.table.length;
+    uint32_t windowMask = (1u << L) - 1;
+    bool read = false;
+    Squares line;
+    for (int k = L - 1; k >= 0; k--) {
+        uint32_t patterns = scan.table.anchoredAt[k];
+        if (!patterns) continue;
+        int start = L - 1 - k;
+        uint32_t ownW = (own >> start) & windowMask, blockedW = (blocked >> start) & windowMask;
+        uint32_t possible = 0;
+        for (uint32_t left = patterns; left; left &= left - 1) {
+            int p = __builtin_ctz(left);
+            const CompiledPattern& c = scan.table.patterns[p];
+            if (!(c.needOwn[scan.moveMode] & ~ownW) && !(c.needFree & blockedW))
+                possible |= 1u << p;
+        }
+        if (!possible) continue;
+        if (!read) {
+            uint64_t cells, on;
+            TrackedRun(d, x, y, L - 1, cells, on);
+            line = Sets(cells, on, 2 * L - 1, scan.player);
+            read = true;
+        }
+        int shift = 2 * start;
+        uint64_t window = (uint64_t(1) << (2 * L)) - 1;
+        int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+        Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
+                  (line.empty >> shift) & window, (line.off >> shift) & window};
+        TryPatterns(scan, w, x - k * dx, y - k * dy, d, possible);
+    }
+}
+
 // lines, when given, holds the squares around (x, y) read by an earlier query on the same board.
 void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
     int L = scan.table.length;
@@ -427,17 +472,11 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
         const uint64_t* mayMatch = scan.table.mayMatch[scan.moveMode];
         const uint64_t* mayBeFree = scan.table.mayBeFree;
         for (int d = 0; d < 4; d++) {
-            if (mayMatch) {
-                uint32_t key = TrackedOwnKey(scan.player, d, x, y, reach);
-                if (!(mayMatch[key / 64] >> (key % 64) & 1)) continue;
-            }
-            if (mayBeFree) {
-                uint32_t key = TrackedBlockedKey(scan.player, d, x, y, reach);
-                if (!(mayBeFree[key / 64] >> (key % 64) & 1)) continue;
-            }
-            uint64_t cells, on;
-            TrackedRun(d, x, y, reach, cells, on);
-            ScanLine(scan, x, y, d, cells, on);
+            uint32_t own = TrackedOwnKey(scan.player, d, x, y, reach);
+            if (mayMatch && !(mayMatch[own / 64] >> (own % 64) & 1)) continue;
+            uint32_t blocked = TrackedBlockedKey(scan.player, d, x, y, reach);
+            if (mayBeFree && !(mayBeFree[blocked / 64] >> (blocked % 64) & 1)) continue;
+            ScanLineKeyed(scan, x, y, d, own, blocked);
         }
         return;
     }
