@@ -71,8 +71,9 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
 
 // Re-scores for player PL + 1 the squares whose segments hold (x, y). The square itself is
 // re-scored too, which changes nothing: its segments leave it out.
+// With `undo`, the gains replaced are written there in visiting order.
 template <int PL>
-void RescoreFor(int x, int y) {
+void RescoreFor(int x, int y, int32_t* undo = nullptr) {
     TrackedBoard& t = Tracked;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
     int32_t* score = t.score[PL];
@@ -89,10 +90,57 @@ void RescoreFor(int x, int y) {
             uint32_t index = (nine & 0xFF) | (nine >> SQUARE_BITS & 0xFF00);
             if (PL == 1) index = SwapPlayers(index);
             int32_t g = SEGMENTS.gain[index];
+            if (undo) *undo++ = gain[square];
             score[square] += g - gain[square];
             gain[square] = g;
         }
     }
+}
+
+// Puts back the gains RescoreFor<PL>(x, y, undo) replaced.
+template <int PL>
+void RestoreFor(int x, int y, const int32_t* undo) {
+    TrackedBoard& t = Tracked;
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    int32_t* score = t.score[PL];
+    for (int d = 0; d < 4; d++) {
+        int lo = lines.lo[d], hi = lines.hi[d];
+        int step = DIRECTIONS[d].dx * MAX_BOARD_SIDE + DIRECTIONS[d].dy;
+        int square = SquareIndex(x, y) + lo * step;
+        int32_t* gain = t.gain[PL][d];
+        for (int k = lo; k <= hi; k++, square += step) {
+            int32_t g = *undo++;
+            score[square] += g - gain[square];
+            gain[square] = g;
+        }
+    }
+}
+
+// The stone's code in the score lines, put in or taken out.
+void ScoreBits(int x, int y, uint64_t code) {
+    TrackedBoard& t = Tracked;
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    for (int d = 0; d < 4; d++) {
+        uint64_t& line = t.scoreLines[d][lines.line[d]];
+        int shift = PlaceShift(PlaceOf(d, x, y));
+        line = (line & ~(SQUARE_MASK << shift)) | code << shift;
+    }
+}
+
+// Re-scores for player PL + 1 around the stones placed since its last scores, one by one, each on
+// the lines as they stood when it was placed, so that what it replaced is exact to put back.
+template <int PL>
+void ApplyScoresFor() {
+    TrackedBoard& t = Tracked;
+    int first = t.applied[PL], end = t.placedCount;
+    if (first == end) return;
+    for (int i = first + 1; i < end; i++) ScoreBits(t.placed[i].x, t.placed[i].y, CODE_NEITHER);
+    for (int i = first; i < end; i++) {
+        int x = t.placed[i].x, y = t.placed[i].y;
+        if (i > first) ScoreBits(x, y, uint64_t(t.cells[x][y]));
+        RescoreFor<PL>(x, y, i < TrackedBoard::LOGGED_STONES ? t.undo[PL][i] : nullptr);
+    }
+    t.applied[PL] = end;
 }
 
 void Rescore(int pl, int x, int y) {
@@ -191,10 +239,10 @@ void Unstack() {
 }  // namespace
 
 void ApplyScores(int p) {
-    TrackedBoard& t = Tracked;
-    int pl = p - 1;
-    for (int i = t.applied[pl]; i < t.placedCount; i++) Rescore(pl, t.placed[i].x, t.placed[i].y);
-    t.applied[pl] = t.placedCount;
+    if (p == CELL_OWN)
+        ApplyScoresFor<0>();
+    else
+        ApplyScoresFor<1>();
 }
 
 void TrackBoard() {
@@ -263,12 +311,19 @@ void TakeBack(int x, int y) {
         t.cellLines[d][line] &= ~(SQUARE_MASK << 2 * f);
         t.ownLines[pl][d][line] &= ~(uint64_t(1) << (f + OWN_MARGIN));
     }
+    bool logged = top < TrackedBoard::LOGGED_STONES;
     if (t.applied[0] > top) {
-        RescoreFor<0>(x, y);
+        if (logged)
+            RestoreFor<0>(x, y, t.undo[0][top]);
+        else
+            RescoreFor<0>(x, y);
         t.applied[0] = top;
     }
     if (t.applied[1] > top) {
-        RescoreFor<1>(x, y);
+        if (logged)
+            RestoreFor<1>(x, y, t.undo[1][top]);
+        else
+            RescoreFor<1>(x, y);
         t.applied[1] = top;
     }
 }

@@ -19,7 +19,7 @@
 //   lazily, per player: a stone's neighbours are re-scored for a player only when that player's
 //   scores are asked for (most stones are leaves and are never asked about).
 //
-// Memory: about 38 KB, fixed.
+// Memory: about 50 KB, fixed.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,12 @@ struct TrackedBoard {
     } placed[MAX_BOARD_SIDE * MAX_BOARD_SIDE];
     int placedCount = 0;
     int applied[2] = {0, 0};
+    // The gains a stone's re-scoring replaced, for each player, in the order it visits them, so
+    // that taking the stone back restores them instead of re-scoring. Only the first
+    // LOGGED_STONES stones placed keep them; later ones are re-scored.
+    static constexpr int LOGGED_STONES = 64;
+    static constexpr int NEIGHBOURS = 4 * SQUARES_AROUND;
+    int32_t undo[2][LOGGED_STONES][NEIGHBOURS];
 };
 
 extern TrackedBoard Tracked;
