@@ -593,6 +593,20 @@ void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount) {
 
 void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list, int& listCount,
                   AnchorLines* lines) {
+    PatternSet set = QueryTable(query);
+    const CompiledTable* known = x >= 0 && y >= 0 ? KnownTable(set) : nullptr;
+    if (known) {
+        // The anchored scan of FindThreatsNear or FindThreatMovesNear, counted as they count it,
+        // without their dispatch: a search node asks several of these.
+        bool moves = query == ThreatQuery::MOVES;
+        uint64_t start = StatsTick();
+        SearchStats.threatCalls++;
+        ScanThrough({*known, list, listCount, player, moves, KindOf(query),
+                     moves ? known->minOwnMoves : known->minOwnThreats},
+                    x, y, lines);
+        SearchStats.threatMillis += StatsTick() - start;
+        return;
+    }
     if (query == ThreatQuery::MOVES)
         FindThreatMovesNear(QueryTable(query), list, listCount, player, x, y, lines);
     else
