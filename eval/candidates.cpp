@@ -47,18 +47,33 @@ struct BestSquares {
 static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
     int width = MatchState.width, height = MatchState.height;
     uint32_t inPlay = height >= 32 ? ~0u : (1u << height) - 1;
-    // Each column spread along y first, then the spread columns x - d .. x + d joined.
-    uint32_t spread[MAX_BOARD_SIDE];
-    for (int x = 0; x < width; x++) {
-        uint32_t column = occupied[x], wide = column;
-        for (int j = 1; j <= d && j < MAX_BOARD_SIDE; j++) wide |= column << j | column >> j;
-        spread[x] = wide;
+    if (d < 0) {
+        for (int x = 0; x < width; x++) near[x] = 0;
+        return;
+    }
+    // The columns of x - d .. x + d joined, then spread along y. Distances up to NEAR_PAD read a
+    // zero-padded copy without bound checks.
+    constexpr int NEAR_PAD = 5;
+    if (d <= NEAR_PAD) {
+        uint32_t padded[MAX_BOARD_SIDE + 2 * NEAR_PAD] = {};
+        for (int x = 0; x < width; x++) padded[x + NEAR_PAD] = occupied[x];
+        for (int x = 0; x < width; x++) {
+            const uint32_t* from = padded + NEAR_PAD + x - d;
+            uint32_t columns = 0;
+            for (int i = 0; i <= 2 * d; i++) columns |= from[i];
+            uint32_t wide = columns;
+            for (int j = 1; j <= d; j++) wide |= columns << j | columns >> j;
+            near[x] = wide & inPlay & ~occupied[x];
+        }
+        return;
     }
     for (int x = 0; x < width; x++) {
-        int lo = x - d < 0 ? 0 : x - d, hi = x + d >= width ? width - 1 : x + d;
         uint32_t columns = 0;
-        for (int i = lo; i <= hi; i++) columns |= spread[i];
-        near[x] = columns & inPlay & ~occupied[x];
+        for (int i = x - d; i <= x + d; i++)
+            if (i >= 0 && i < width) columns |= occupied[i];
+        uint32_t spread = columns;
+        for (int j = 1; j <= d && j < MAX_BOARD_SIDE; j++) spread |= columns << j | columns >> j;
+        near[x] = spread & inPlay & ~occupied[x];
     }
 }
 
