@@ -36,9 +36,13 @@ struct BestSquares {
         int64_t key = KeyOf(score, order);
         if (key <= keys[SIZE - 1]) return;
         if (filled < SIZE) filled++;
-        int k = SIZE - 1;
-        for (; k > 0 && keys[k - 1] < key; k--) keys[k] = keys[k - 1];
-        keys[k] = key;
+        // Without a data-dependent loop: entry i takes the one above it when that one is beaten,
+        // the key when only entry i itself is, else stays.
+        for (int i = SIZE - 1; i > 0; i--) {
+            int64_t above = keys[i - 1], here = keys[i];
+            keys[i] = above < key ? above : here < key ? key : here;
+        }
+        if (keys[0] < key) keys[0] = key;
     }
 };
 
