@@ -471,10 +471,25 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
         // often rule out every pattern at once.
         const uint64_t* mayMatch = scan.table.mayMatch[scan.moveMode];
         const uint64_t* mayBeFree = scan.table.mayBeFree;
+        // The keys of the whole reach, read once for the node's queries on this anchor.
+        AnchorLines local;
+        AnchorLines& keys = lines ? *lines : local;
+        if (keys.keyPlayer != scan.player || keys.x != x || keys.y != y) {
+            for (int d = 0; d < 4; d++) {
+                keys.ownKey[d] = TrackedOwnKey(scan.player, d, x, y, ANCHOR_REACH);
+                keys.blockedKey[d] = TrackedBlockedKey(scan.player, d, x, y, ANCHOR_REACH);
+            }
+            keys.x = x;
+            keys.y = y;
+            keys.read = false;
+            keys.keyPlayer = scan.player;
+        }
+        int skip = ANCHOR_REACH - reach;
+        uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
         for (int d = 0; d < 4; d++) {
-            uint32_t own = TrackedOwnKey(scan.player, d, x, y, reach);
+            uint32_t own = (keys.ownKey[d] >> skip) & mask;
             if (mayMatch && !(mayMatch[own / 64] >> (own % 64) & 1)) continue;
-            uint32_t blocked = TrackedBlockedKey(scan.player, d, x, y, reach);
+            uint32_t blocked = (keys.blockedKey[d] >> skip) & mask;
             if (mayBeFree && !(mayBeFree[blocked / 64] >> (blocked % 64) & 1)) continue;
             ScanLineKeyed(scan, x, y, d, own, blocked);
         }
@@ -490,6 +505,7 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
         lines->x = x;
         lines->y = y;
         lines->read = true;
+        lines->keyPlayer = 0;
     }
     uint64_t run = (uint64_t(1) << (2 * (2 * L - 1))) - 1;
     for (int d = 0; d < 4; d++) {

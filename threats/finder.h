@@ -20,6 +20,10 @@ struct AnchorLines {
     bool read = false;
     uint64_t cells[4];  // cell values, two bits a square, from ANCHOR_REACH squares before
     uint64_t on[4];     // the low bit of each of those squares that is on the board
+    // On the search's tracked board: keyPlayer's stones and the blocked squares of the same
+    // squares, one bit a square (TrackedOwnKey and TrackedBlockedKey, eval/tracked_board.h).
+    int keyPlayer = 0;
+    uint32_t ownKey[4], blockedKey[4];
 };
 
 // What the search asks: the player's fives to complete, open fours to make, or moves that make a
