@@ -132,9 +132,10 @@ CompiledTable Compile(const PatternSet& set) {
     return compiled;
 }
 
-// Early-exit bits of the engine's tables, both modes, one pool: the key sizes of the current
-// tables take about 40 KB of it. A table whose bits do not fit simply has no early exit.
-constexpr int MAY_MATCH_POOL_WORDS = 8192;
+// Early-exit bits of the engine's tables, three sets a table, one pool: the tables of today
+// take 11928 words (93 KB) of it, most for the nine-square exact-five fours. A table whose bits do
+// not fit simply has no early exit.
+constexpr int MAY_MATCH_POOL_WORDS = 12288;
 uint64_t mayMatchPool[MAY_MATCH_POOL_WORDS];
 int mayMatchUsed = 0;
 
