@@ -2,9 +2,12 @@
 // square's move score for both players, and the lines the threat finder reads.
 //
 // The search places and takes back its stones with PlaceStone and TakeBack while a TrustedBoard
-// guard is held; the guard brings the copy to the board first. Outside a guard every public
-// query (EvaluatePosition, GenerateCandidates, RankMoves, the threat finders) reads the board
-// afresh, so callers that write Board directly need nothing new.
+// guard is held; the guard brings the copy to the board first. Outside a guard the public
+// queries bring the copy to the board themselves (EvaluatePosition, GenerateCandidates,
+// RankMoves) or read the board (the threat finders), so callers that write Board directly need
+// nothing new. TrackedBoard.FollowsPlacingAndTakingBack (tests/eval/tracked_board_test.cpp)
+// holds the window total, the scores, the candidate lists and the anchored threat queries along
+// random placing and taking back equal to their plain forms read from the board.
 //
 // Layouts (eval/packed_lines.h holds the codings):
 // - scoreLines: the player coding seen from player 1, in the packed-line layout, margins and
@@ -19,7 +22,7 @@
 //   lazily, per player: a stone's neighbours are re-scored for a player only when that player's
 //   scores are asked for (most stones are leaves and are never asked about).
 //
-// Memory: about 50 KB, fixed.
+// Memory: about 52 KB, fixed.
 #pragma once
 
 #include <cstdint>

@@ -36,7 +36,9 @@ void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount);
 
 // The same through the anchor (x, y). Without `lines` the anchor's lines are read for this query
 // alone; the whole-board form above is the plain definition the anchored scan is tested against
-// (FinderProperty.AnchoredScansAreFilteredWholeBoardScans).
+// (FinderProperty.AnchoredScansAreFilteredWholeBoardScans). Within a search (eval/tracked_board.h)
+// the scan reads the search's tracked lines and leaves early by tables built from the patterns;
+// TrackedBoard.FollowsPlacingAndTakingBack holds it equal to the scan of the board.
 void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list, int& listCount,
                   AnchorLines* lines = nullptr);
 
