@@ -50,6 +50,10 @@ struct CompiledTable {
     // Bit p of entry k: pattern p has an "x" at position k, so an anchored scan tries it on the
     // window that holds the anchor at k.
     uint32_t anchoredAt[MAX_PATTERN_LENGTH] = {};
+    // What every pattern that can match with the anchor at k needs (needOwn, needFree): a window
+    // lacking it is passed over without looking at the patterns one by one.
+    uint32_t sharedOwn[2][MAX_PATTERN_LENGTH] = {};
+    uint32_t sharedFree[MAX_PATTERN_LENGTH] = {};
     // Early exits of anchored scans, for finding threats and threat moves; null when not built.
     // Bit k: a window through the anchor may match when the 2 * length - 1 squares around it,
     // anchor in the middle, hold the player's stones where k has its bits (TrackedOwnKey). Only
@@ -129,6 +133,19 @@ CompiledTable Compile(const PatternSet& set) {
     }
     compiled.minOwnThreats = minThreats;
     compiled.minOwnMoves = minMoves;
+    for (int k = 0; k < length; k++) {
+        uint32_t own[2] = {~0u, ~0u}, free = ~0u;
+        for (int p = 0; p < count; p++) {
+            const CompiledPattern& c = compiled.patterns[p];
+            if (c.never || !(compiled.anchoredAt[k] & (1u << p))) continue;
+            own[0] &= c.needOwn[0];
+            own[1] &= c.needOwn[1];
+            free &= c.needFree;
+        }
+        compiled.sharedOwn[0][k] = own[0];
+        compiled.sharedOwn[1][k] = own[1];
+        compiled.sharedFree[k] = free;
+    }
     return compiled;
 }
 
@@ -433,6 +450,9 @@ void ScanLineKeyed(const Scan& scan, int x, int y, int d, uint32_t own, uint32_t
         if (!patterns) continue;
         int start = L - 1 - k;
         uint32_t ownW = (own >> start) & windowMask, blockedW = (blocked >> start) & windowMask;
+        if ((scan.table.sharedOwn[scan.moveMode][k] & ~ownW) |
+            (scan.table.sharedFree[k] & blockedW))
+            continue;
         uint32_t possible = 0;
         for (uint32_t left = patterns; left; left &= left - 1) {
             int p = __builtin_ctz(left);
