@@ -2,10 +2,14 @@
 // (the total node count) that changes whenever any search result changes.
 //
 //   kelo_bench [--depth N] [--positions DIR] [--repeat R] [--expect FILE] [--quiet]
+//   kelo_bench --timed [--positions DIR] [--rule N]
 //
 // Positions are protocol listings (START or RECTSTART, INFO rule, BOARD ... DONE), one per file,
 // searched in file-name order. --expect compares the signature and the checksum of the search
 // lines with a file holding "depth signature checksum" lines and fails on any difference.
+// --timed searches each position as a turn of 1 s and of 5 s would, with the engine's own time
+// management, and prints the last depth each completed; it uses only what the engine has long
+// offered, so that it builds against older commits too.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -108,13 +112,15 @@ void SetRule(int rule) {
     DispatchCommand(noListing);
 }
 
-Result SearchPosition(const Position& position, int depth, const int* ruleOverride) {
+// Without turnMs no time check may fire, however slow the build; with it the search has a turn
+// of that many milliseconds.
+Result SearchPosition(const Position& position, int depth, const int* ruleOverride,
+                      int turnMs = 0) {
     ResetMatch();
     MatchState.width = position.width;
     MatchState.height = position.height;
     SetRule(ruleOverride ? *ruleOverride : position.rule);
-    // No time check may fire, however slow the build.
-    MatchState.timeoutTurn.store(INT32_MAX);
+    MatchState.timeoutTurn.store(turnMs > 0 ? turnMs + 100 : INT32_MAX);
     MatchState.timeLeft.store(INT32_MAX);
     for (const Stone& stone : position.stones)
         if (OnBoard(stone.x, stone.y)) Board[stone.x][stone.y] = stone.who;
@@ -131,10 +137,45 @@ Result SearchPosition(const Position& position, int depth, const int* ruleOverri
             x, y, score};
 }
 
+// The iteration under way and the last one completed, read from the DEBUG lines of a timed turn.
+int startedDepth = 0, completedDepth = 0;
+
+void TimedLine(const char* line) {
+    int depth;
+    if (std::sscanf(line, "DEBUG Depth %d:", &depth) == 1)
+        startedDepth = depth;
+    else if (std::strncmp(line, "DEBUG Nodes:", 12) == 0)
+        completedDepth = startedDepth;
+}
+
+// Per position the last depth completed in a turn of 1 s and of 5 s. An iteration that decides
+// the game prints no node line and ends the turn: its depth is given, marked "*"; "-" is a turn
+// decided without any iteration (a forced answer, a single move).
+int RunTimed(const std::vector<Position>& positions, const int* ruleOverride) {
+    const int TURNS_MS[] = {1000, 5000};
+    SetLineSink(TimedLine);
+    std::printf("%-36s %8s %8s\n", "position", "1 s", "5 s");
+    for (const Position& position : positions) {
+        std::string cells[2];
+        for (int t = 0; t < 2; t++) {
+            startedDepth = completedDepth = 0;
+            Result result = SearchPosition(position, MAX_SEARCH_DEPTH, ruleOverride, TURNS_MS[t]);
+            bool forced = result.score > SCORE_DECISIVE || result.score < -SCORE_DECISIVE;
+            cells[t] = startedDepth == 0 ? std::string("-")
+                       : forced          ? std::to_string(startedDepth) + "*"
+                                         : std::to_string(completedDepth);
+        }
+        std::printf("%-36s %8s %8s\n", position.name.c_str(), cells[0].c_str(), cells[1].c_str());
+        std::fflush(stdout);
+    }
+    SetLineSink(nullptr);
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: kelo_bench [--depth N] [--positions DIR] [--rule N] [--repeat R] "
-                 "[--expect FILE] [--quiet]\n");
+                 "[--expect FILE] [--quiet] [--timed]\n");
     return 2;
 }
 
@@ -142,7 +183,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     int depth = 10, repeat = 1, rule = 0;
-    bool quiet = false, overrideRule = false;
+    bool quiet = false, overrideRule = false, timed = false;
     std::string positionsDir = KELO_BENCH_POSITIONS, expectFile;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -160,6 +201,8 @@ int main(int argc, char** argv) {
             expectFile = argv[++i];
         else if (arg == "--quiet")
             quiet = true;
+        else if (arg == "--timed")
+            timed = true;
         else
             return Usage();
     }
@@ -183,6 +226,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read position %s\n", files[i].string().c_str());
             return 2;
         }
+
+    if (timed) return RunTimed(positions, overrideRule ? &rule : nullptr);
 
     SetLineSink(CaptureLine);
     int64_t signature = 0;

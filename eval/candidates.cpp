@@ -1,6 +1,7 @@
 #include "eval/candidates.h"
 
 #include "eval/packed_lines.h"
+#include "eval/tracked_board.h"
 #include "protocol/match.h"
 #include "search/score.h"
 #include "search/stats.h"
@@ -14,31 +15,66 @@ int HasStoneNear(int x, int y, int d) {
     return 0;
 }
 
-// Puts a square that beats the last entry into its place, then bubbles it up. Swaps only on
-// strictly less, so among equal scores the square offered first keeps the better place.
-static void InsertScored(int32_t* scores, int32_t* outX, int32_t* outY, int size, int& filled,
-                         int32_t s, int x, int y) {
-    if (filled < size) filled++;
-    scores[size - 1] = s;
-    outX[size - 1] = x;
-    outY[size - 1] = y;
-    // The entries above stay sorted, so the pass can stop at the first pair in order.
-    for (int k = size - 2; k >= 0 && scores[k] < scores[k + 1]; k--) {
-        int32_t ts = scores[k], tx = outX[k], ty = outY[k];
-        scores[k] = scores[k + 1];
-        outX[k] = outX[k + 1];
-        outY[k] = outY[k + 1];
-        scores[k + 1] = ts;
-        outX[k + 1] = tx;
-        outY[k + 1] = ty;
+// The best SIZE of the squares offered, best first. A square enters only when it scores strictly
+// more than the last entry, and moves up past every entry scoring strictly less, so among equal
+// scores the square offered first keeps the better place. Score and offer order travel as one key,
+// the order's complement below the score, so that one comparison settles both.
+template <int SIZE>
+struct BestSquares {
+    static constexpr int64_t ORDER_SPAN = int64_t(1) << 32;
+    int64_t keys[SIZE];
+    int filled = 0;
+
+    BestSquares() {
+        for (int64_t& key : keys) key = KeyOf(SCORE_NONE, 0);
     }
-}
+    static int64_t KeyOf(int32_t score, int order) {
+        return int64_t(score) * ORDER_SPAN + (ORDER_SPAN - 1 - order);
+    }
+    static int OrderOf(int64_t key) { return int(ORDER_SPAN - 1 - (key & (ORDER_SPAN - 1))); }
+
+    // Whether the square would enter the list.
+    bool Admits(int32_t score, int order) const { return KeyOf(score, order) > keys[SIZE - 1]; }
+
+    void Offer(int32_t score, int order) {
+        int64_t key = KeyOf(score, order);
+        if (key <= keys[SIZE - 1]) return;
+        if (filled < SIZE) filled++;
+        // Without a data-dependent loop: entry i takes the one above it when that one is beaten,
+        // the key when only entry i itself is, else stays.
+        for (int i = SIZE - 1; i > 0; i--) {
+            int64_t above = keys[i - 1], here = keys[i];
+            keys[i] = above < key ? above : here < key ? key : here;
+        }
+        if (keys[0] < key) keys[0] = key;
+    }
+};
 
 // Bit y of the entry for column x: (x, y) is empty and has a stone within d squares in x and
 // in y, as HasStoneNear tells, for the whole board at once.
 static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
     int width = MatchState.width, height = MatchState.height;
     uint32_t inPlay = height >= 32 ? ~0u : (1u << height) - 1;
+    if (d < 0) {
+        for (int x = 0; x < width; x++) near[x] = 0;
+        return;
+    }
+    // The columns of x - d .. x + d joined, then spread along y. Distances up to NEAR_PAD read a
+    // zero-padded copy without bound checks.
+    constexpr int NEAR_PAD = 5;
+    if (d <= NEAR_PAD) {
+        uint32_t padded[MAX_BOARD_SIDE + 2 * NEAR_PAD] = {};
+        for (int x = 0; x < width; x++) padded[x + NEAR_PAD] = occupied[x];
+        for (int x = 0; x < width; x++) {
+            const uint32_t* from = padded + NEAR_PAD + x - d;
+            uint32_t columns = 0;
+            for (int i = 0; i <= 2 * d; i++) columns |= from[i];
+            uint32_t wide = columns;
+            for (int j = 1; j <= d; j++) wide |= columns << j | columns >> j;
+            near[x] = wide & inPlay & ~occupied[x];
+        }
+        return;
+    }
     for (int x = 0; x < width; x++) {
         uint32_t columns = 0;
         for (int i = x - d; i <= x + d; i++)
@@ -49,36 +85,51 @@ static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
     }
 }
 
-// The near squares into the list, in the order of a scan by x, then y: ties keep the square found
-// first. RESTRICTED (renju black) leaves out forbidden squares; the check is compiled out of
-// every other call.
-template <bool RESTRICTED>
-static void ScoreNearSquares(const PackedLines& packed, const uint32_t* near, int p,
-                             int32_t* scores, int32_t* outX, int32_t* outY, int& filled) {
+// The squares near stones, scanned by x, then y, each offered with its score for p unless
+// skipped: ties keep the square found first. RESTRICTED (renju black) skips the squares p may
+// not play; the check is compiled out of every other call.
+template <bool RESTRICTED, typename ScoreOf>
+int SelectCandidates(int32_t* outX, int32_t* outY, const uint32_t* occupied, int d, int p,
+                     ScoreOf score) {
+    BestSquares<CANDIDATE_COUNT> best;
+    uint32_t near[MAX_BOARD_SIDE];
+    NearSquares(occupied, near, d);
     for (int x = 0; x < MatchState.width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
-            int32_t s = ScorePacked(packed, x, y);
+            int32_t s = score(x, y);
+            int order = SquareIndex(x, y);
             // Only a square that would enter the list is worth the renju check.
-            if (s <= scores[CANDIDATE_COUNT - 1] || (RESTRICTED && IsForbidden(x, y, p))) continue;
-            InsertScored(scores, outX, outY, CANDIDATE_COUNT, filled, s, x, y);
+            if (RESTRICTED && (!best.Admits(s, order) || IsForbidden(x, y, p))) continue;
+            best.Offer(s, order);
         }
+    for (int i = 0; i < best.filled; i++) {
+        int square = best.OrderOf(best.keys[i]);
+        outX[i] = square / MAX_BOARD_SIDE;
+        outY[i] = square % MAX_BOARD_SIDE;
+    }
+    return best.filled;
 }
 
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     SearchStats.genCalls++;
     uint64_t start = StatsTick();
-    int32_t scores[CANDIDATE_COUNT];
-    for (int32_t& s : scores) s = SCORE_NONE;
-    int filled = 0;
-    static PackedLines packed;
-    PackLines(packed, p);
-    uint32_t near[MAX_BOARD_SIDE];
-    NearSquares(packed.occupied, near, d);
-    if (RestrictedPlayer(p))
-        ScoreNearSquares<true>(packed, near, p, scores, outX, outY, filled);
-    else
-        ScoreNearSquares<false>(packed, near, p, scores, outX, outY, filled);
+    int filled;
+    if (p == CELL_OWN || p == CELL_OPP) {
+        // The scores kept up to date on the tracked board: a selection, not a rebuild.
+        TrackIfUntrusted();
+        ApplyScores(p);
+        const int32_t* score = Tracked.score[p - 1];
+        auto scoreOf = [&](int x, int y) { return score[SquareIndex(x, y)]; };
+        filled = RestrictedPlayer(p)
+                     ? SelectCandidates<true>(outX, outY, Tracked.occupied, d, p, scoreOf)
+                     : SelectCandidates<false>(outX, outY, Tracked.occupied, d, p, scoreOf);
+    } else {
+        static PackedLines packed;
+        PackLines(packed, p);
+        filled = SelectCandidates<false>(outX, outY, packed.occupied, d, p,
+                                         [&](int x, int y) { return ScorePacked(packed, x, y); });
+    }
     SearchStats.genMillis += StatsTick() - start;
     return filled;
 }
@@ -86,17 +137,25 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
 int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n) {
     SearchStats.genCalls++;
     uint64_t start = StatsTick();
-    int32_t scores[RANKED_COUNT];
-    for (int32_t& s : scores) s = SCORE_NONE;
-    int filled = 0;
+    BestSquares<RANKED_COUNT> best;
+    bool tracked = p == CELL_OWN || p == CELL_OPP;
+    if (tracked) {
+        TrackIfUntrusted();
+        ApplyScores(p);
+    }
     bool restricted = RestrictedPlayer(p);
     for (int i = 0; i < n; i++) {
         int x = inX[i], y = inY[i];
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
-        int32_t s = ScoreStone(x, y, p);
-        if (s <= scores[RANKED_COUNT - 1] || (restricted && IsForbidden(x, y, p))) continue;
-        InsertScored(scores, outX, outY, RANKED_COUNT, filled, s, x, y);
+        int32_t s = tracked ? TrackedScore(p, x, y) : ScoreStone(x, y, p);
+        if (restricted && (!best.Admits(s, i) || IsForbidden(x, y, p))) continue;
+        best.Offer(s, i);
+    }
+    for (int i = 0; i < best.filled; i++) {
+        int from = best.OrderOf(best.keys[i]);
+        outX[i] = inX[from];
+        outY[i] = inY[from];
     }
     SearchStats.genMillis += StatsTick() - start;
-    return filled;
+    return best.filled;
 }

@@ -7,7 +7,6 @@ namespace {
 // Segment index: the squares -4..-1 and 1..4 around a move, in the player coding. Square i of
 // them sits in slot SegmentSlot(i); the move's own square 0 is left out.
 constexpr int SEGMENT_SIDE_BITS = SQUARE_BITS * WINDOW_REACH;
-constexpr int SEGMENT_INDEX_BITS = 2 * SEGMENT_SIDE_BITS;
 constexpr uint32_t SEGMENT_SIDE_MASK = uint32_t(SquaresMask(WINDOW_REACH));
 constexpr uint32_t SEGMENT_INDEX_MASK = uint32_t(SquaresMask(2 * WINDOW_REACH));
 
@@ -17,42 +16,42 @@ constexpr Holder HolderOf(int code) {
     return code == CODE_OWN ? HOLDER_OWN : code == CODE_OTHER ? HOLDER_OTHER : HOLDER_NEITHER;
 }
 
-// What a move adds to the windows through it along one line, by segment index.
-struct SegmentTable {
-    int32_t gain[1 << SEGMENT_INDEX_BITS];
+}  // namespace
 
-    SegmentTable() {
-        for (uint32_t index = 0; index < (1u << SEGMENT_INDEX_BITS); index++) {
-            int code[SQUARES_AROUND];  // squares -4..4 along the line; the move in the middle
-            for (int i = -WINDOW_REACH; i <= WINDOW_REACH; i++)
-                if (i != 0)
-                    code[i + WINDOW_REACH] =
-                        (index >> (SQUARE_BITS * SegmentSlot(i))) & SQUARE_MASK;
-            code[WINDOW_REACH] = CODE_OWN;
-            // Window k holds squares k - 4 .. k; the move adds its value with the move less its
-            // value with the move's square empty. Windows leaving the board do not count.
-            int32_t sum = 0;
-            for (int k = 0; k < WINDOW_LENGTH; k++) {
-                Holder with[WINDOW_LENGTH];
-                bool off = false;
-                for (int i = 0; i < WINDOW_LENGTH; i++) {
-                    if (code[k + i] == CODE_OFF) off = true;
-                    with[i] = HolderOf(code[k + i]);
-                }
-                if (off) continue;
-                Holder without[WINDOW_LENGTH];
-                for (int i = 0; i < WINDOW_LENGTH; i++) without[i] = with[i];
-                without[WINDOW_REACH - k] = HOLDER_NEITHER;
-                sum += WindowValue(with) - WindowValue(without);
-            }
-            gain[index] = sum;
+// What a move adds to the windows through it along one line, by segment index. Windows are
+// valued once each by their five squares in the player coding, from WindowValue.
+SegmentTable::SegmentTable() {
+    static int32_t value[WINDOW_MASK + 1];
+    static bool leaves[WINDOW_MASK + 1];  // the window leaves the board
+    for (uint32_t window = 0; window <= WINDOW_MASK; window++) {
+        Holder squares[WINDOW_LENGTH];
+        leaves[window] = false;
+        for (int i = 0; i < WINDOW_LENGTH; i++) {
+            int code = (window >> (SQUARE_BITS * i)) & SQUARE_MASK;
+            leaves[window] |= code == CODE_OFF;
+            squares[i] = HolderOf(code);
         }
+        value[window] = WindowValue(squares);
     }
-};
+    for (uint32_t index = 0; index < (1u << SEGMENT_INDEX_BITS); index++) {
+        // Squares -4..4 along the line, the move in the middle. Window k holds squares
+        // k - 4 .. k; the move adds its value with the move less its value with the move's
+        // square empty. Windows leaving the board do not count.
+        uint32_t nine = (index & SEGMENT_SIDE_MASK) | CODE_OWN << SEGMENT_SIDE_BITS |
+                        (index >> SEGMENT_SIDE_BITS) << (SEGMENT_SIDE_BITS + SQUARE_BITS);
+        int32_t sum = 0;
+        for (int k = 0; k < WINDOW_LENGTH; k++) {
+            uint32_t with = (nine >> (SQUARE_BITS * k)) & WINDOW_MASK;
+            if (leaves[with]) continue;
+            uint32_t without =
+                with & ~(uint32_t(SQUARE_MASK) << (SQUARE_BITS * (WINDOW_REACH - k)));
+            sum += value[with] - value[without];
+        }
+        gain[index] = sum;
+    }
+}
 
 const SegmentTable SEGMENTS;
-
-}  // namespace
 
 int32_t ScoreStone(int x, int y, int p) {
     int other = OtherPlayer(p);

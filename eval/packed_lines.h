@@ -111,6 +111,29 @@ struct PackedLines {
     int height;
 };
 
+// A move's segment along one line: squares -4..-1 in bits 0-7, 1..4 in bits 8-15, in the player
+// coding; its gain is what the move adds to the windows through it along that line.
+constexpr int SEGMENT_INDEX_BITS = 2 * SQUARE_BITS * WINDOW_REACH;
+struct SegmentTable {
+    int32_t gain[1 << SEGMENT_INDEX_BITS];
+    SegmentTable();
+};
+extern const SegmentTable SEGMENTS;
+
+// The segment index of the square at `place` of a packed line.
+inline uint32_t SegmentAt(uint64_t line, int place) {
+    constexpr uint32_t side = uint32_t(SquaresMask(WINDOW_REACH));
+    uint32_t before = uint32_t(line >> PlaceShift(place - WINDOW_REACH)) & side;
+    uint32_t after = uint32_t(line >> PlaceShift(place + 1)) & side;
+    return before | after << (SQUARE_BITS * WINDOW_REACH);
+}
+
+// The same squares seen from the other player: own and other swapped, neither and off kept.
+inline uint32_t SwapPlayers(uint32_t codes) {
+    constexpr uint32_t low = uint32_t(0x55555555);
+    return (codes & low) << 1 | (codes >> 1 & low);
+}
+
 // Packs the board as it stands now, coded for player p.
 void PackLines(PackedLines& packed, int p);
 

@@ -197,7 +197,7 @@ static void CommandRectStart(const char* argument) {
 
 // Puts a stone of `who` (a cell value) on an on-board square, or writes the error line a taken
 // square calls for. A winning-line stone is not a move and leaves moveCount alone.
-static void PlaceStone(int x, int y, int32_t who) {
+static void PlaceReceivedStone(int x, int y, int32_t who) {
     if (Board[x][y] != CELL_EMPTY) {
         const char* owner = who == CELL_OWN   ? "my move"
                             : who == CELL_OPP ? "opponents's move"
@@ -223,7 +223,7 @@ static bool PlaceNamedStone(const char* argument, int32_t who, int& x, int& y) {
         WriteLine("ERROR bad coordinates");
         return false;
     }
-    PlaceStone(x, y, who);
+    PlaceReceivedStone(x, y, who);
     return true;
 }
 
@@ -254,7 +254,7 @@ static DispatchResult CommandBoard(std::istream& input) {
         bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, y)) && *rest == ',' &&
                      ParseInt(rest + 1, who) && OnBoard(x, y) && who >= 1 && who <= 3;
         if (!stone) break;
-        PlaceStone(x, y, who);
+        PlaceReceivedStone(x, y, who);
     }
     if (!EqualsIgnoringCase(commandLine, "done"))
         WriteLine("ERROR x,y,who or DONE expected after BOARD");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "eval/evaluate.h"
+#include "eval/tracked_board.h"
 #include "protocol/match.h"
 #include "search/score.h"
 #include "search/stats.h"
@@ -35,6 +36,7 @@ int32_t BackUpScore(int32_t child) {
 int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int ownY, int oppX,
                   int oppY) {
     SearchStats.nodeCount++;
+    TrustedBoard trusted;  // tracks a board written by the caller, once per search
     if (depth <= 0 || currentPly >= MAX_PLY) return EvaluatePosition(p);
     MoveLists& lists = nodeLists[currentPly];
     PlyGuard guard;
@@ -46,9 +48,9 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     ThreatAnswer answer = AnswerThreats(p, scope, lists);
     if (answer.verdict == THREATS_BLOCK) {
         // A forced block costs no depth.
-        Board[answer.x][answer.y] = p;
+        PlaceStone(answer.x, answer.y, p);
         int32_t r = AlphaBeta(q, depth, -beta, -alpha, oppX, oppY, ownX, ownY);
-        Board[answer.x][answer.y] = CELL_EMPTY;
+        TakeBack(answer.x, answer.y);
         return BackUpScore(r);
     }
     if (answer.verdict != THREATS_OPEN) return answer.score;
@@ -61,9 +63,9 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     int32_t best = SCORE_NONE;
     for (int i = 0; i < moves && (i < NODE_MOVES || best < -SCORE_DECISIVE); i++) {
         int mx = lists.movesX[i], my = lists.movesY[i];
-        Board[mx][my] = p;
+        PlaceStone(mx, my, p);
         int32_t r = AlphaBeta(q, childDepth, -beta, -alpha, oppX, oppY, mx, my);
-        Board[mx][my] = CELL_EMPTY;
+        TakeBack(mx, my);
         if (SearchTimeUp()) {
             StopFlag.store(1, std::memory_order_relaxed);
             return 0;

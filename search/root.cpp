@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "eval/tracked_board.h"
 #include "platform/platform.h"
 #include "protocol/command.h"
 #include "protocol/match.h"
@@ -73,9 +74,9 @@ bool SearchIteration(Deepening& run, int depth) {
     int bestX = -1, bestY = -1;
     for (int i = 0; i < run.moves && (i < ROOT_MOVES || best < -SCORE_DECISIVE); i++) {
         int mx = lists.movesX[i], my = lists.movesY[i];
-        Board[mx][my] = CELL_OWN;
+        PlaceStone(mx, my, CELL_OWN);
         int32_t r = AlphaBeta(CELL_OPP, childDepth, SCORE_NONE, -best, -1, -1, mx, my);
-        Board[mx][my] = CELL_EMPTY;
+        TakeBack(mx, my);
         int32_t s = BackUpScore(r);
         WriteLine("DEBUG Move [%d, %d] : %d", mx, my, s);
         if (SearchTimeUp()) {
@@ -166,6 +167,7 @@ int32_t Deepen(Deepening& run, int maxDepth) {
 int32_t SearchRoot(int& x, int& y, int maxDepth) {
     SearchStats = SearchStatsRecord{};
     SearchStats.startTick = TickMs();
+    TrustedBoard trusted;  // the board as the caller wrote it, followed stone by stone from here
     RenjuBlack = BlackOfBoard();
 
     // Forced answers on the whole board decide the move without a search.

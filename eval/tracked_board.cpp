@@ -1,0 +1,329 @@
+#include "eval/tracked_board.h"
+
+#include <cstring>
+
+#include "eval/window.h"
+
+TrackedBoard Tracked;
+bool BoardTrusted = false;
+
+namespace {
+
+// WindowValue for player 1 by the five squares of a window in the player coding seen from
+// player 1; a window holding an off-board square does not count.
+struct EvalWindowTable {
+    int32_t value[WINDOW_MASK + 1];
+
+    EvalWindowTable() {
+        for (uint32_t index = 0; index <= WINDOW_MASK; index++) {
+            Holder squares[WINDOW_LENGTH];
+            bool off = false;
+            for (int i = 0; i < WINDOW_LENGTH; i++) {
+                uint32_t code = (index >> (SQUARE_BITS * i)) & SQUARE_MASK;
+                off |= code == CODE_OFF;
+                squares[i] = code == CODE_OWN     ? HOLDER_OWN
+                             : code == CODE_OTHER ? HOLDER_OTHER
+                                                  : HOLDER_NEITHER;
+            }
+            value[index] = off ? 0 : WindowValue(squares);
+        }
+    }
+};
+
+const EvalWindowTable EVAL_WINDOWS;
+
+// The player coding seen from player 1 of a cell.
+inline uint64_t ScoreCode(int32_t cell) {
+    return cell == CELL_OWN ? CODE_OWN : cell == CELL_OPP ? CODE_OTHER : CODE_NEITHER;
+}
+
+// Place of (x, y) along its line in direction d, in the packed-line layout.
+inline int PlaceOf(int d, int x, int y) { return d == 3 ? x : y; }
+
+// Every line through (x, y) follows its new value v; the scores do not.
+void WriteSquare(int x, int y, int32_t v) {
+    TrackedBoard& t = Tracked;
+    t.cells[x][y] = v;
+    if (v != CELL_EMPTY)
+        t.occupied[x] |= 1u << y;
+    else
+        t.occupied[x] &= ~(1u << y);
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    for (int d = 0; d < 4; d++) {
+        int line = lines.line[d];
+        int shift = PlaceShift(PlaceOf(d, x, y));
+        uint64_t& score = t.scoreLines[d][line];
+        score = (score & ~(SQUARE_MASK << shift)) | ScoreCode(v) << shift;
+        int f = FinderPlace(d, x, y);
+        uint64_t& cell = t.cellLines[d][line];
+        cell = (cell & ~(SQUARE_MASK << 2 * f)) | (uint64_t(v) & SQUARE_MASK) << 2 * f;
+        uint64_t bit = uint64_t(1) << (f + OWN_MARGIN);
+        t.ownLines[0][d][line] &= ~bit;
+        t.ownLines[1][d][line] &= ~bit;
+        if (v == CELL_OWN || v == CELL_OPP) t.ownLines[v - 1][d][line] |= bit;
+    }
+}
+
+inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
+    uint32_t index = SegmentAt(line, place);
+    return pl == 0 ? index : SwapPlayers(index);
+}
+
+// Re-scores for player PL + 1 the squares whose segments hold (x, y). The square itself is
+// re-scored too, which changes nothing: its segments leave it out.
+// With `undo`, the gains replaced are written there in visiting order.
+template <int PL>
+void RescoreFor(int x, int y, int32_t* undo = nullptr) {
+    TrackedBoard& t = Tracked;
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    int32_t* score = t.score[PL];
+    for (int d = 0; d < 4; d++) {
+        int lo = lines.lo[d], hi = lines.hi[d];
+        int step = DIRECTIONS[d].dx * MAX_BOARD_SIDE + DIRECTIONS[d].dy;
+        int square = SquareIndex(x, y) + lo * step;
+        // The nine squares around square lo of the run, lowest first, then sliding by one.
+        uint64_t around =
+            t.scoreLines[d][lines.line[d]] >> PlaceShift(PlaceOf(d, x, y) + lo - WINDOW_REACH);
+        int32_t* gain = t.gain[PL][d];
+        for (int k = lo; k <= hi; k++, square += step, around >>= SQUARE_BITS) {
+            uint32_t nine = uint32_t(around);
+            uint32_t index = (nine & 0xFF) | (nine >> SQUARE_BITS & 0xFF00);
+            if (PL == 1) index = SwapPlayers(index);
+            int32_t g = SEGMENTS.gain[index];
+            if (undo) *undo++ = gain[square];
+            score[square] += g - gain[square];
+            gain[square] = g;
+        }
+    }
+}
+
+// Puts back the gains RescoreFor<PL>(x, y, undo) replaced.
+template <int PL>
+void RestoreFor(int x, int y, const int32_t* undo) {
+    TrackedBoard& t = Tracked;
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    int32_t* score = t.score[PL];
+    for (int d = 0; d < 4; d++) {
+        int lo = lines.lo[d], hi = lines.hi[d];
+        int step = DIRECTIONS[d].dx * MAX_BOARD_SIDE + DIRECTIONS[d].dy;
+        int square = SquareIndex(x, y) + lo * step;
+        int32_t* gain = t.gain[PL][d];
+        for (int k = lo; k <= hi; k++, square += step) {
+            int32_t g = *undo++;
+            score[square] += g - gain[square];
+            gain[square] = g;
+        }
+    }
+}
+
+// The stone's code in the score lines, put in or taken out.
+void ScoreBits(int x, int y, uint64_t code) {
+    TrackedBoard& t = Tracked;
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    for (int d = 0; d < 4; d++) {
+        uint64_t& line = t.scoreLines[d][lines.line[d]];
+        int shift = PlaceShift(PlaceOf(d, x, y));
+        line = (line & ~(SQUARE_MASK << shift)) | code << shift;
+    }
+}
+
+// Re-scores for player PL + 1 around the stones placed since its last scores, one by one, each on
+// the lines as they stood when it was placed, so that what it replaced is exact to put back.
+template <int PL>
+void ApplyScoresFor() {
+    TrackedBoard& t = Tracked;
+    int first = t.applied[PL], end = t.placedCount;
+    if (first == end) return;
+    for (int i = first + 1; i < end; i++) ScoreBits(t.placed[i].x, t.placed[i].y, CODE_NEITHER);
+    for (int i = first; i < end; i++) {
+        int x = t.placed[i].x, y = t.placed[i].y;
+        if (i > first) ScoreBits(x, y, uint64_t(t.cells[x][y]));
+        RescoreFor<PL>(x, y, i < TrackedBoard::LOGGED_STONES ? t.undo[PL][i] : nullptr);
+    }
+    t.applied[PL] = end;
+}
+
+void Rescore(int pl, int x, int y) {
+    if (pl == 0)
+        RescoreFor<0>(x, y);
+    else
+        RescoreFor<1>(x, y);
+}
+
+// Any change of one square, whatever it held: the windows through it are re-counted and both
+// players' scores around it follow. Pending scores must be applied first.
+void SetSquare(int x, int y, int32_t v) {
+    TrackedBoard& t = Tracked;
+    if (t.cells[x][y] == v) return;
+    uint32_t code = uint32_t(ScoreCode(v));
+    for (int d = 0; d < 4; d++) {
+        int line, place;
+        LineOf(d, x, y, t.height, line, place);
+        uint32_t before = SquaresAround(t.scoreLines[d][line], place);
+        constexpr int middle = SQUARE_BITS * WINDOW_REACH;
+        uint32_t now = (before & ~uint32_t(SQUARE_MASK << middle)) | code << middle;
+        for (int k = 0; k < WINDOW_LENGTH; k++)
+            t.evalTotal += EVAL_WINDOWS.value[(now >> (SQUARE_BITS * k)) & WINDOW_MASK] -
+                           EVAL_WINDOWS.value[(before >> (SQUARE_BITS * k)) & WINDOW_MASK];
+    }
+    WriteSquare(x, y, v);
+    Rescore(0, x, y);
+    Rescore(1, x, y);
+}
+
+// The copy of an empty board of the current size, then every stone of the board put in.
+void Rebuild() {
+    TrackedBoard& t = Tracked;
+    t.width = MatchState.width;
+    t.height = MatchState.height;
+    std::memset(t.cells, 0, sizeof t.cells);
+    std::memset(t.occupied, 0, sizeof t.occupied);
+    std::memset(t.cellLines, 0, sizeof t.cellLines);
+    std::memset(t.onLines, 0, sizeof t.onLines);
+    std::memset(t.onBits, 0, sizeof t.onBits);
+    std::memset(t.ownLines, 0, sizeof t.ownLines);
+    std::memset(t.gain, 0, sizeof t.gain);
+    std::memset(t.score, 0, sizeof t.score);
+    for (int x = 0; x < MAX_BOARD_SIDE; x++)
+        for (int y = 0; y < MAX_BOARD_SIDE; y++) {
+            TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+            for (int d = 0; d < 4; d++) {
+                int line, place, lo = -WINDOW_REACH, hi = WINDOW_REACH;
+                LineOf(d, x, y, t.height, line, place);
+                StepRange(x, DIRECTIONS[d].dx, t.width, lo, hi);
+                StepRange(y, DIRECTIONS[d].dy, t.height, lo, hi);
+                lines.line[d] = uint8_t(line);
+                lines.lo[d] = int8_t(lo);
+                lines.hi[d] = int8_t(hi);
+            }
+        }
+    for (auto& lines : t.scoreLines)
+        for (uint64_t& line : lines) line = ~uint64_t(0);
+    for (int d = 0; d < 4; d++)
+        for (int x = 0; x < t.width; x++)
+            for (int y = 0; y < t.height; y++) {
+                int line, place;
+                LineOf(d, x, y, t.height, line, place);
+                t.scoreLines[d][line] &= ~(uint64_t(CODE_OFF) << PlaceShift(place));
+                t.onLines[d][line] |= uint64_t(1) << 2 * FinderPlace(d, x, y);
+                t.onBits[d][line] |= uint64_t(1) << (FinderPlace(d, x, y) + OWN_MARGIN);
+            }
+    for (int x = 0; x < t.width; x++)
+        for (int y = 0; y < t.height; y++)
+            for (int d = 0; d < 4; d++) {
+                int line, place;
+                LineOf(d, x, y, t.height, line, place);
+                for (int pl = 0; pl < 2; pl++) {
+                    int32_t g = SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][line], place)];
+                    t.gain[pl][d][SquareIndex(x, y)] = g;
+                    t.score[pl][SquareIndex(x, y)] += g;
+                }
+            }
+    t.evalTotal = 0;
+    t.placedCount = 0;
+    t.applied[0] = t.applied[1] = 0;
+    for (int x = 0; x < t.width; x++)
+        for (int y = 0; y < t.height; y++)
+            if (Board[x][y] != CELL_EMPTY) SetSquare(x, y, Board[x][y]);
+}
+
+// Every score follows the board and the stones placed are forgotten: for changes that are not
+// the search's own placing and taking back.
+void Unstack() {
+    ApplyScores(CELL_OWN);
+    ApplyScores(CELL_OPP);
+    Tracked.placedCount = 0;
+    Tracked.applied[0] = Tracked.applied[1] = 0;
+}
+
+}  // namespace
+
+void ApplyScores(int p) {
+    if (p == CELL_OWN)
+        ApplyScoresFor<0>();
+    else
+        ApplyScoresFor<1>();
+}
+
+void TrackBoard() {
+    TrackedBoard& t = Tracked;
+    if (t.width != MatchState.width || t.height != MatchState.height) {
+        Rebuild();
+        return;
+    }
+    bool changed = false;
+    for (int x = 0; x < t.width; x++) {
+        if (std::memcmp(t.cells[x], Board[x], sizeof(int32_t) * t.height) == 0) continue;
+        for (int y = 0; y < t.height; y++) {
+            if (t.cells[x][y] == Board[x][y]) continue;
+            if (!changed) Unstack();
+            changed = true;
+            SetSquare(x, y, Board[x][y]);
+        }
+    }
+}
+
+void PlaceStone(int x, int y, int p) {
+    TrackedBoard& t = Tracked;
+    Board[x][y] = p;
+    if ((p != CELL_OWN && p != CELL_OPP) || t.cells[x][y] != CELL_EMPTY) {
+        Unstack();
+        SetSquare(x, y, p);
+        return;
+    }
+    // The window total changes by what the stone adds for p: its score, read from the lines.
+    int pl = p - 1;
+    int32_t change = 0;
+    t.cells[x][y] = p;
+    t.occupied[x] |= 1u << y;
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    for (int d = 0; d < 4; d++) {
+        int line = lines.line[d], place = PlaceOf(d, x, y), f = FinderPlace(d, x, y);
+        uint64_t& score = t.scoreLines[d][line];
+        change += SEGMENTS.gain[SegmentFor(pl, score, place)];
+        score |= uint64_t(p) << PlaceShift(place);
+        t.cellLines[d][line] |= uint64_t(p) << 2 * f;
+        t.ownLines[pl][d][line] |= uint64_t(1) << (f + OWN_MARGIN);
+    }
+    if (pl == 1) change = -change;
+    t.evalTotal += change;
+    t.placed[t.placedCount++] = {int8_t(x), int8_t(y), change};
+}
+
+void TakeBack(int x, int y) {
+    TrackedBoard& t = Tracked;
+    Board[x][y] = CELL_EMPTY;
+    int top = t.placedCount - 1;
+    if (top < 0 || t.placed[top].x != x || t.placed[top].y != y) {
+        Unstack();
+        SetSquare(x, y, CELL_EMPTY);
+        return;
+    }
+    t.placedCount = top;
+    t.evalTotal -= t.placed[top].evalChange;
+    int pl = t.cells[x][y] - 1;
+    t.cells[x][y] = CELL_EMPTY;
+    t.occupied[x] &= ~(1u << y);
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    for (int d = 0; d < 4; d++) {
+        int line = lines.line[d], f = FinderPlace(d, x, y);
+        t.scoreLines[d][line] &= ~(SQUARE_MASK << PlaceShift(PlaceOf(d, x, y)));
+        t.cellLines[d][line] &= ~(SQUARE_MASK << 2 * f);
+        t.ownLines[pl][d][line] &= ~(uint64_t(1) << (f + OWN_MARGIN));
+    }
+    bool logged = top < TrackedBoard::LOGGED_STONES;
+    if (t.applied[0] > top) {
+        if (logged)
+            RestoreFor<0>(x, y, t.undo[0][top]);
+        else
+            RescoreFor<0>(x, y);
+        t.applied[0] = top;
+    }
+    if (t.applied[1] > top) {
+        if (logged)
+            RestoreFor<1>(x, y, t.undo[1][top]);
+        else
+            RescoreFor<1>(x, y);
+        t.applied[1] = top;
+    }
+}

@@ -1,0 +1,148 @@
+// The search's own copy of the board, kept up to date stone by stone: the window total, every
+// square's move score for both players, and the lines the threat finder reads.
+//
+// The search places and takes back its stones with PlaceStone and TakeBack while a TrustedBoard
+// guard is held; the guard brings the copy to the board first. Outside a guard the public
+// queries bring the copy to the board themselves (EvaluatePosition, GenerateCandidates,
+// RankMoves) or read the board (the threat finders), so callers that write Board directly need
+// nothing new. TrackedBoard.FollowsPlacingAndTakingBack (tests/eval/tracked_board_test.cpp)
+// holds the window total, the scores, the candidate lists and the anchored threat queries along
+// random placing and taking back equal to their plain forms read from the board.
+//
+// Layouts (eval/packed_lines.h holds the codings):
+// - scoreLines: the player coding seen from player 1, in the packed-line layout, margins and
+//   squares past the board's end coded off. Player 2's segments are read through SwapPlayers.
+// - cellLines, onLines: the cell coding and the low bit of each square on the board, two bits a
+//   square, no margin, place f at bits 2f. They run in the finder's reading direction
+//   (LINE_STEPS, threats/patterns.h): FinderPlace numbers the squares of a line so.
+// - ownLines, onBits: one bit a square, per player and for the squares on the board, place f at
+//   bit f + OWN_MARGIN, the finder's direction, so that the squares around one read as a key.
+// - gain, score: a square's segment gain per direction, and their sum, for each player whatever
+//   the square holds; ScoreStone equals score on empty squares. Scores follow the stones placed
+//   lazily, per player: a stone's neighbours are re-scored for a player only when that player's
+//   scores are asked for (most stones are leaves and are never asked about).
+//
+// Memory: about 52 KB, fixed.
+#pragma once
+
+#include <cstdint>
+
+#include "eval/packed_lines.h"
+#include "protocol/match.h"
+
+constexpr int OWN_MARGIN = 16;
+constexpr int SQUARE_COUNT = MAX_BOARD_SIDE * MAX_BOARD_SIDE;
+
+// Square (x, y) of the per-square arrays below.
+constexpr int SquareIndex(int x, int y) { return x * MAX_BOARD_SIDE + y; }
+
+struct TrackedBoard {
+    int width = -1, height = -1;
+    int32_t cells[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+    uint32_t occupied[MAX_BOARD_SIDE];  // bit y of entry x: (x, y) holds a stone
+    uint64_t scoreLines[4][PACKED_LINE_COUNT];
+    uint64_t cellLines[4][PACKED_LINE_COUNT];
+    uint64_t onLines[4][PACKED_LINE_COUNT];
+    uint64_t ownLines[2][4][PACKED_LINE_COUNT];
+    uint64_t onBits[4][PACKED_LINE_COUNT];  // as ownLines: the squares on the board
+    int32_t gain[2][4][SQUARE_COUNT];
+    int32_t score[2][SQUARE_COUNT];
+    // Per square and direction, of the current size: its line, and the steps lo..hi of the
+    // nine squares around it that are on the board.
+    struct SquareLines {
+        uint8_t line[4];
+        int8_t lo[4], hi[4];
+    } squareLines[SQUARE_COUNT];
+    int64_t evalTotal = 0;  // window total seen from player 1
+    // Stones the search placed, newest last; applied[i] of them are in player i + 1's scores.
+    struct Placed {
+        int8_t x, y;
+        int32_t evalChange;
+    } placed[MAX_BOARD_SIDE * MAX_BOARD_SIDE];
+    int placedCount = 0;
+    int applied[2] = {0, 0};
+    // The gains a stone's re-scoring replaced, for each player, in the order it visits them, so
+    // that taking the stone back restores them instead of re-scoring. Only the first
+    // LOGGED_STONES stones placed keep them; later ones are re-scored.
+    static constexpr int LOGGED_STONES = 64;
+    static constexpr int NEIGHBOURS = 4 * SQUARES_AROUND;
+    int32_t undo[2][LOGGED_STONES][NEIGHBOURS];
+};
+
+extern TrackedBoard Tracked;
+
+// True while a TrustedBoard guard is held: the copy is the board.
+extern bool BoardTrusted;
+
+// Brings the copy to the board as it stands: squares that differ are applied one by one, a new
+// size rebuilds it. The public queries call it when the board is not trusted.
+void TrackBoard();
+
+inline void TrackIfUntrusted() {
+    if (!BoardTrusted) TrackBoard();
+}
+
+// Held by the search from its start: the first one tracks the board, nested ones cost nothing.
+class TrustedBoard {
+public:
+    TrustedBoard() : owner(!BoardTrusted) {
+        if (owner) {
+            TrackBoard();
+            BoardTrusted = true;
+        }
+    }
+    ~TrustedBoard() {
+        if (owner) BoardTrusted = false;
+    }
+    TrustedBoard(const TrustedBoard&) = delete;
+    TrustedBoard& operator=(const TrustedBoard&) = delete;
+
+private:
+    bool owner;
+};
+
+// Player p's stone on the empty square (x, y), and taking back the last stone placed. Both write
+// Board too. Stones are taken back in the reverse order of their placing.
+void PlaceStone(int x, int y, int p);
+void TakeBack(int x, int y);
+
+// Brings player p's scores up to the stones placed.
+void ApplyScores(int p);
+
+// Player p's move score on (x, y) once ApplyScores(p) has run: ScoreStone on empty squares.
+inline int32_t TrackedScore(int p, int x, int y) { return Tracked.score[p - 1][SquareIndex(x, y)]; }
+
+// Place of (x, y) along its line in direction d, in the finder's reading direction.
+inline int FinderPlace(int d, int x, int y) { return d == 3 ? x : MAX_BOARD_SIDE - 1 - y; }
+
+// The 2 * reach + 1 squares around the on-board square (x, y) in direction d, in the coding with
+// an on-board mask, the first square lowest: what ReadCells (threats/finder.cpp) reads.
+inline void TrackedRun(int d, int x, int y, int reach, uint64_t& cells, uint64_t& on) {
+    int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
+    int start = 2 * (FinderPlace(d, x, y) - reach);
+    uint64_t c = Tracked.cellLines[d][line], o = Tracked.onLines[d][line];
+    uint64_t mask = SquaresMask(2 * reach + 1);
+    if (start >= 0) {
+        cells = (c >> start) & mask;
+        on = (o >> start) & mask;
+    } else {
+        cells = (c << -start) & mask;
+        on = (o << -start) & mask;
+    }
+}
+
+// Bit i: square i of that run holds player's stone.
+inline uint32_t TrackedOwnKey(int player, int d, int x, int y, int reach) {
+    int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
+    uint64_t bits =
+        Tracked.ownLines[player - 1][d][line] >> (FinderPlace(d, x, y) + OWN_MARGIN - reach);
+    return uint32_t(bits) & ((uint32_t(1) << (2 * reach + 1)) - 1);
+}
+
+// Bit i: square i of that run holds the other player's stone or is off the board.
+inline uint32_t TrackedBlockedKey(int player, int d, int x, int y, int reach) {
+    int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
+    uint64_t blocked = Tracked.ownLines[2 - player][d][line] | ~Tracked.onBits[d][line];
+    uint64_t bits = blocked >> (FinderPlace(d, x, y) + OWN_MARGIN - reach);
+    return uint32_t(bits) & ((uint32_t(1) << (2 * reach + 1)) - 1);
+}

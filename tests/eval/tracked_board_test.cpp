@@ -1,0 +1,145 @@
+// The tracked board against the plain forms it replaces, along random placing and taking back
+// with direct board writes and size changes in between.
+#include "eval/tracked_board.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "eval/candidates.h"
+#include "eval/evaluate.h"
+#include "eval/window.h"
+#include "protocol/match.h"
+#include "search/score.h"
+#include "threats/finder.h"
+
+namespace {
+
+int32_t Recount(int p) {
+    int64_t total = 0;
+    for (int x = 0; x < MatchState.width; x++)
+        for (int y = 0; y < MatchState.height; y++)
+            for (const Direction& dir : DIRECTIONS)
+                if (OnBoard(x + 4 * dir.dx, y + 4 * dir.dy))
+                    total += WindowValue(Board, x, y, dir.dx, dir.dy, 1);
+    if (total > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
+    if (total < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;
+    return static_cast<int32_t>(p == 1 ? total : -total);
+}
+
+using Squares = std::vector<std::pair<int, int>>;
+
+// The plain candidate list: squares near stones in x, then y order, stably sorted by ScoreStone.
+Squares PlainCandidates(int p, int d) {
+    std::vector<std::pair<int32_t, std::pair<int, int>>> scored;
+    for (int x = 0; x < MatchState.width; x++)
+        for (int y = 0; y < MatchState.height; y++)
+            if (HasStoneNear(x, y, d)) scored.push_back({ScoreStone(x, y, p), {x, y}});
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    Squares best;
+    for (size_t i = 0; i < scored.size() && i < size_t(CANDIDATE_COUNT); i++)
+        best.push_back(scored[i].second);
+    return best;
+}
+
+Squares Candidates(int p, int d) {
+    int32_t x[CANDIDATE_COUNT], y[CANDIDATE_COUNT];
+    int n = GenerateCandidates(x, y, p, d);
+    Squares out;
+    for (int i = 0; i < n; i++) out.push_back({x[i], y[i]});
+    return out;
+}
+
+// Every anchored query of both players through (x, y), records flattened to numbers.
+std::vector<int32_t> Queries(int x, int y) {
+    std::vector<int32_t> out;
+    static ThreatList list;
+    for (ThreatQuery query : {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES})
+        for (int player = 1; player <= 2; player++) {
+            int count = 0;
+            RunQueryNear(query, player, x, y, list, count);
+            out.push_back(count);
+            for (int i = 0; i < count; i++) {
+                const ThreatRecord& r = list.records[i];
+                out.insert(out.end(), {r.moveX, r.moveY, r.gainX, r.gainY, r.replyCount, r.kind});
+                for (int k = 0; k < r.replyCount; k++)
+                    out.insert(out.end(), {r.replyX[k], r.replyY[k]});
+            }
+        }
+    return out;
+}
+
+TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
+    std::mt19937 random(1515);
+    const int sizes[][2] = {{5, 5}, {9, 13}, {15, 15}, {20, 20}, {20, 6}, {15, 15}};
+    const int32_t rules[] = {0, RULE_EXACT_FIVE, RULE_CARO, RULE_CARO | RULE_EXACT_FIVE};
+    for (const auto& size : sizes) {
+        ClearBoard();
+        MatchState.width = size[0];
+        MatchState.height = size[1];
+        for (int x = 0; x < size[0]; x++)
+            for (int y = 0; y < size[1]; y++) {
+                int r = int(random() % 16);
+                Board[x][y] = r < 2 ? CELL_OWN : r < 4 ? CELL_OPP : r < 5 ? CELL_WIN : CELL_EMPTY;
+            }
+        std::vector<std::pair<int, int>> placed;
+        for (int step = 0; step < 250; step++) {
+            MatchState.rule.store(rules[random() % 4]);
+            int ax = -1, ay = -1;
+            int32_t evalFast;
+            std::vector<int32_t> queriesFast;
+            Squares fast[2];
+            int d = 1 + int(random() % 5);
+            {
+                TrustedBoard trusted;
+                if (!placed.empty() && random() % 5 < 2) {
+                    auto [x, y] = placed.back();
+                    placed.pop_back();
+                    TakeBack(x, y);
+                    ax = x;
+                    ay = y;
+                } else {
+                    int x = int(random() % size[0]), y = int(random() % size[1]);
+                    if (Board[x][y] == CELL_EMPTY) {
+                        PlaceStone(x, y, 1 + int(random() % 2));
+                        placed.push_back({x, y});
+                        ax = x;
+                        ay = y;
+                    }
+                }
+                evalFast = EvaluatePosition(1);
+                for (int p = 1; p <= 2; p++) fast[p - 1] = Candidates(p, d);
+                if (ax >= 0) queriesFast = Queries(ax, ay);
+                for (int p = 1; p <= 2; p++) {
+                    ApplyScores(p);
+                    for (int x = 0; x < size[0]; x++)
+                        for (int y = 0; y < size[1]; y++) {
+                            if (Board[x][y] != CELL_EMPTY) continue;
+                            ASSERT_EQ(TrackedScore(p, x, y), ScoreStone(x, y, p))
+                                << "step " << step << " (" << x << "," << y << ") p" << p;
+                        }
+                }
+            }
+            // The plain forms, read from the board.
+            ASSERT_EQ(evalFast, Recount(1)) << "step " << step;
+            for (int p = 1; p <= 2; p++) {
+                ASSERT_EQ(fast[p - 1], PlainCandidates(p, d)) << "step " << step;
+            }
+            if (ax >= 0) {
+                ASSERT_EQ(queriesFast, Queries(ax, ay)) << "step " << step;
+            }
+            // Now and then a board written directly, which the next search must see.
+            if (random() % 20 == 0) {
+                int x = int(random() % size[0]), y = int(random() % size[1]);
+                Board[x][y] = int32_t(random() % 4);
+            }
+        }
+    }
+    ClearBoard();
+}
+
+}  // namespace
