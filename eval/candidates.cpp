@@ -40,13 +40,9 @@ struct BestSquares {
         int64_t key = KeyOf(score, order);
         if (key <= keys[SIZE - 1]) return;
         if (filled < SIZE) filled++;
-        // Without a data-dependent loop: entry i takes the one above it when that one is beaten,
-        // the key when only entry i itself is, else stays.
-        for (int i = SIZE - 1; i > 0; i--) {
-            int64_t above = keys[i - 1], here = keys[i];
-            keys[i] = above < key ? above : here < key ? key : here;
-        }
-        if (keys[0] < key) keys[0] = key;
+        int i = SIZE - 1;
+        for (; i > 0 && keys[i - 1] < key; i--) keys[i] = keys[i - 1];
+        keys[i] = key;
     }
 };
 
