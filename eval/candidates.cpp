@@ -15,10 +15,11 @@ int HasStoneNear(int x, int y, int d) {
     return 0;
 }
 
-// The best SIZE of the squares offered, best first. A square enters only when it scores strictly
-// more than the last entry, and moves up past every entry scoring strictly less, so among equal
-// scores the square offered first keeps the better place. Score and offer order travel as one key,
-// the order's complement below the score, so that one comparison settles both.
+// The best SIZE of the squares offered, best first. Squares are offered in rising order. A square
+// enters only when it scores strictly more than the last entry, and moves up past every entry
+// scoring strictly less, so among equal scores the square offered first keeps the better place.
+// Score and order travel as one key, the order below the score: against a new square's score
+// shifted up, a key is less exactly when its score is.
 template <int SIZE>
 struct BestSquares {
     static constexpr int64_t ORDER_SPAN = int64_t(1) << 32;
@@ -26,23 +27,21 @@ struct BestSquares {
     int filled = 0;
 
     BestSquares() {
-        for (int64_t& key : keys) key = KeyOf(SCORE_NONE, 0);
+        for (int64_t& key : keys) key = Bar(SCORE_NONE);
     }
-    static int64_t KeyOf(int32_t score, int order) {
-        return int64_t(score) * ORDER_SPAN + (ORDER_SPAN - 1 - order);
-    }
-    static int OrderOf(int64_t key) { return int(ORDER_SPAN - 1 - (key & (ORDER_SPAN - 1))); }
+    static int64_t Bar(int32_t score) { return int64_t(score) * ORDER_SPAN; }
+    static int OrderOf(int64_t key) { return int(key & (ORDER_SPAN - 1)); }
 
     // Whether the square would enter the list.
-    bool Admits(int32_t score, int order) const { return KeyOf(score, order) > keys[SIZE - 1]; }
+    bool Admits(int32_t score) const { return Bar(score) > keys[SIZE - 1]; }
 
     void Offer(int32_t score, int order) {
-        int64_t key = KeyOf(score, order);
-        if (key <= keys[SIZE - 1]) return;
+        int64_t bar = Bar(score);
+        if (bar <= keys[SIZE - 1]) return;
         if (filled < SIZE) filled++;
         int i = SIZE - 1;
-        for (; i > 0 && keys[i - 1] < key; i--) keys[i] = keys[i - 1];
-        keys[i] = key;
+        for (; i > 0 && keys[i - 1] < bar; i--) keys[i] = keys[i - 1];
+        keys[i] = bar + order;
     }
 };
 
@@ -96,7 +95,7 @@ int SelectCandidates(int32_t* outX, int32_t* outY, const uint32_t* occupied, int
             int32_t s = score(x, y);
             int order = SquareIndex(x, y);
             // Only a square that would enter the list is worth the renju check.
-            if (RESTRICTED && (!best.Admits(s, order) || IsForbidden(x, y, p))) continue;
+            if (RESTRICTED && (!best.Admits(s) || IsForbidden(x, y, p))) continue;
             best.Offer(s, order);
         }
     for (int i = 0; i < best.filled; i++) {
@@ -144,7 +143,7 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
         int x = inX[i], y = inY[i];
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
         int32_t s = tracked ? TrackedScore(p, x, y) : ScoreStone(x, y, p);
-        if (restricted && (!best.Admits(s, i) || IsForbidden(x, y, p))) continue;
+        if (restricted && (!best.Admits(s) || IsForbidden(x, y, p))) continue;
         best.Offer(s, i);
     }
     for (int i = 0; i < best.filled; i++) {
