@@ -64,6 +64,11 @@ void WriteSquare(int x, int y, int32_t v) {
     }
 }
 
+constexpr uint64_t EVEN_SQUARE_BITS = 0x5555555555555555ull;
+
+// Where the gains replaced by a re-scoring that is never put back go.
+int32_t unloggedUndo[TrackedBoard::NEIGHBOURS];
+
 inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
     uint32_t index = SegmentAt(line, place);
     return pl == 0 ? index : SwapPlayers(index);
@@ -71,9 +76,9 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
 
 // Re-scores for player PL + 1 the squares whose segments hold (x, y). The square itself is
 // re-scored too, which changes nothing: its segments leave it out.
-// With `undo`, the gains replaced are written there in visiting order.
+// The gains replaced are written to `undo` in visiting order.
 template <int PL>
-void RescoreFor(int x, int y, int32_t* undo = nullptr) {
+void RescoreFor(int x, int y, int32_t* undo) {
     TrackedBoard& t = Tracked;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
     int32_t* score = t.score[PL];
@@ -84,13 +89,14 @@ void RescoreFor(int x, int y, int32_t* undo = nullptr) {
         // The nine squares around square lo of the run, lowest first, then sliding by one.
         uint64_t around =
             t.scoreLines[d][lines.line[d]] >> PlaceShift(PlaceOf(d, x, y) + lo - WINDOW_REACH);
+        // Player 2 reads the whole run swapped: the swap keeps each square in its place.
+        if (PL == 1) around = (around & EVEN_SQUARE_BITS) << 1 | (around >> 1 & EVEN_SQUARE_BITS);
         int32_t* gain = t.gain[PL][d];
         for (int k = lo; k <= hi; k++, square += step, around >>= SQUARE_BITS) {
             uint32_t nine = uint32_t(around);
             uint32_t index = (nine & 0xFF) | (nine >> SQUARE_BITS & 0xFF00);
-            if (PL == 1) index = SwapPlayers(index);
             int32_t g = SEGMENTS.gain[index];
-            if (undo) *undo++ = gain[square];
+            *undo++ = gain[square];
             score[square] += g - gain[square];
             gain[square] = g;
         }
@@ -138,16 +144,16 @@ void ApplyScoresFor() {
     for (int i = first; i < end; i++) {
         int x = t.placed[i].x, y = t.placed[i].y;
         if (i > first) ScoreBits(x, y, uint64_t(t.cells[x][y]));
-        RescoreFor<PL>(x, y, i < TrackedBoard::LOGGED_STONES ? t.undo[PL][i] : nullptr);
+        RescoreFor<PL>(x, y, i < TrackedBoard::LOGGED_STONES ? t.undo[PL][i] : unloggedUndo);
     }
     t.applied[PL] = end;
 }
 
 void Rescore(int pl, int x, int y) {
     if (pl == 0)
-        RescoreFor<0>(x, y);
+        RescoreFor<0>(x, y, unloggedUndo);
     else
-        RescoreFor<1>(x, y);
+        RescoreFor<1>(x, y, unloggedUndo);
 }
 
 // Any change of one square, whatever it held: the windows through it are re-counted and both
@@ -316,14 +322,14 @@ void TakeBack(int x, int y) {
         if (logged)
             RestoreFor<0>(x, y, t.undo[0][top]);
         else
-            RescoreFor<0>(x, y);
+            RescoreFor<0>(x, y, unloggedUndo);
         t.applied[0] = top;
     }
     if (t.applied[1] > top) {
         if (logged)
             RestoreFor<1>(x, y, t.undo[1][top]);
         else
-            RescoreFor<1>(x, y);
+            RescoreFor<1>(x, y, unloggedUndo);
         t.applied[1] = top;
     }
 }
