@@ -401,30 +401,28 @@ void ScanBoard(const Scan& scan) {
     }
     // Only windows holding enough of the player's stones can match: count, for each start square
     // and direction, the stones in its window, and mark the windows that reach enough of them.
-    // The counts are cleared the same way afterwards, so that the next scan finds them at 0.
+    // The counts are cleared afterwards, so that the next scan finds them at 0.
     static uint8_t stones[(MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH) *
                           (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)][4];
     // Bit sy + L of entry sx + L: the window starting at (sx, sy) in direction d has enough.
     uint64_t enough[4][MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH] = {};
-    auto count = [&](bool clear) {
-        for (int x = 0; x < width; x++)
-            for (int y = 0; y < height; y++) {
-                if (Board[x][y] != scan.player) continue;
-                for (int d = 0; d < 4; d++) {
-                    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-                    for (int k = 0; k < L; k++) {
-                        int sx = x - k * dx + L, sy = y - k * dy + L;
-                        uint8_t& n = stones[sx * spanY + sy][d];
-                        if (clear) {
-                            n = 0;
-                        } else if (++n == scan.minOwn) {
-                            enough[d][sx] |= uint64_t(1) << sy;
-                        }
-                    }
-                }
+    // The search's tracked copy tells the squares holding stones without reading every square.
+    bool tracked = BoardTrusted;
+    for (int x = 0; x < width; x++) {
+        uint32_t column = tracked ? Tracked.occupied[x] : (height >= 32 ? ~0u : (1u << height) - 1);
+        for (; column; column &= column - 1) {
+            int y = __builtin_ctz(column);
+            if (Board[x][y] != scan.player) continue;
+            for (int d = 0; d < 4; d++) {
+                int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+                uint8_t* n = &stones[(x + L) * spanY + y + L][d];
+                int step = 4 * (dx * spanY + dy);
+                for (int k = 0; k < L; k++, n -= step)
+                    if (++*n == scan.minOwn)
+                        enough[d][x - k * dx + L] |= uint64_t(1) << (y - k * dy + L);
             }
-    };
-    count(false);
+        }
+    }
     // The same order as a scan of every start x, start y and direction.
     for (int sx = 0; sx < spanX; sx++)
         for (uint64_t any = enough[0][sx] | enough[1][sx] | enough[2][sx] | enough[3][sx]; any;
@@ -437,7 +435,7 @@ void ScanBoard(const Scan& scan) {
                 TryPatterns(scan, w, sx - L, sy - L, d, allPatterns);
             }
         }
-    count(true);
+    std::memset(stones, 0, sizeof(stones[0]) * spanX * spanY);
 }
 
 // The windows through the anchor along one line: the 2L - 1 squares around it, anchor in the
