@@ -408,11 +408,14 @@ void ScanBoard(const Scan& scan) {
     uint64_t enough[4][MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH] = {};
     // The search's tracked copy tells the squares holding stones without reading every square.
     bool tracked = BoardTrusted;
+    int firstX = width, lastX = -1;  // the player's stones' columns
     for (int x = 0; x < width; x++) {
         uint32_t column = tracked ? Tracked.occupied[x] : (height >= 32 ? ~0u : (1u << height) - 1);
         for (; column; column &= column - 1) {
             int y = __builtin_ctz(column);
             if (Board[x][y] != scan.player) continue;
+            firstX = std::min(firstX, x);
+            lastX = x;
             for (int d = 0; d < 4; d++) {
                 int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
                 uint8_t* n = &stones[(x + L) * spanY + y + L][d];
@@ -435,7 +438,10 @@ void ScanBoard(const Scan& scan) {
                 TryPatterns(scan, w, sx - L, sy - L, d, allPatterns);
             }
         }
-    std::memset(stones, 0, sizeof(stones[0]) * spanX * spanY);
+    // A stone's windows start at most L - 1 columns either side of it.
+    if (firstX <= lastX)
+        std::memset(stones[(firstX + 1) * spanY], 0,
+                    sizeof(stones[0]) * (lastX - firstX + 2 * L - 1) * spanY);
 }
 
 // The windows through the anchor along one line: the 2L - 1 squares around it, anchor in the
