@@ -57,6 +57,22 @@ static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
     // The columns of x - d .. x + d joined, then spread along y. Distances up to NEAR_PAD read a
     // zero-padded copy without bound checks.
     constexpr int NEAR_PAD = 5;
+    if (d == 2) {
+        // The search's own distance, unrolled: each column spread along y first, then five
+        // spread columns joined.
+        uint32_t spread[MAX_BOARD_SIDE + 4];
+        spread[0] = spread[1] = spread[width + 2] = spread[width + 3] = 0;
+        for (int x = 0; x < width; x++) {
+            uint32_t c = occupied[x];
+            spread[x + 2] = c | c << 1 | c >> 1 | c << 2 | c >> 2;
+        }
+        for (int x = 0; x < width; x++) {
+            uint32_t wide =
+                spread[x] | spread[x + 1] | spread[x + 2] | spread[x + 3] | spread[x + 4];
+            near[x] = wide & inPlay & ~occupied[x];
+        }
+        return;
+    }
     if (d <= NEAR_PAD) {
         uint32_t padded[MAX_BOARD_SIDE + 2 * NEAR_PAD] = {};
         for (int x = 0; x < width; x++) padded[x + NEAR_PAD] = occupied[x];
