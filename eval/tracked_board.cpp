@@ -74,8 +74,8 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
     return pl == 0 ? index : SwapPlayers(index);
 }
 
-// Re-scores for player PL + 1 the squares whose segments hold (x, y). The square itself is
-// re-scored too, which changes nothing: its segments leave it out.
+// Re-scores for player PL + 1 the squares whose segments hold (x, y). The square itself changes
+// nothing, its segments leaving it out: it is passed over on whole runs.
 // The gains replaced are written to `undo` in visiting order.
 template <int PL>
 void RescoreFor(int x, int y, int32_t* undo) {
@@ -92,14 +92,21 @@ void RescoreFor(int x, int y, int32_t* undo) {
         // Player 2 reads the whole run swapped: the swap keeps each square in its place.
         if (PL == 1) around = (around & EVEN_SQUARE_BITS) << 1 | (around >> 1 & EVEN_SQUARE_BITS);
         int32_t* gain = t.gain[PL][d];
-        for (int k = lo; k <= hi; k++, square += step, around >>= SQUARE_BITS) {
-            uint32_t nine = uint32_t(around);
+        auto rescore = [&](int at, int shift) {
+            uint32_t nine = uint32_t(around >> shift);
             uint32_t index = (nine & 0xFF) | (nine >> SQUARE_BITS & 0xFF00);
             int32_t g = SEGMENTS.gain[index];
-            *undo++ = gain[square];
-            score[square] += g - gain[square];
-            gain[square] = g;
+            *undo++ = gain[at];
+            score[at] += g - gain[at];
+            gain[at] = g;
+        };
+        if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
+            // The whole run on the board, the common case: unrolled, the square itself left out.
+            for (int k = 0; k < SQUARES_AROUND; k++)
+                if (k != WINDOW_REACH) rescore(square + k * step, SQUARE_BITS * k);
+            continue;
         }
+        for (int k = lo; k <= hi; k++, square += step, around >>= SQUARE_BITS) rescore(square, 0);
     }
 }
 
@@ -114,11 +121,17 @@ void RestoreFor(int x, int y, const int32_t* undo) {
         int step = DIRECTIONS[d].dx * MAX_BOARD_SIDE + DIRECTIONS[d].dy;
         int square = SquareIndex(x, y) + lo * step;
         int32_t* gain = t.gain[PL][d];
-        for (int k = lo; k <= hi; k++, square += step) {
+        auto restore = [&](int at) {
             int32_t g = *undo++;
-            score[square] += g - gain[square];
-            gain[square] = g;
+            score[at] += g - gain[at];
+            gain[at] = g;
+        };
+        if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
+            for (int k = 0; k < SQUARES_AROUND; k++)
+                if (k != WINDOW_REACH) restore(square + k * step);
+            continue;
         }
+        for (int k = lo; k <= hi; k++, square += step) restore(square);
     }
 }
 
