@@ -1,6 +1,7 @@
 // The only OS-aware code: one thread, two kinds of event, a millisecond tick and process exit.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct PlatformEvent;
@@ -26,8 +27,11 @@ uint64_t TickMs();
 // Tests replace the tick with a clock of their own; nullptr restores the real one.
 void SetTestClock(uint64_t (*clock)());
 
-// True while a test clock is in place.
-bool TestClockSet();
+// The test clock in place, or nullptr.
+extern std::atomic<uint64_t (*)()> TestClock;
+
+// True while a test clock is in place. Inline: the search's statistics ask it on every call.
+inline bool TestClockSet() { return TestClock.load(std::memory_order_relaxed) != nullptr; }
 
 // Flushes standard output and leaves at once, without static destructors: the think thread
 // may still be searching.

@@ -60,19 +60,17 @@ bool ThreadStart(void (*entry)()) {
     return true;
 }
 
-static std::atomic<uint64_t (*)()> testClock{nullptr};
+std::atomic<uint64_t (*)()> TestClock{nullptr};
 
 uint64_t TickMs() {
-    uint64_t (*clock)() = testClock.load(std::memory_order_relaxed);
+    uint64_t (*clock)() = TestClock.load(std::memory_order_relaxed);
     if (clock) return clock();
     using namespace std::chrono;
     return static_cast<uint64_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void SetTestClock(uint64_t (*clock)()) { testClock.store(clock, std::memory_order_relaxed); }
-
-bool TestClockSet() { return testClock.load(std::memory_order_relaxed) != nullptr; }
+void SetTestClock(uint64_t (*clock)()) { TestClock.store(clock, std::memory_order_relaxed); }
 
 void EndProcess(int code) {
     std::fflush(stdout);

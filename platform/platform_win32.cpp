@@ -49,18 +49,16 @@ bool ThreadStart(void (*entry)()) {
     return true;
 }
 
-static std::atomic<uint64_t (*)()> testClock{nullptr};
+std::atomic<uint64_t (*)()> TestClock{nullptr};
 
 uint64_t TickMs() {
-    uint64_t (*clock)() = testClock.load(std::memory_order_relaxed);
+    uint64_t (*clock)() = TestClock.load(std::memory_order_relaxed);
     if (clock) return clock();
     // GetTickCount wraps after 49 days; the 64-bit tick never does.
     return GetTickCount64();
 }
 
-void SetTestClock(uint64_t (*clock)()) { testClock.store(clock, std::memory_order_relaxed); }
-
-bool TestClockSet() { return testClock.load(std::memory_order_relaxed) != nullptr; }
+void SetTestClock(uint64_t (*clock)()) { TestClock.store(clock, std::memory_order_relaxed); }
 
 void EndProcess(int code) {
     std::fflush(stdout);
