@@ -24,6 +24,7 @@ template <int SIZE>
 struct BestSquares {
     static constexpr int64_t ORDER_SPAN = int64_t(1) << 32;
     int64_t keys[SIZE];
+    int32_t floor = SCORE_NONE;  // the last entry's score: a square must beat it to enter
     int filled = 0;
 
     BestSquares() {
@@ -33,15 +34,16 @@ struct BestSquares {
     static int OrderOf(int64_t key) { return int(key & (ORDER_SPAN - 1)); }
 
     // Whether the square would enter the list.
-    bool Admits(int32_t score) const { return Bar(score) > keys[SIZE - 1]; }
+    bool Admits(int32_t score) const { return score > floor; }
 
     void Offer(int32_t score, int order) {
+        if (score <= floor) return;
         int64_t bar = Bar(score);
-        if (bar <= keys[SIZE - 1]) return;
         if (filled < SIZE) filled++;
         int i = SIZE - 1;
         for (; i > 0 && keys[i - 1] < bar; i--) keys[i] = keys[i - 1];
         keys[i] = bar + order;
+        floor = int32_t(keys[SIZE - 1] >> 32);
     }
 };
 
@@ -105,7 +107,8 @@ int SelectCandidates(int32_t* outX, int32_t* outY, const uint32_t* occupied, int
     BestSquares<CANDIDATE_COUNT> best;
     uint32_t near[MAX_BOARD_SIDE];
     NearSquares(occupied, near, d);
-    for (int x = 0; x < MatchState.width; x++)
+    int width = MatchState.width;
+    for (int x = 0; x < width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
             int32_t s = score(x, y);
