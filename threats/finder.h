@@ -16,6 +16,9 @@
 // a search node shares one per anchor among its threat queries, and drops it before it plays.
 constexpr int ANCHOR_REACH = 8;  // squares on each side: patterns of up to 9 squares
 struct AnchorLines {
+    // Provided, so that a value-initialized one leaves the arrays alone: they are read only once
+    // written for the square in x, y.
+    AnchorLines() {}
     int x = -1, y = -1;
     bool read = false;
     uint64_t cells[4];  // cell values, two bits a square, from ANCHOR_REACH squares before
