@@ -384,6 +384,24 @@ Squares ReadRun(int x, int y, int dx, int dy, int count, int player) {
     return Sets(cells, on, count, player);
 }
 
+// ReadRun along LINE_STEPS[d] on the search's tracked lines, as read from its first square on
+// the board.
+Squares TrackedReadRun(int x, int y, int d, int count, int player) {
+    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+    int lo = 0, hi = count - 1;
+    StepRange(x, dx, MatchState.width, lo, hi);
+    StepRange(y, dy, MatchState.height, lo, hi);
+    if (lo > hi) return Sets(0, 0, count, player);
+    int firstX = x + lo * dx, firstY = y + lo * dy;
+    int line = Tracked.squareLines[SquareIndex(firstX, firstY)].line[d];
+    int start = 2 * (FinderPlace(d, firstX, firstY) - lo);
+    uint64_t c = Tracked.cellLines[d][line], o = Tracked.onLines[d][line];
+    uint64_t mask = SquaresMask(count);
+    uint64_t cells = start >= 0 ? (c >> start) & mask : (c << -start) & mask;
+    uint64_t on = start >= 0 ? (o >> start) & mask : (o << -start) & mask;
+    return Sets(cells, on, count, player);
+}
+
 void ScanBoard(const Scan& scan) {
     int L = scan.table.length;
     int width = MatchState.width, height = MatchState.height;
@@ -433,8 +451,9 @@ void ScanBoard(const Scan& scan) {
             int sy = __builtin_ctzll(any);
             for (int d = 0; d < 4; d++) {
                 if (!(enough[d][sx] >> sy & 1)) continue;
-                Squares w =
-                    ReadRun(sx - L, sy - L, LINE_STEPS[d][0], LINE_STEPS[d][1], L, scan.player);
+                Squares w = tracked ? TrackedReadRun(sx - L, sy - L, d, L, scan.player)
+                                    : ReadRun(sx - L, sy - L, LINE_STEPS[d][0], LINE_STEPS[d][1], L,
+                                              scan.player);
                 TryPatterns(scan, w, sx - L, sy - L, d, allPatterns);
             }
         }
