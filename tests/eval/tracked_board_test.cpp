@@ -54,22 +54,28 @@ Squares Candidates(int p, int d) {
     return out;
 }
 
-// Every anchored query of both players through (x, y), records flattened to numbers.
+// Every query of both players, anchored on (x, y) and on the whole board, records flattened to
+// numbers.
 std::vector<int32_t> Queries(int x, int y) {
     std::vector<int32_t> out;
     static ThreatList list;
     for (ThreatQuery query : {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES})
-        for (int player = 1; player <= 2; player++) {
-            int count = 0;
-            RunQueryNear(query, player, x, y, list, count);
-            out.push_back(count);
-            for (int i = 0; i < count; i++) {
-                const ThreatRecord& r = list.records[i];
-                out.insert(out.end(), {r.moveX, r.moveY, r.gainX, r.gainY, r.replyCount, r.kind});
-                for (int k = 0; k < r.replyCount; k++)
-                    out.insert(out.end(), {r.replyX[k], r.replyY[k]});
+        for (int player = 1; player <= 2; player++)
+            for (bool whole : {false, true}) {
+                int count = 0;
+                if (whole)
+                    RunQuery(query, player, list, count);
+                else
+                    RunQueryNear(query, player, x, y, list, count);
+                out.push_back(count);
+                for (int i = 0; i < count; i++) {
+                    const ThreatRecord& r = list.records[i];
+                    out.insert(out.end(),
+                               {r.moveX, r.moveY, r.gainX, r.gainY, r.replyCount, r.kind});
+                    for (int k = 0; k < r.replyCount; k++)
+                        out.insert(out.end(), {r.replyX[k], r.replyY[k]});
+                }
             }
-        }
     return out;
 }
 
