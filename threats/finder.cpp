@@ -52,6 +52,7 @@ struct CompiledTable {
     // Bit p of entry k: pattern p has an "x" at position k, so an anchored scan tries it on the
     // window that holds the anchor at k.
     uint32_t anchoredAt[MAX_PATTERN_LENGTH] = {};
+    uint32_t anchorPlaces = 0;  // bit k: some pattern is anchored at k
     // What every pattern that can match with the anchor at k needs (needOwn, needFree): a window
     // lacking it is passed over without looking at the patterns one by one.
     uint32_t sharedOwn[2][MAX_PATTERN_LENGTH] = {};
@@ -124,7 +125,10 @@ CompiledTable Compile(const PatternSet& set) {
         }
         for (int l = 0; l < length; l++) {
             uint32_t bit = 1u << (2 * l);
-            if (c.anchor & bit) compiled.anchoredAt[l] |= 1u << p;
+            if (c.anchor & bit) {
+                compiled.anchoredAt[l] |= 1u << p;
+                compiled.anchorPlaces |= 1u << l;
+            }
             if (c.own & bit) c.needOwn[0] |= 1u << l;
             if (c.own & ~c.anchor & bit) c.needOwn[1] |= 1u << l;
             if ((c.own | c.empty) & bit) c.needFree |= 1u << l;
@@ -489,9 +493,10 @@ void ScanLineKeyed(const Scan& scan, int x, int y, int d, uint32_t own, uint32_t
     uint32_t windowMask = (1u << L) - 1;
     bool read = false;
     Squares line;
-    for (int k = L - 1; k >= 0; k--) {
+    for (uint32_t places = scan.table.anchorPlaces; places;) {
+        int k = 31 - __builtin_clz(places);
+        places &= ~(1u << k);
         uint32_t patterns = scan.table.anchoredAt[k];
-        if (!patterns) continue;
         int start = L - 1 - k;
         uint32_t ownW = (own >> start) & windowMask, blockedW = (blocked >> start) & windowMask;
         if ((scan.table.sharedOwn[scan.moveMode][k] & ~ownW) |
