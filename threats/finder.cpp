@@ -605,6 +605,12 @@ void WithTable(const PatternSet& set, Fn fn) {
 
 int KindOf(ThreatQuery query) { return query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE; }
 
+// Whether a scan must leave out what renju forbids to black: threat moves and four-threats of
+// black. Fives need no check: a square that makes exactly five is always allowed.
+bool ChecksForbidden(bool moveMode, int kind, int player) {
+    return (moveMode || kind == THREAT_FOUR) && RestrictedPlayer(player);
+}
+
 // Counts the call and its time in the statistics around one scan. An anchorless near query hands
 // over to the whole-board scan, which counts itself again; the handing call adds no time.
 template <typename Fn>
@@ -621,7 +627,7 @@ void FindThreats(const PatternSet& set, ThreatList& list, int& listCount, int pl
     Counted([&] {
         WithTable(set, [&](const CompiledTable& compiled) {
             ScanBoard({compiled, list, listCount, player, false, kind, compiled.minOwnThreats,
-                       kind == THREAT_FOUR && RestrictedPlayer(player)});
+                       ChecksForbidden(false, kind, player)});
         });
         return true;
     });
@@ -636,7 +642,7 @@ void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, in
         }
         WithTable(set, [&](const CompiledTable& compiled) {
             ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats,
-                         kind == THREAT_FOUR && RestrictedPlayer(player)},
+                         ChecksForbidden(false, kind, player)},
                         x, y, lines);
         });
         return true;
@@ -647,7 +653,7 @@ void FindThreatMoves(const PatternSet& set, ThreatList& list, int& listCount, in
     Counted([&] {
         WithTable(set, [&](const CompiledTable& compiled) {
             ScanBoard({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves,
-                       RestrictedPlayer(player)});
+                       ChecksForbidden(true, THREAT_FIVE, player)});
         });
         return true;
     });
@@ -662,7 +668,7 @@ void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount
         }
         WithTable(set, [&](const CompiledTable& compiled) {
             ScanThrough({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves,
-                         RestrictedPlayer(player)},
+                         ChecksForbidden(true, THREAT_FIVE, player)},
                         x, y, lines);
         });
         return true;
@@ -692,7 +698,7 @@ void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list,
         SearchStats.threatCalls++;
         ScanThrough({*known, list, listCount, player, moves, KindOf(query),
                      moves ? known->minOwnMoves : known->minOwnThreats,
-                     (moves || query == ThreatQuery::FOURS) && RestrictedPlayer(player)},
+                     ChecksForbidden(moves, KindOf(query), player)},
                     x, y, lines);
         SearchStats.threatMillis += StatsTick() - start;
         return;
