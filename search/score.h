@@ -21,7 +21,7 @@ constexpr int FasterWinDepth(int32_t score) { return PliesToWin(score) - 2; }
 // The decided scores the threat checks give without searching.
 constexpr int32_t SCORE_FIVE_NOW = WinIn(1);       // the player completes five
 constexpr int32_t SCORE_OPEN_FOUR_NOW = WinIn(3);  // the player makes an open four
-constexpr int32_t SCORE_TWO_FIVES = LossIn(2);     // two fives of the opponent, no common block
-constexpr int32_t SCORE_TWO_FOURS = LossIn(4);     // open-four threats with no common answer
+constexpr int32_t SCORE_TWO_FIVES = LossIn(2);     // the opponent's fives, no block to play
+constexpr int32_t SCORE_TWO_FOURS = LossIn(4);     // open-four threats, no answer to play
 
 constexpr int MAX_SEARCH_DEPTH = 100;
