@@ -1,3 +1,5 @@
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -65,6 +67,13 @@ std::atomic<uint64_t (*)()> TestClock{nullptr};
 uint64_t TickMs() {
     uint64_t (*clock)() = TestClock.load(std::memory_order_relaxed);
     if (clock) return clock();
+#ifdef CLOCK_MONOTONIC_COARSE
+    // The search reads the tick after every child. The coarse clock ticks every few
+    // milliseconds, as GetTickCount does on Windows, at a fifth of the cost of the exact one.
+    timespec now;
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+        return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+#endif
     using namespace std::chrono;
     return static_cast<uint64_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
