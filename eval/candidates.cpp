@@ -1,5 +1,10 @@
 #include "eval/candidates.h"
 
+#include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "eval/packed_lines.h"
 #include "eval/tracked_board.h"
 #include "protocol/match.h"
@@ -24,11 +29,12 @@ template <int SIZE>
 struct BestSquares {
     static constexpr int64_t ORDER_SPAN = int64_t(1) << 32;
     int64_t keys[SIZE];
-    int32_t floor = SCORE_NONE;  // the last entry's score: a square must beat it to enter
+    int32_t floor;  // the last entry's score: a square must beat it to enter
     int filled = 0;
 
-    BestSquares() {
-        for (int64_t& key : keys) key = Bar(SCORE_NONE);
+    // Only squares scoring more than `least` may enter.
+    explicit BestSquares(int32_t least = SCORE_NONE) : floor(least) {
+        for (int64_t& key : keys) key = Bar(least);
     }
     static int64_t Bar(int32_t score) { return int64_t(score) * ORDER_SPAN; }
     static int OrderOf(int64_t key) { return int(key & (ORDER_SPAN - 1)); }
@@ -44,6 +50,16 @@ struct BestSquares {
         for (; i > 0 && keys[i - 1] < bar; i--) keys[i] = keys[i - 1];
         keys[i] = bar + order;
         floor = int32_t(keys[SIZE - 1] >> 32);
+    }
+
+    // The squares of the list, best first, when orders are square indices; returns how many.
+    int Write(int32_t* outX, int32_t* outY) const {
+        for (int i = 0; i < filled; i++) {
+            int square = OrderOf(keys[i]);
+            outX[i] = square / MAX_BOARD_SIDE;
+            outY[i] = square % MAX_BOARD_SIDE;
+        }
+        return filled;
     }
 };
 
@@ -98,51 +114,131 @@ static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
     }
 }
 
-// The squares near stones, scanned by x, then y, each offered with its score for p unless
-// skipped: ties keep the square found first. RESTRICTED (renju black) skips the squares p may
-// not play; the check is compiled out of every other call.
-template <bool RESTRICTED, typename ScoreOf>
-int SelectCandidates(int32_t* outX, int32_t* outY, const uint32_t* occupied, int d, int p,
-                     ScoreOf score) {
+// Bit y: square y of the column scores more than floor. Most near squares score no more than the
+// list's last entry once it is full; comparing a column at once spares each of them a branch
+// that no predictor can learn.
+static uint32_t ScoresAbove(const int32_t* column, int32_t floor) {
+#ifdef __SSE2__
+    static_assert(MAX_BOARD_SIDE % 4 == 0);
+    __m128i bar = _mm_set1_epi32(floor);
+    uint32_t above = 0;
+    for (int y = 0; y < MAX_BOARD_SIDE; y += 4) {
+        __m128i scores = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + y));
+        int four = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(scores, bar)));
+        above |= uint32_t(four) << y;
+    }
+    return above;
+#else
+    (void)column;
+    (void)floor;
+    return ~0u;
+#endif
+}
+
+// The near squares scored in `score` (one column of MAX_BOARD_SIDE per x), offered by x, then y.
+template <int SIZE>
+static void OfferNearSquares(BestSquares<SIZE>& best, const uint32_t* near, const int32_t* score) {
+    int width = MatchState.width;
+    for (int x = 0; x < width; x++) {
+        if (!near[x]) continue;
+        const int32_t* column = score + SquareIndex(x, 0);
+        for (uint32_t bits = near[x] & ScoresAbove(column, best.floor); bits; bits &= bits - 1) {
+            int y = __builtin_ctz(bits);
+            best.Offer(column[y], SquareIndex(x, y));
+        }
+    }
+}
+
+// How far below a player's last list's last score the next list starts its bar.
+constexpr int32_t HINT_MARGIN = 64;
+
+// The list of a player's next node rarely ends lower than the last one ended, less a margin.
+// Starting the bar there spares the many squares that would enter the list only to be pushed out
+// again. A full list proves the bar harmless: every square it kept out scores below SIZE others.
+// Otherwise the list is chosen again without a bar.
+template <int SIZE>
+static BestSquares<SIZE> BestNearSquares(const uint32_t* near, const int32_t* score,
+                                         int32_t& hint) {
+    BestSquares<SIZE> hinted(hint);
+    OfferNearSquares(hinted, near, score);
+    if (hinted.filled == SIZE) {
+        hint = std::max(SCORE_NONE, hinted.floor - HINT_MARGIN);
+        return hinted;
+    }
+    BestSquares<SIZE> best;
+    OfferNearSquares(best, near, score);
+    hint = best.filled == SIZE ? std::max(SCORE_NONE, best.floor - HINT_MARGIN) : SCORE_NONE;
+    return best;
+}
+
+// Per player: where the next list's bar starts.
+static int32_t CandidateHint[2] = {SCORE_NONE, SCORE_NONE};
+static int32_t PoolHint[2] = {SCORE_NONE, SCORE_NONE};
+
+// How many of the best squares renju black's list takes before it asks which are forbidden.
+constexpr int RESTRICTED_POOL = 2 * CANDIDATE_COUNT;
+
+// The candidates of a player renju restricts: the best squares of all, then the first
+// CANDIDATE_COUNT of them black may play. Judging every square that would enter the list cost
+// four times as many forbidden checks. Only when the pool runs short of allowed squares while
+// squares were left out of it is the whole list judged square by square.
+static int SelectRestricted(int32_t* outX, int32_t* outY, const uint32_t* near,
+                            const int32_t* score, int p) {
+    BestSquares<RESTRICTED_POOL> pool =
+        BestNearSquares<RESTRICTED_POOL>(near, score, PoolHint[p - 1]);
+    int filled = 0;
+    for (int i = 0; i < pool.filled && filled < CANDIDATE_COUNT; i++) {
+        int square = pool.OrderOf(pool.keys[i]);
+        int x = square / MAX_BOARD_SIDE, y = square % MAX_BOARD_SIDE;
+        if (IsForbidden(x, y, p)) continue;
+        outX[filled] = x;
+        outY[filled] = y;
+        filled++;
+    }
+    if (filled == CANDIDATE_COUNT || pool.filled < RESTRICTED_POOL) return filled;
+
     BestSquares<CANDIDATE_COUNT> best;
-    uint32_t near[MAX_BOARD_SIDE];
-    NearSquares(occupied, near, d);
     int width = MatchState.width;
     for (int x = 0; x < width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
-            int32_t s = score(x, y);
             int order = SquareIndex(x, y);
+            int32_t s = score[order];
             // Only a square that would enter the list is worth the renju check.
-            if (RESTRICTED && (!best.Admits(s) || IsForbidden(x, y, p))) continue;
+            if (!best.Admits(s) || IsForbidden(x, y, p)) continue;
             best.Offer(s, order);
         }
-    for (int i = 0; i < best.filled; i++) {
-        int square = best.OrderOf(best.keys[i]);
-        outX[i] = square / MAX_BOARD_SIDE;
-        outY[i] = square % MAX_BOARD_SIDE;
-    }
-    return best.filled;
+    return best.Write(outX, outY);
 }
 
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     SearchStats.genCalls++;
     uint64_t start = StatsTick();
     int filled;
+    uint32_t near[MAX_BOARD_SIDE];
     if (p == CELL_OWN || p == CELL_OPP) {
         // The scores kept up to date on the tracked board: a selection, not a rebuild.
         TrackIfUntrusted();
         ApplyScores(p);
         const int32_t* score = Tracked.score[p - 1];
-        auto scoreOf = [&](int x, int y) { return score[SquareIndex(x, y)]; };
-        filled = RestrictedPlayer(p)
-                     ? SelectCandidates<true>(outX, outY, Tracked.occupied, d, p, scoreOf)
-                     : SelectCandidates<false>(outX, outY, Tracked.occupied, d, p, scoreOf);
+        NearSquares(Tracked.occupied, near, d);
+        if (RestrictedPlayer(p)) {
+            filled = SelectRestricted(outX, outY, near, score, p);
+        } else {
+            filled = BestNearSquares<CANDIDATE_COUNT>(near, score, CandidateHint[p - 1])
+                         .Write(outX, outY);
+        }
     } else {
         static PackedLines packed;
         PackLines(packed, p);
-        filled = SelectCandidates<false>(outX, outY, packed.occupied, d, p,
-                                         [&](int x, int y) { return ScorePacked(packed, x, y); });
+        NearSquares(packed.occupied, near, d);
+        BestSquares<CANDIDATE_COUNT> best;
+        for (int x = 0; x < MatchState.width; x++)
+            for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
+                int y = __builtin_ctz(bits);
+                best.Offer(ScorePacked(packed, x, y), SquareIndex(x, y));
+            }
+        filled = best.Write(outX, outY);
     }
     SearchStats.genMillis += StatsTick() - start;
     return filled;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -127,34 +128,63 @@ TEST_F(RenjuSearch, TheColourFollowsTheStoneCount) {
 
 // The candidates are the best of the squares black may play, in the order a stable sort by score
 // gives: forbidden squares are left out, not ranked lower.
+void ExpectBestAllowedFirst(const std::string& name, int size, int distance) {
+    std::vector<std::tuple<int32_t, int, int>> allowed;
+    for (int x = 0; x < size; x++)
+        for (int y = 0; y < size; y++)
+            if (HasStoneNear(x, y, distance) && !IsForbiddenPlain(x, y, CELL_OWN))
+                allowed.emplace_back(ScoreStone(x, y, CELL_OWN), x, y);
+    std::stable_sort(allowed.begin(), allowed.end(),
+                     [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+    int32_t outX[CANDIDATE_COUNT], outY[CANDIDATE_COUNT];
+    int n = GenerateCandidates(outX, outY, CELL_OWN, distance);
+    ASSERT_EQ(n, std::min<int>(CANDIDATE_COUNT, int(allowed.size()))) << name;
+    for (int i = 0; i < n; i++) {
+        EXPECT_EQ(outX[i], std::get<1>(allowed[i])) << name << " entry " << i;
+        EXPECT_EQ(outY[i], std::get<2>(allowed[i])) << name << " entry " << i;
+    }
+    // White is never restricted.
+    EXPECT_GT(GenerateCandidates(outX, outY, CELL_OPP, distance), 0) << name;
+}
+
 TEST_F(RenjuSearch, CandidatesLeaveOutForbiddenSquaresOnTheJudgesPositions) {
     MatchState.rule = 4;
     int checked = 0;
     for (const RenjuPosition& position : LoadRenjuPositions()) {
         SetBoardFromPosition(position, CELL_OWN);
         RenjuBlack = CELL_OWN;
-        for (int distance : {2, 5}) {
-            std::vector<std::tuple<int32_t, int, int>> allowed;
-            for (int x = 0; x < position.size; x++)
-                for (int y = 0; y < position.size; y++)
-                    if (HasStoneNear(x, y, distance) && !IsForbiddenPlain(x, y, CELL_OWN))
-                        allowed.emplace_back(ScoreStone(x, y, CELL_OWN), x, y);
-            std::stable_sort(allowed.begin(), allowed.end(), [](const auto& a, const auto& b) {
-                return std::get<0>(a) > std::get<0>(b);
-            });
-            int32_t outX[CANDIDATE_COUNT], outY[CANDIDATE_COUNT];
-            int n = GenerateCandidates(outX, outY, CELL_OWN, distance);
-            ASSERT_EQ(n, std::min<int>(CANDIDATE_COUNT, int(allowed.size()))) << position.name;
-            for (int i = 0; i < n; i++) {
-                EXPECT_EQ(outX[i], std::get<1>(allowed[i])) << position.name << " entry " << i;
-                EXPECT_EQ(outY[i], std::get<2>(allowed[i])) << position.name << " entry " << i;
-            }
-            // White is never restricted.
-            EXPECT_GT(GenerateCandidates(outX, outY, CELL_OPP, distance), 0) << position.name;
-        }
+        for (int distance : {2, 5}) ExpectBestAllowedFirst(position.name, position.size, distance);
         checked += !position.forbidden.empty();
     }
     EXPECT_GT(checked, 50);  // most positions hold forbidden squares near the stones
+}
+
+// Fourteen of black's twenty best squares near the stones are forbidden: the list must reach
+// past them. White's stones only make the count even.
+// clang-format off
+const char* const MOSTLY_FORBIDDEN =
+    ". . x . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . x . . x . . . . . . . . ."
+    ". x . x . x . x . . . . . . ."
+    ". . . . . . x . x . . . . . ."
+    ". . . x . . . . . . . . . . ."
+    ". . . . . . . x . x . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    "o o . o o . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    "o o . o o . o o . o o . o o .";
+// clang-format on
+
+TEST_F(RenjuSearch, CandidatesReachPastManyForbiddenSquares) {
+    MatchState.rule = 4;
+    SetBoardFromText(15, 15, MOSTLY_FORBIDDEN);
+    RenjuBlack = CELL_OWN;
+    ExpectBestAllowedFirst("mostly forbidden", 15, 2);
 }
 
 }  // namespace
