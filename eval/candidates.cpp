@@ -175,8 +175,9 @@ static BestSquares<SIZE> BestNearSquares(const uint32_t* near, const int32_t* sc
 static int32_t CandidateHint[2] = {SCORE_NONE, SCORE_NONE};
 static int32_t PoolHint[2] = {SCORE_NONE, SCORE_NONE};
 
-// How many of the best squares renju black's list takes before it asks which are forbidden.
-constexpr int RESTRICTED_POOL = 2 * CANDIDATE_COUNT;
+// How many of the best squares renju black's list takes before it asks which are forbidden: few
+// of the best are, and a larger pool costs more in entries pushed out than it saves in rescans.
+constexpr int RESTRICTED_POOL = CANDIDATE_COUNT + 2;
 
 // The candidates of a player renju restricts: the best squares of all, then the first
 // CANDIDATE_COUNT of them black may play. Judging every square that would enter the list cost
