@@ -4,14 +4,32 @@
 #include "search/score.h"
 #include "search/stats.h"
 
-int32_t EvaluatePosition(int p) {
-    SearchStats.evalCalls++;
-    uint64_t start = StatsTick();
-    // The total follows every stone the search places; a board written otherwise is tracked here.
-    TrackIfUntrusted();
-    SearchStats.evalMillis += StatsTick() - start;
-    int64_t s = Tracked.evalTotal;
+namespace {
+
+// The evaluation for p of a window total seen from player 1.
+int32_t FromTotal(int p, int64_t s) {
     if (s > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
     if (s < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;
     return static_cast<int32_t>(p == 1 ? s : -s);
+}
+
+// Counts the call and tracks a board written otherwise: the total follows every stone the
+// search places.
+void StartEvaluation() {
+    SearchStats.evalCalls++;
+    uint64_t start = StatsTick();
+    TrackIfUntrusted();
+    SearchStats.evalMillis += StatsTick() - start;
+}
+
+}  // namespace
+
+int32_t EvaluatePosition(int p) {
+    StartEvaluation();
+    return FromTotal(p, Tracked.evalTotal);
+}
+
+int32_t EvaluateWithStone(int p, int x, int y, int stone) {
+    StartEvaluation();
+    return FromTotal(p, Tracked.evalTotal + PlacementChange(x, y, stone));
 }

@@ -9,3 +9,8 @@
 // search's own placing and taking back, by TrackedBoard.FollowsPlacingAndTakingBack
 // (tests/eval/tracked_board_test.cpp).
 int32_t EvaluatePosition(int p);
+
+// EvaluatePosition(p) of the board with `stone`'s stone (CELL_OWN or CELL_OPP) on the empty
+// square (x, y), which stays empty: a leaf of the search, with no stone placed and taken back.
+// Held equal to placing the stone and evaluating by TrackedBoard.FollowsPlacingAndTakingBack.
+int32_t EvaluateWithStone(int p, int x, int y, int stone);

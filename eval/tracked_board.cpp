@@ -282,6 +282,16 @@ void TrackBoard() {
     }
 }
 
+int32_t PlacementChange(int x, int y, int p) {
+    const TrackedBoard& t = Tracked;
+    int pl = p - 1;
+    int32_t change = 0;
+    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    for (int d = 0; d < 4; d++)
+        change += SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], PlaceOf(d, x, y))];
+    return pl == 1 ? -change : change;
+}
+
 void PlaceStone(int x, int y, int p) {
     TrackedBoard& t = Tracked;
     Board[x][y] = p;

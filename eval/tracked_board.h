@@ -106,6 +106,10 @@ private:
 void PlaceStone(int x, int y, int p);
 void TakeBack(int x, int y);
 
+// What player p's stone on the empty square (x, y) would add to the window total seen from
+// player 1, p being CELL_OWN or CELL_OPP: the change PlaceStone makes, without making it.
+int32_t PlacementChange(int x, int y, int p);
+
 // Brings player p's scores up to the stones placed.
 void ApplyScores(int p);
 

@@ -63,9 +63,16 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     int32_t best = SCORE_NONE;
     for (int i = 0; i < moves && (i < NODE_MOVES || best < -SCORE_DECISIVE); i++) {
         int mx = lists.movesX[i], my = lists.movesY[i];
-        PlaceStone(mx, my, p);
-        int32_t r = AlphaBeta(q, childDepth, -beta, -alpha, oppX, oppY, mx, my);
-        TakeBack(mx, my);
+        int32_t r;
+        if (childDepth <= 0 || currentPly >= MAX_PLY) {
+            // A leaf child counts itself and evaluates; the stone need not be placed for that.
+            SearchStats.nodeCount++;
+            r = EvaluateWithStone(q, mx, my, p);
+        } else {
+            PlaceStone(mx, my, p);
+            r = AlphaBeta(q, childDepth, -beta, -alpha, oppX, oppY, mx, my);
+            TakeBack(mx, my);
+        }
         if (SearchTimeUp()) {
             StopFlag.store(1, std::memory_order_relaxed);
             return 0;

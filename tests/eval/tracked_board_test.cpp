@@ -96,7 +96,8 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
         for (int step = 0; step < 250; step++) {
             MatchState.rule.store(rules[random() % 4]);
             int ax = -1, ay = -1;
-            int32_t evalFast;
+            int32_t evalFast, evalWith = 0;
+            int withX, withY, withStone = 1 + int(random() % 2), withFor = 1 + int(random() % 2);
             std::vector<int32_t> queriesFast;
             Squares fast[2];
             int d = 1 + int(random() % 5);
@@ -118,6 +119,11 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
                     }
                 }
                 evalFast = EvaluatePosition(1);
+                // A leaf's evaluation with a stone that is never placed.
+                withX = int(random() % size[0]);
+                withY = int(random() % size[1]);
+                if (Board[withX][withY] == CELL_EMPTY)
+                    evalWith = EvaluateWithStone(withFor, withX, withY, withStone);
                 for (int p = 1; p <= 2; p++) fast[p - 1] = Candidates(p, d);
                 if (ax >= 0) queriesFast = Queries(ax, ay);
                 for (int p = 1; p <= 2; p++) {
@@ -132,6 +138,11 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
             }
             // The plain forms, read from the board.
             ASSERT_EQ(evalFast, Recount(1)) << "step " << step;
+            if (Board[withX][withY] == CELL_EMPTY) {
+                Board[withX][withY] = withStone;
+                ASSERT_EQ(evalWith, Recount(withFor)) << "step " << step << " with a stone";
+                Board[withX][withY] = CELL_EMPTY;
+            }
             for (int p = 1; p <= 2; p++) {
                 ASSERT_EQ(fast[p - 1], PlainCandidates(p, d)) << "step " << step;
             }
