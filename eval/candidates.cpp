@@ -129,9 +129,9 @@ static uint32_t ScoresAbove(const int32_t* column, int32_t floor) {
     }
     return above;
 #else
-    (void)column;
-    (void)floor;
-    return ~0u;
+    uint32_t above = 0;
+    for (int y = 0; y < MAX_BOARD_SIDE; y++) above |= uint32_t(column[y] > floor) << y;
+    return above;
 #endif
 }
 
@@ -243,6 +243,26 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     }
     SearchStats.genMillis += StatsTick() - start;
     return filled;
+}
+
+int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d) {
+    if ((p != CELL_OWN && p != CELL_OPP) || RestrictedPlayer(p))
+        return GenerateCandidates(outX, outY, p, d);
+    SearchStats.genCalls++;
+    uint64_t start = StatsTick();
+    TrackIfUntrusted();
+    ApplyScores(p);
+    const int32_t* score = Tracked.score[p - 1];
+    uint32_t near[MAX_BOARD_SIDE];
+    NearSquares(Tracked.occupied, near, d);
+    int count = 0;
+    for (int x = 0; x < MatchState.width; x++)
+        count += __builtin_popcount(near[x] & ScoresAbove(score + SquareIndex(x, 0), SCORE_NONE));
+    BestSquares<1> best;
+    OfferNearSquares(best, near, score);
+    best.Write(outX, outY);
+    SearchStats.genMillis += StatsTick() - start;
+    return std::min(count, CANDIDATE_COUNT);
 }
 
 int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n) {

@@ -18,6 +18,11 @@ int HasStoneNear(int x, int y, int d);
 // (tests/eval/candidates_test.cpp).
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d);
 
+// The first entry GenerateCandidates would write, and the count it would return, without
+// ordering the rest: for a node whose moves are judged by their first. Held equal to it by
+// CandidateLists.MatchAStableSortOnRandomBoards.
+int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d);
+
 // The best RANKED_COUNT of the n given squares for player p, best first; taken squares are
 // skipped. Returns how many entries were filled.
 int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n);

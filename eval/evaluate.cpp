@@ -33,3 +33,5 @@ int32_t EvaluateWithStone(int p, int x, int y, int stone) {
     StartEvaluation();
     return FromTotal(p, Tracked.evalTotal + PlacementChange(x, y, stone));
 }
+
+void CountEvaluation() { StartEvaluation(); }

@@ -14,3 +14,6 @@ int32_t EvaluatePosition(int p);
 // square (x, y), which stays empty: a leaf of the search, with no stone placed and taken back.
 // Held equal to placing the stone and evaluating by TrackedBoard.FollowsPlacingAndTakingBack.
 int32_t EvaluateWithStone(int p, int x, int y, int stone);
+
+// Counts an evaluation whose value the caller already knows, as EvaluatePosition would.
+void CountEvaluation();

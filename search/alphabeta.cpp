@@ -24,6 +24,11 @@ struct PlyGuard {
     ~PlyGuard() { currentPly--; }
 };
 
+int32_t StopSearch() {
+    StopFlag.store(1, std::memory_order_relaxed);
+    return 0;
+}
+
 }  // namespace
 
 int32_t BackUpScore(int32_t child) {
@@ -32,6 +37,34 @@ int32_t BackUpScore(int32_t child) {
     if (score < -SCORE_DECISIVE) score += 1;
     return score;
 }
+
+namespace {
+
+// The children of a node one ply above the leaves. A child's value is the window total its stone
+// makes; a stone adds its move score, and the moves come ordered by that score, so the values
+// fall along the list and the first child decides the node. The rest can neither raise alpha nor
+// cut off: they are only counted, with the clock read after each, as the loop over them would.
+int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, int x, int y, int moves) {
+    SearchStats.nodeCount++;
+    int32_t r = EvaluateWithStone(OtherPlayer(p), x, y, p);
+    if (SearchTimeUp()) return StopSearch();
+    int32_t best = BackUpScore(r);
+    if (std::max(alpha, best) >= beta) {
+        SearchStats.cutoffCount++;
+        return best;
+    }
+    // A win at the leaves: only a faster one could beat it.
+    if (best > SCORE_DECISIVE && FasterWinDepth(best) < 0) return best;
+    int visited = best < -SCORE_DECISIVE ? moves : std::min(moves, NODE_MOVES);
+    for (int i = 1; i < visited; i++) {
+        SearchStats.nodeCount++;
+        CountEvaluation();
+        if (SearchTimeUp()) return StopSearch();
+    }
+    return best;
+}
+
+}  // namespace
 
 int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int ownY, int oppX,
                   int oppY) {
@@ -55,9 +88,12 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     }
     if (answer.verdict != THREATS_OPEN) return answer.score;
 
-    int moves = BuildMoveList(p, scope, lists, NODE_DISTANCE);
+    bool leafChildren = depth == 1;
+    int moves = BuildMoveList(p, scope, lists, NODE_DISTANCE, leafChildren);
     if (moves < 0) return SCORE_TWO_FOURS;
     if (moves == 0) return SCORE_NONE;
+    if (leafChildren)
+        return SearchLeafChildren(p, alpha, beta, lists.movesX[0], lists.movesY[0], moves);
 
     int childDepth = depth - 1;
     int32_t best = SCORE_NONE;
@@ -73,10 +109,7 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
             r = AlphaBeta(q, childDepth, -beta, -alpha, oppX, oppY, mx, my);
             TakeBack(mx, my);
         }
-        if (SearchTimeUp()) {
-            StopFlag.store(1, std::memory_order_relaxed);
-            return 0;
-        }
+        if (SearchTimeUp()) return StopSearch();
         int32_t s = BackUpScore(r);
         alpha = std::max(alpha, s);
         best = std::max(best, s);

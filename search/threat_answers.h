@@ -51,4 +51,7 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists);
 // `distance` of a stone. Returns the count, or -1 when the threats have no answer p may play and
 // p has no threat of its own: lost, with lists.threats.records[0] naming a square that answers
 // one of them.
-int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance);
+// With `firstOnly`, candidates are not ordered past the first: only movesX/Y[0] is sure, the
+// count is the same.
+int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance,
+                  bool firstOnly = false);

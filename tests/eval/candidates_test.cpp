@@ -220,6 +220,11 @@ TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
             ASSERT_EQ(n, int(expected.size())) << before;
             EXPECT_EQ(out.First(n), expected) << before;
             EXPECT_TRUE(out.UnwrittenFrom(n));
+            Output first;
+            ASSERT_EQ(GenerateBestCandidate(first.x, first.y, p, d), n) << before;
+            if (n > 0) {
+                EXPECT_EQ(first.First(1), out.First(1)) << before;
+            }
 
             // Any squares at all, taken ones and repeats included.
             std::vector<Square> input, free;

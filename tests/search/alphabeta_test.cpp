@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
+#include "eval/tracked_board.h"
 #include "search/score.h"
+#include "search/threat_answers.h"
 #include "search/time_limit.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
@@ -352,6 +357,104 @@ TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
             EXPECT_EQ(StopFlag, 0) << label;
         }
     }
+}
+
+// A node one ply above the leaves as the move loop runs it: every child placed and evaluated.
+// False when the threat checks decide the node or leave no move.
+bool PlainLeafParent(int p, int32_t alpha, int32_t beta, int ownX, int ownY, int oppX, int oppY,
+                     int32_t& score) {
+    static MoveLists lists;
+    TrustedBoard trusted;
+    SearchStats.nodeCount++;
+    ThreatScope scope = NodeScope(ownX, ownY, oppX, oppY);
+    if (AnswerThreats(p, scope, lists).verdict != THREATS_OPEN) return false;
+    int moves = BuildMoveList(p, scope, lists, 2);
+    if (moves <= 0) return false;
+    score = SCORE_NONE;
+    for (int i = 0; i < moves && (i < 5 || score < -SCORE_DECISIVE); i++) {
+        PlaceStone(lists.movesX[i], lists.movesY[i], p);
+        SearchStats.nodeCount++;
+        int32_t r = EvaluatePosition(OtherPlayer(p));
+        TakeBack(lists.movesX[i], lists.movesY[i]);
+        if (SearchTimeUp()) {
+            StopFlag = 1;
+            score = 0;
+            return true;
+        }
+        int32_t s = BackUpScore(r);
+        alpha = std::max(alpha, s);
+        score = std::max(score, s);
+        if (alpha >= beta) {
+            SearchStats.cutoffCount++;
+            break;
+        }
+        if (s > SCORE_DECISIVE && FasterWinDepth(s) < 0) break;
+    }
+    return true;
+}
+
+// The search judges the children of such a node by the first alone; score, counters and the
+// clock's readings must still be those of the whole loop, through cutoffs, lost positions (all
+// moves tried), a five already on the board and stops at any child.
+TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
+    std::mt19937 random(77);
+    manualClock.step = 1;
+    int compared = 0;
+    for (int round = 0; round < 400; round++) {
+        ClearBoard();
+        MatchState.width = MatchState.height = 9 + int(random() % 7);
+        int n = MatchState.width;
+        int lastX[3] = {-1, -1, -1}, lastY[3] = {-1, -1, -1};
+        for (int i = 0; i < 4 + int(random() % 16); i++) {
+            int x = int(random() % n), y = int(random() % n), who = 1 + int(random() % 2);
+            if (Board[x][y] != CELL_EMPTY) continue;
+            Board[x][y] = who;
+            lastX[who] = x;
+            lastY[who] = y;
+        }
+        if (random() % 4 == 0)  // a five on the board: every leaf is decided
+            for (int i = 0; i < 5; i++) Board[i][n - 1] = 1 + int(random() % 2 == 0);
+        int p = 1 + int(random() % 2), q = OtherPlayer(p);
+        int32_t alpha = SCORE_NONE, beta = FULL_BETA;
+        if (random() % 2) {
+            alpha = int32_t(random() % 2000) - 1000;
+            beta = alpha + 1 + int32_t(random() % 300);
+        }
+        int32_t timeout = random() % 3 == 0 ? 100 + int32_t(random() % 40) : 1000000;
+        struct Run {
+            int32_t score;
+            SearchStatsRecord stats;
+            long readings;
+            int32_t stop;
+        } plain{}, fast{};
+        for (Run* run : {&plain, &fast}) {
+            SearchStats = SearchStatsRecord{};
+            manualClock.now = manualClock.readings = 0;
+            MatchState.timeoutTurn = timeout;
+            StopFlag = 0;
+            if (run == &plain) {
+                if (!PlainLeafParent(p, alpha, beta, lastX[p], lastY[p], lastX[q], lastY[q],
+                                     run->score))
+                    break;
+            } else {
+                run->score = AlphaBeta(p, 1, alpha, beta, lastX[p], lastY[p], lastX[q], lastY[q]);
+            }
+            run->stats = SearchStats;
+            run->readings = manualClock.readings;
+            run->stop = StopFlag;
+        }
+        if (plain.stats.nodeCount == 0) continue;
+        const std::string board = BoardToText();
+        EXPECT_EQ(fast.score, plain.score) << board;
+        EXPECT_EQ(fast.stats.nodeCount, plain.stats.nodeCount) << board;
+        EXPECT_EQ(fast.stats.cutoffCount, plain.stats.cutoffCount) << board;
+        EXPECT_EQ(fast.stats.evalCalls, plain.stats.evalCalls) << board;
+        EXPECT_EQ(fast.stats.genCalls, plain.stats.genCalls) << board;
+        EXPECT_EQ(fast.readings, plain.readings) << board;
+        EXPECT_EQ(fast.stop, plain.stop) << board;
+        compared++;
+    }
+    EXPECT_GT(compared, 200);
 }
 
 }  // namespace
