@@ -486,6 +486,33 @@ void ScanLineTries(const Scan& scan, int x, int y, int d, uint64_t tries) {
     }
 }
 
+// The windows through the anchor on the tracked lines, from the keys around it: a line is read
+// only for the tries they leave possible.
+template <bool MOVES>
+void ScanKeyed(const Scan& scan, const AnchorLines& keys, int x, int y) {
+    const CompiledTable& t = scan.table;
+    int reach = t.length - 1, skip = ANCHOR_REACH - reach;
+    uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
+    int lowBits = t.tryLowBits;
+    uint32_t low = (uint32_t(1) << lowBits) - 1;
+    for (int d = 0; d < 4; d++) {
+        // The player's stones first: they most often rule out every try alone.
+        uint32_t own = (keys.ownKey[d] >> skip) & mask;
+        uint64_t tries;
+        if (!MOVES) {
+            tries = t.triesByOwn[0][own & low] & t.triesByOwn[1][own >> lowBits];
+        } else {
+            const uint64_t* a = t.moveTriesByOwn[0] + 2 * (own & low);
+            const uint64_t* b = t.moveTriesByOwn[1] + 2 * (own >> lowBits);
+            tries = (a[0] & b[1]) | (a[1] & b[0]);
+        }
+        if (!tries) continue;
+        uint32_t blocked = (keys.blockedKey[d] >> skip) & mask;
+        tries &= t.triesByBlocked[0][blocked & low] & t.triesByBlocked[1][blocked >> lowBits];
+        if (tries) ScanLineTries(scan, x, y, d, tries);
+    }
+}
+
 // lines, when given, holds the squares around (x, y) read by an earlier query on the same board.
 void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
     int L = scan.table.length;
@@ -512,28 +539,10 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
             keys.read = false;
             keys.keyPlayer = scan.player;
         }
-        int skip = ANCHOR_REACH - reach;
-        uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
-        const CompiledTable& t = scan.table;
-        const uint64_t* const* byBlocked = t.triesByBlocked;
-        int lowBits = t.tryLowBits;
-        uint32_t low = (uint32_t(1) << lowBits) - 1;
-        for (int d = 0; d < 4; d++) {
-            // The player's stones first: they most often rule out every try alone.
-            uint32_t own = (keys.ownKey[d] >> skip) & mask;
-            uint64_t tries;
-            if (!scan.moveMode) {
-                tries = t.triesByOwn[0][own & low] & t.triesByOwn[1][own >> lowBits];
-            } else {
-                const uint64_t* a = t.moveTriesByOwn[0] + 2 * (own & low);
-                const uint64_t* b = t.moveTriesByOwn[1] + 2 * (own >> lowBits);
-                tries = (a[0] & b[1]) | (a[1] & b[0]);
-            }
-            if (!tries) continue;
-            uint32_t blocked = (keys.blockedKey[d] >> skip) & mask;
-            tries &= byBlocked[0][blocked & low] & byBlocked[1][blocked >> lowBits];
-            if (tries) ScanLineTries(scan, x, y, d, tries);
-        }
+        if (scan.moveMode)
+            ScanKeyed<true>(scan, keys, x, y);
+        else
+            ScanKeyed<false>(scan, keys, x, y);
         return;
     }
     bool shared = lines != nullptr && reach <= ANCHOR_REACH;
