@@ -29,11 +29,6 @@ struct CompiledPattern {
     uint32_t gains = 0;       // every "g", one bit per position
     int replyCount = 0;
     int8_t replies[MAX_REPLY_SQUARES] = {};  // "c" and "g" positions in pattern order
-    // One bit a position, for the keyed scans: the squares that must hold the player's stone
-    // (in move mode all but the anchors, one of which is the move), and those that must be on
-    // the board and not hold the other player's stone.
-    uint32_t needOwn[2] = {0, 0};
-    uint32_t needFree = 0;
 };
 
 // Patterns longer than this are not supported: a near scan holds 2 * length - 1 squares of two
@@ -53,20 +48,24 @@ struct CompiledTable {
     // window that holds the anchor at k.
     uint32_t anchoredAt[MAX_PATTERN_LENGTH] = {};
     uint32_t anchorPlaces = 0;  // bit k: some pattern is anchored at k
-    // What every pattern that can match with the anchor at k needs (needOwn, needFree): a window
-    // lacking it is passed over without looking at the patterns one by one.
-    uint32_t sharedOwn[2][MAX_PATTERN_LENGTH] = {};
-    uint32_t sharedFree[MAX_PATTERN_LENGTH] = {};
-    // Early exits of anchored scans, for finding threats and threat moves; null when not built.
-    // Bit k: a window through the anchor may match when the 2 * length - 1 squares around it,
-    // anchor in the middle, hold the player's stones where k has its bits (TrackedOwnKey). Only
-    // the player's stones are looked at: a cleared bit rules every pattern out, a set one
-    // leaves the scan to decide.
-    const uint64_t* mayMatch[2] = {nullptr, nullptr};
-    // The same for the squares around the anchor that hold the other player's stone or are off
-    // the board (TrackedBlockedKey): bit k is set when some window through the anchor needs none
-    // of them free. The same for both modes.
-    const uint64_t* mayBeFree = nullptr;
+    // Anchored scans on the search's tracked lines: the tries, pairs of a window through the
+    // anchor and a pattern anchored in it, in record order (anchor place k from length - 1 down,
+    // then table order), and which of them the keys of a line leave possible (bit i: try i).
+    // The keys are the 2 * length - 1 squares around the anchor, one bit a square: the player's
+    // stones (TrackedOwnKey) and the squares holding the other player's stone or off the board
+    // (TrackedBlockedKey). Each key is looked up in two halves, its low tryLowBits and the rest:
+    // every condition but one is on a single square, so the halves decide apart and their masks
+    // are ANDed. The one that is not, that exactly one "x" of a threat move is not yet the
+    // player's, is kept as two masks a half, tries missing no "x" there and tries missing one.
+    // The keys cannot tell a CELL_WIN square from an empty one, nor, for "#" and "n", the other
+    // player's stone from the edge, so a try they leave possible is still matched square by
+    // square. Null when the table has too many tries or too long a key: its scans read the board.
+    int tryCount = 0;
+    int tryLowBits = 0;
+    int8_t tryPlace[64] = {}, tryPattern[64] = {};
+    const uint64_t* triesByOwn[2] = {};      // [low half, high half]
+    const uint64_t* moveTriesByOwn[2] = {};  // pairs: missing no "x", missing one
+    const uint64_t* triesByBlocked[2] = {};
 };
 
 CompiledTable Compile(const PatternSet& set) {
@@ -129,9 +128,6 @@ CompiledTable Compile(const PatternSet& set) {
                 compiled.anchoredAt[l] |= 1u << p;
                 compiled.anchorPlaces |= 1u << l;
             }
-            if (c.own & bit) c.needOwn[0] |= 1u << l;
-            if (c.own & ~c.anchor & bit) c.needOwn[1] |= 1u << l;
-            if ((c.own | c.empty) & bit) c.needFree |= 1u << l;
         }
         if (c.never) continue;
         int stones = __builtin_popcount(c.own);
@@ -140,113 +136,95 @@ CompiledTable Compile(const PatternSet& set) {
     }
     compiled.minOwnThreats = minThreats;
     compiled.minOwnMoves = minMoves;
-    for (int k = 0; k < length; k++) {
-        uint32_t own[2] = {~0u, ~0u}, free = ~0u;
-        for (int p = 0; p < count; p++) {
-            const CompiledPattern& c = compiled.patterns[p];
-            if (c.never || !(compiled.anchoredAt[k] & (1u << p))) continue;
-            own[0] &= c.needOwn[0];
-            own[1] &= c.needOwn[1];
-            free &= c.needFree;
-        }
-        compiled.sharedOwn[0][k] = own[0];
-        compiled.sharedOwn[1][k] = own[1];
-        compiled.sharedFree[k] = free;
-    }
     return compiled;
 }
 
-// Early-exit bits of the engine's tables, three sets a table, one pool: the tables of today
-// take 11928 words (93 KB) of it, most for the nine-square exact-five fours. A table whose bits do
-// not fit simply has no early exit.
-constexpr int MAY_MATCH_POOL_WORDS = 12288;
-uint64_t mayMatchPool[MAY_MATCH_POOL_WORDS];
-int mayMatchUsed = 0;
+// Try masks of the engine's tables, one pool: the tables of today take 10176 words (80 KB) of
+// it, the most for the nine-square exact-five fours.
+constexpr int TRY_POOL_WORDS = 10240;
+uint64_t tryPool[TRY_POOL_WORDS];
+int tryPoolUsed = 0;
 
-// Marks every key that holds one of the patterns' stone sets, then every key holding a marked one.
-const uint64_t* BuildMayMatch(const CompiledTable& c, bool moveMode) {
-    int keyBits = 2 * c.length - 1;
-    if (keyBits > 20) return nullptr;
-    int words = std::max(1, (1 << keyBits) / 64);
-    if (mayMatchUsed + words > MAY_MATCH_POOL_WORDS) return nullptr;
-    uint64_t* bits = mayMatchPool + mayMatchUsed;
-    mayMatchUsed += words;
-    auto mark = [&](uint32_t key) { bits[key / 64] |= uint64_t(1) << (key % 64); };
-    for (int p = 0; p < c.count; p++) {
-        const CompiledPattern& pattern = c.patterns[p];
-        if (pattern.never) continue;
-        uint32_t own = 0, anchors = 0;  // one bit a position
-        for (int l = 0; l < c.length; l++) {
-            if (pattern.own & (1u << (2 * l))) own |= 1u << l;
-            if (pattern.anchor & (1u << (2 * l))) anchors |= 1u << l;
-        }
-        for (int k = 0; k < c.length; k++) {
-            if (!(anchors & (1u << k))) continue;
-            int shift = c.length - 1 - k;  // the window's first square in the key
-            if (!moveMode) {
-                mark(own << shift);
-                continue;
-            }
-            // The move fills one of the anchors.
-            for (uint32_t a = anchors; a; a &= a - 1) mark((own & ~(a & -a)) << shift);
-        }
-    }
-    constexpr uint64_t BELOW[6] = {0x5555555555555555ull, 0x3333333333333333ull,
-                                   0x0F0F0F0F0F0F0F0Full, 0x00FF00FF00FF00FFull,
-                                   0x0000FFFF0000FFFFull, 0x00000000FFFFFFFFull};
-    for (int b = 0; b < keyBits; b++) {
-        if (b < 6) {
-            for (int w = 0; w < words; w++) bits[w] |= (bits[w] & BELOW[b]) << (1 << b);
-        } else {
-            int step = 1 << (b - 6);
-            for (int w = 0; w < words; w++)
-                if (w & step) bits[w] |= bits[w ^ step];
-        }
-    }
-    return bits;
-}
-
-// Positions of a pattern that need the player's stone or an empty square, one bit a position.
-uint32_t NeedFree(const CompiledPattern& pattern, int length) {
-    uint32_t free = 0;
+// Bit l + shift of the result for each position l whose two-bit place is set in m.
+uint32_t OneBitPlaces(uint32_t m, int length, int shift) {
+    uint32_t bits = 0;
     for (int l = 0; l < length; l++)
-        if ((pattern.own | pattern.empty) & (1u << (2 * l))) free |= 1u << l;
-    return free;
+        if (m & (1u << (2 * l))) bits |= 1u << (l + shift);
+    return bits;
 }
 
-// Marks the keys that leave free every square of some window through the anchor that its
-// pattern needs free, then every key below a marked one.
-const uint64_t* BuildMayBeFree(const CompiledTable& c) {
-    int keyBits = 2 * c.length - 1;
-    if (keyBits > 20) return nullptr;
-    int words = std::max(1, (1 << keyBits) / 64);
-    if (mayMatchUsed + words > MAY_MATCH_POOL_WORDS) return nullptr;
-    uint64_t* bits = mayMatchPool + mayMatchUsed;
-    mayMatchUsed += words;
-    uint32_t all = (uint32_t(1) << keyBits) - 1;
-    for (int p = 0; p < c.count; p++) {
-        const CompiledPattern& pattern = c.patterns[p];
-        if (pattern.never) continue;
-        uint32_t free = NeedFree(pattern, c.length);
-        for (int k = 0; k < c.length; k++) {
-            if (!(pattern.anchor & (1u << (2 * k)))) continue;
-            uint32_t key = all & ~(free << (c.length - 1 - k));
-            bits[key / 64] |= uint64_t(1) << (key % 64);
+// What a try needs of the squares of a key, one bit a square of the run around the anchor:
+// the player's stone (finding threats, finding threat moves), not the player's stone, blocked,
+// not blocked; and its "x" squares.
+struct TryNeeds {
+    uint32_t ownThreats, ownMoves, notOwn, blocked, notBlocked, anchors;
+};
+
+// The masks of the key values `bits` wide from bit `low` of the key, `stride` words a value:
+// bit i of word w set when the value leaves try i possible and misses w of its "x" squares
+// (each "x" counts as missing when stride is 1).
+const uint64_t* BuildTryMasks(const TryNeeds* needs, int tries, int low, int bits, int stride,
+                              uint32_t TryNeeds::*must, uint32_t TryNeeds::*mustNot) {
+    int size = stride << bits;
+    if (tryPoolUsed + size > TRY_POOL_WORDS) return nullptr;
+    uint64_t* masks = tryPool + tryPoolUsed;
+    tryPoolUsed += size;
+    uint32_t half = ((uint32_t(1) << bits) - 1) << low;
+    for (int v = 0; v < 1 << bits; v++) {
+        uint32_t key = uint32_t(v) << low;
+        for (int i = 0; i < tries; i++) {
+            if ((needs[i].*must & half & ~key) | (needs[i].*mustNot & key)) continue;
+            int missing = stride == 1 ? 0 : __builtin_popcount(needs[i].anchors & half & ~key);
+            if (missing < stride) masks[stride * v + missing] |= uint64_t(1) << i;
         }
     }
-    constexpr uint64_t BELOW[6] = {0x5555555555555555ull, 0x3333333333333333ull,
-                                   0x0F0F0F0F0F0F0F0Full, 0x00FF00FF00FF00FFull,
-                                   0x0000FFFF0000FFFFull, 0x00000000FFFFFFFFull};
-    for (int b = 0; b < keyBits; b++) {
-        if (b < 6) {
-            for (int w = 0; w < words; w++) bits[w] |= (bits[w] >> (1 << b)) & BELOW[b];
-        } else {
-            int step = 1 << (b - 6);
-            for (int w = 0; w < words; w++)
-                if (w & step) bits[w ^ step] |= bits[w];
+    return masks;
+}
+
+// Lists the tries of a table and builds their masks; leaves them null when they do not fit.
+void BuildTries(CompiledTable& c) {
+    int L = c.length, keyBits = 2 * L - 1;
+    if (L <= 0 || L - 1 > ANCHOR_REACH) return;
+    TryNeeds needs[64];
+    int tries = 0;
+    for (int k = L - 1; k >= 0; k--)
+        for (int p = 0; p < c.count; p++) {
+            const CompiledPattern& pattern = c.patterns[p];
+            if (pattern.never || !(c.anchoredAt[k] & (1u << p))) continue;
+            if (tries == 64) return;
+            int start = L - 1 - k;  // the window's first square in the key
+            TryNeeds& n = needs[tries];
+            n.ownThreats = OneBitPlaces(pattern.own, L, start);
+            n.ownMoves = OneBitPlaces(pattern.own & ~pattern.anchor, L, start);
+            n.notOwn = OneBitPlaces(
+                pattern.empty | pattern.otherOrOff | pattern.other | pattern.notOwn, L, start);
+            n.blocked = OneBitPlaces(pattern.otherOrOff | pattern.other, L, start);
+            n.notBlocked = OneBitPlaces(pattern.own | pattern.empty, L, start);
+            n.anchors = OneBitPlaces(pattern.anchor, L, start);
+            c.tryPlace[tries] = int8_t(k);
+            c.tryPattern[tries] = int8_t(p);
+            tries++;
         }
+    int lowBits = (keyBits + 1) / 2;
+    const uint64_t* masks[3][2];
+    for (int half = 0; half < 2; half++) {
+        int low = half ? lowBits : 0, bits = half ? keyBits - lowBits : lowBits;
+        masks[0][half] =
+            BuildTryMasks(needs, tries, low, bits, 1, &TryNeeds::ownThreats, &TryNeeds::notOwn);
+        masks[1][half] =
+            BuildTryMasks(needs, tries, low, bits, 2, &TryNeeds::ownMoves, &TryNeeds::notOwn);
+        masks[2][half] =
+            BuildTryMasks(needs, tries, low, bits, 1, &TryNeeds::blocked, &TryNeeds::notBlocked);
     }
-    return bits;
+    for (const auto& m : masks)
+        if (!m[0] || !m[1]) return;
+    c.tryCount = tries;
+    c.tryLowBits = lowBits;
+    for (int half = 0; half < 2; half++) {
+        c.triesByOwn[half] = masks[0][half];
+        c.moveTriesByOwn[half] = masks[1][half];
+        c.triesByBlocked[half] = masks[2][half];
+    }
 }
 
 // The engine's tables are compiled once; any other table is compiled per call.
@@ -255,9 +233,7 @@ const CompiledTable* KnownTable(const PatternSet& set) {
         std::array<CompiledTable, PATTERN_SET_COUNT> compiled;
         for (int i = 0; i < PATTERN_SET_COUNT; i++) {
             compiled[i] = Compile(*ALL_PATTERN_SETS[i]);
-            compiled[i].mayMatch[0] = BuildMayMatch(compiled[i], false);
-            compiled[i].mayMatch[1] = BuildMayMatch(compiled[i], true);
-            compiled[i].mayBeFree = BuildMayBeFree(compiled[i]);
+            BuildTries(compiled[i]);
         }
         return compiled;
     }();
@@ -337,19 +313,23 @@ void Append(const Scan& scan, const CompiledPattern& c, int sx, int sy, int dx, 
             return Append(scan, c, sx, sy, dx, dy, moveAt, l);
 }
 
+// Pattern c against the window starting at (sx, sy).
+inline void TryPattern(const Scan& scan, const CompiledPattern& c, const Squares& w, int sx, int sy,
+                       int dx, int dy) {
+    int moveAt = -1;
+    if (!Matches(c, w, scan.moveMode, moveAt)) return;
+    if (scan.restricted)
+        AppendForBlack(scan, c, sx, sy, dx, dy, moveAt);
+    else
+        Append(scan, c, sx, sy, dx, dy, moveAt, c.gain);
+}
+
 // The patterns of the set `patterns` (bit p for pattern p), in table order, against one window.
 void TryPatterns(const Scan& scan, const Squares& w, int sx, int sy, int d, uint32_t patterns) {
     if (CountBits(w.own) < scan.minOwn) return;
     int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-    for (; patterns; patterns &= patterns - 1) {
-        const CompiledPattern& c = scan.table.patterns[__builtin_ctz(patterns)];
-        int moveAt = -1;
-        if (!Matches(c, w, scan.moveMode, moveAt)) continue;
-        if (scan.restricted)
-            AppendForBlack(scan, c, sx, sy, dx, dy, moveAt);
-        else
-            Append(scan, c, sx, sy, dx, dy, moveAt, c.gain);
-    }
+    for (; patterns; patterns &= patterns - 1)
+        TryPattern(scan, scan.table.patterns[__builtin_ctz(patterns)], w, sx, sy, dx, dy);
 }
 
 constexpr uint64_t EVEN_BITS = 0x5555555555555555ull;
@@ -486,42 +466,50 @@ void ScanLine(const Scan& scan, int x, int y, int d, uint64_t cells, uint64_t on
     }
 }
 
-// ScanLine on the tracked lines, with the player's stones and the blocked squares of the run as
-// keys (bit i for square i): a pattern is tried on a window only when the keys leave it possible.
-void ScanLineKeyed(const Scan& scan, int x, int y, int d, uint32_t own, uint32_t blocked) {
+// The tries the keys left possible (bit i: try i) on the tracked line through the anchor in
+// direction d, in record order.
+void ScanLineTries(const Scan& scan, int x, int y, int d, uint64_t tries) {
     int L = scan.table.length;
-    uint32_t windowMask = (1u << L) - 1;
-    bool read = false;
-    Squares line;
-    for (uint32_t places = scan.table.anchorPlaces; places;) {
-        int k = 31 - __builtin_clz(places);
-        places &= ~(1u << k);
-        uint32_t patterns = scan.table.anchoredAt[k];
-        int start = L - 1 - k;
-        uint32_t ownW = (own >> start) & windowMask, blockedW = (blocked >> start) & windowMask;
-        if ((scan.table.sharedOwn[scan.moveMode][k] & ~ownW) |
-            (scan.table.sharedFree[k] & blockedW))
-            continue;
-        uint32_t possible = 0;
-        for (uint32_t left = patterns; left; left &= left - 1) {
-            int p = __builtin_ctz(left);
-            const CompiledPattern& c = scan.table.patterns[p];
-            if (!(c.needOwn[scan.moveMode] & ~ownW) && !(c.needFree & blockedW))
-                possible |= 1u << p;
-        }
-        if (!possible) continue;
-        if (!read) {
-            uint64_t cells, on;
-            TrackedRun(d, x, y, L - 1, cells, on);
-            line = Sets(cells, on, 2 * L - 1, scan.player);
-            read = true;
-        }
-        int shift = 2 * start;
-        uint64_t window = (uint64_t(1) << (2 * L)) - 1;
-        int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+    uint64_t cells, on;
+    TrackedRun(d, x, y, L - 1, cells, on);
+    Squares line = Sets(cells, on, 2 * L - 1, scan.player);
+    uint64_t window = (uint64_t(1) << (2 * L)) - 1;
+    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+    for (; tries; tries &= tries - 1) {
+        int i = __builtin_ctzll(tries);
+        int k = scan.table.tryPlace[i];
+        int shift = 2 * (L - 1 - k);
         Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
                   (line.empty >> shift) & window, (line.off >> shift) & window};
-        TryPatterns(scan, w, x - k * dx, y - k * dy, d, possible);
+        TryPattern(scan, scan.table.patterns[scan.table.tryPattern[i]], w, x - k * dx, y - k * dy,
+                   dx, dy);
+    }
+}
+
+// The windows through the anchor on the tracked lines, from the keys around it: a line is read
+// only for the tries they leave possible.
+template <bool MOVES>
+void ScanKeyed(const Scan& scan, const AnchorLines& keys, int x, int y) {
+    const CompiledTable& t = scan.table;
+    int reach = t.length - 1, skip = ANCHOR_REACH - reach;
+    uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
+    int lowBits = t.tryLowBits;
+    uint32_t low = (uint32_t(1) << lowBits) - 1;
+    for (int d = 0; d < 4; d++) {
+        // The player's stones first: they most often rule out every try alone.
+        uint32_t own = (keys.ownKey[d] >> skip) & mask;
+        uint64_t tries;
+        if (!MOVES) {
+            tries = t.triesByOwn[0][own & low] & t.triesByOwn[1][own >> lowBits];
+        } else {
+            const uint64_t* a = t.moveTriesByOwn[0] + 2 * (own & low);
+            const uint64_t* b = t.moveTriesByOwn[1] + 2 * (own >> lowBits);
+            tries = (a[0] & b[1]) | (a[1] & b[0]);
+        }
+        if (!tries) continue;
+        uint32_t blocked = (keys.blockedKey[d] >> skip) & mask;
+        tries &= t.triesByBlocked[0][blocked & low] & t.triesByBlocked[1][blocked >> lowBits];
+        if (tries) ScanLineTries(scan, x, y, d, tries);
     }
 }
 
@@ -536,11 +524,8 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
     if (anchor != scan.player && !(scan.moveMode && anchor == CELL_EMPTY)) return;
     int reach = L - 1;
     bool player = scan.player == CELL_OWN || scan.player == CELL_OPP;
-    if (BoardTrusted && player && reach <= ANCHOR_REACH) {
-        // The search's tracked lines: the player's stones around the anchor first, which most
-        // often rule out every pattern at once.
-        const uint64_t* mayMatch = scan.table.mayMatch[scan.moveMode];
-        const uint64_t* mayBeFree = scan.table.mayBeFree;
+    if (BoardTrusted && player && reach <= ANCHOR_REACH && scan.table.tryCount > 0) {
+        // The search's tracked lines: the keys around the anchor most often rule out every try.
         // The keys of the whole reach, read once for the node's queries on this anchor.
         AnchorLines local;
         AnchorLines& keys = lines ? *lines : local;
@@ -554,15 +539,10 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
             keys.read = false;
             keys.keyPlayer = scan.player;
         }
-        int skip = ANCHOR_REACH - reach;
-        uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
-        for (int d = 0; d < 4; d++) {
-            uint32_t own = (keys.ownKey[d] >> skip) & mask;
-            if (mayMatch && !(mayMatch[own / 64] >> (own % 64) & 1)) continue;
-            uint32_t blocked = (keys.blockedKey[d] >> skip) & mask;
-            if (mayBeFree && !(mayBeFree[blocked / 64] >> (blocked % 64) & 1)) continue;
-            ScanLineKeyed(scan, x, y, d, own, blocked);
-        }
+        if (scan.moveMode)
+            ScanKeyed<true>(scan, keys, x, y);
+        else
+            ScanKeyed<false>(scan, keys, x, y);
         return;
     }
     bool shared = lines != nullptr && reach <= ANCHOR_REACH;

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "eval/tracked_board.h"
 #include "protocol/match.h"
 #include "support/board_text.h"
 #include "threat_text.h"
@@ -245,6 +246,74 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
             EXPECT_EQ(Describe(g.list, 50), before);
             EXPECT_TRUE(g.GuardIntact());
         }
+    }
+}
+
+// The search's anchored scans read its tracked lines and rule tries out by keys that cannot tell
+// every square apart (a CELL_WIN stone from an empty square, the edge from the other player's
+// stone); they give the records of the plain scan of the board, under every rule, after stones
+// placed and taken back, with the queries on one anchor sharing its lines as a node's do.
+TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
+    std::mt19937 random(4242);
+    const int32_t rules[] = {0, RULE_EXACT_FIVE, RULE_RENJU, RULE_CARO,
+                             RULE_CARO | RULE_EXACT_FIVE};
+    const ThreatQuery queries[] = {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES};
+    for (int board = 0; board < 150; board++) {
+        int width = 5 + random() % 16, height = 5 + random() % 16;
+        ClearBoard();
+        MatchState.width = width;
+        MatchState.height = height;
+        MatchState.rule = rules[board % 5];
+        int percent = 15 + board % 7 * 10;
+        for (int x = 0; x < width; x++)
+            for (int y = 0; y < height; y++) {
+                if (int(random() % 100) >= percent) continue;
+                int r = random() % 20;
+                Board[x][y] = r < 10 ? CELL_OWN : r < 19 ? CELL_OPP : CELL_WIN;
+            }
+        std::vector<std::pair<int, int>> anchors;
+        std::vector<Lines> tracked;
+        {
+            TrustedBoard trusted;
+            std::vector<std::pair<int, int>> placed;
+            for (int i = 0; i < 10; i++) {
+                int x = random() % width, y = random() % height;
+                if (Board[x][y] != CELL_EMPTY) continue;
+                PlaceStone(x, y, 1 + random() % 2);
+                placed.push_back({x, y});
+            }
+            for (int i = 0; i < 3 && !placed.empty(); i++) {
+                TakeBack(placed.back().first, placed.back().second);
+                anchors.push_back(placed.back());  // now empty
+                placed.pop_back();
+            }
+            anchors.insert(anchors.end(), placed.begin(), placed.end());
+            for (int i = 0; i < 4; i++) anchors.push_back({random() % width, random() % height});
+            for (auto [x, y] : anchors) {
+                AnchorLines lines;
+                for (int player = 1; player <= 2; player++)
+                    for (ThreatQuery query : queries) {
+                        GuardedList g;
+                        int count = 0;
+                        RunQueryNear(query, player, x, y, g.list, count, &lines);
+                        tracked.push_back(Describe(g.list, count));
+                        ASSERT_TRUE(g.GuardIntact());
+                    }
+            }
+        }
+        const std::string drawn = BoardToText();
+        size_t next = 0;
+        for (auto [x, y] : anchors)
+            for (int player = 1; player <= 2; player++)
+                for (ThreatQuery query : queries) {
+                    GuardedList g;
+                    int count = 0;
+                    RunQueryNear(query, player, x, y, g.list, count);
+                    ASSERT_EQ(tracked[next++], Describe(g.list, count))
+                        << "anchor (" << x << "," << y << "), rule " << MatchState.rule
+                        << ", query " << int(query) << ", player " << player << "\n"
+                        << drawn;
+                }
     }
 }
 
