@@ -184,11 +184,11 @@ constexpr int RESTRICTED_POOL = CANDIDATE_COUNT + 2;
 // four times as many forbidden checks. Only when the pool runs short of allowed squares while
 // squares were left out of it is the whole list judged square by square.
 static int SelectRestricted(int32_t* outX, int32_t* outY, const uint32_t* near,
-                            const int32_t* score, int p) {
+                            const int32_t* score, int p, int enough = CANDIDATE_COUNT) {
     BestSquares<RESTRICTED_POOL> pool =
         BestNearSquares<RESTRICTED_POOL>(near, score, PoolHint[p - 1]);
     int filled = 0;
-    for (int i = 0; i < pool.filled && filled < CANDIDATE_COUNT; i++) {
+    for (int i = 0; i < pool.filled && filled < enough; i++) {
         int square = pool.OrderOf(pool.keys[i]);
         int x = square / MAX_BOARD_SIDE, y = square % MAX_BOARD_SIDE;
         if (IsForbidden(x, y, p)) continue;
@@ -196,7 +196,7 @@ static int SelectRestricted(int32_t* outX, int32_t* outY, const uint32_t* near,
         outY[filled] = y;
         filled++;
     }
-    if (filled == CANDIDATE_COUNT || pool.filled < RESTRICTED_POOL) return filled;
+    if (filled == enough || pool.filled < RESTRICTED_POOL) return filled;
 
     BestSquares<CANDIDATE_COUNT> best;
     int width = MatchState.width;
@@ -209,27 +209,13 @@ static int SelectRestricted(int32_t* outX, int32_t* outY, const uint32_t* near,
             if (!best.Admits(s) || IsForbidden(x, y, p)) continue;
             best.Offer(s, order);
         }
-    return best.Write(outX, outY);
+    return std::min(best.Write(outX, outY), enough);
 }
 
-int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
-    SearchStats.genCalls++;
-    uint64_t start = StatsTick();
-    int filled;
+// The list GenerateCandidates returns, uncounted.
+static int SelectCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     uint32_t near[MAX_BOARD_SIDE];
-    if (p == CELL_OWN || p == CELL_OPP) {
-        // The scores kept up to date on the tracked board: a selection, not a rebuild.
-        TrackIfUntrusted();
-        ApplyScores(p);
-        const int32_t* score = Tracked.score[p - 1];
-        NearSquares(Tracked.occupied, near, d);
-        if (RestrictedPlayer(p)) {
-            filled = SelectRestricted(outX, outY, near, score, p);
-        } else {
-            filled = BestNearSquares<CANDIDATE_COUNT>(near, score, CandidateHint[p - 1])
-                         .Write(outX, outY);
-        }
-    } else {
+    if (p != CELL_OWN && p != CELL_OPP) {
         static PackedLines packed;
         PackLines(packed, p);
         NearSquares(packed.occupied, near, d);
@@ -239,15 +225,28 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
                 int y = __builtin_ctz(bits);
                 best.Offer(ScorePacked(packed, x, y), SquareIndex(x, y));
             }
-        filled = best.Write(outX, outY);
+        return best.Write(outX, outY);
     }
+    // The scores kept up to date on the tracked board: a selection, not a rebuild.
+    TrackIfUntrusted();
+    ApplyScores(p);
+    const int32_t* score = Tracked.score[p - 1];
+    NearSquares(Tracked.occupied, near, d);
+    if (RestrictedPlayer(p)) return SelectRestricted(outX, outY, near, score, p);
+    return BestNearSquares<CANDIDATE_COUNT>(near, score, CandidateHint[p - 1]).Write(outX, outY);
+}
+
+int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
+    SearchStats.genCalls++;
+    uint64_t start = StatsTick();
+    int filled = SelectCandidates(outX, outY, p, d);
     SearchStats.genMillis += StatsTick() - start;
     return filled;
 }
 
-int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d) {
-    if ((p != CELL_OWN && p != CELL_OPP) || RestrictedPlayer(p))
-        return GenerateCandidates(outX, outY, p, d);
+int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough) {
+    if (p != CELL_OWN && p != CELL_OPP)
+        return std::min(GenerateCandidates(outX, outY, p, d), enough);
     SearchStats.genCalls++;
     uint64_t start = StatsTick();
     TrackIfUntrusted();
@@ -255,14 +254,32 @@ int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d) {
     const int32_t* score = Tracked.score[p - 1];
     uint32_t near[MAX_BOARD_SIDE];
     NearSquares(Tracked.occupied, near, d);
-    int count = 0;
-    for (int x = 0; x < MatchState.width; x++)
-        count += __builtin_popcount(near[x] & ScoresAbove(score + SquareIndex(x, 0), SCORE_NONE));
-    BestSquares<1> best;
-    OfferNearSquares(best, near, score);
-    best.Write(outX, outY);
+    int count;
+    if (RestrictedPlayer(p)) {
+        // Each square counted costs a forbidden check: count only as far as asked.
+        int32_t listX[CANDIDATE_COUNT], listY[CANDIDATE_COUNT];
+        count = SelectRestricted(listX, listY, near, score, p, enough);
+        if (count > 0) {
+            outX[0] = listX[0];
+            outY[0] = listY[0];
+        }
+    } else {
+        count = 0;
+        for (int x = 0; x < MatchState.width; x++)
+            count +=
+                __builtin_popcount(near[x] & ScoresAbove(score + SquareIndex(x, 0), SCORE_NONE));
+        count = std::min({count, CANDIDATE_COUNT, enough});
+        BestSquares<1> best;
+        OfferNearSquares(best, near, score);
+        best.Write(outX, outY);
+    }
     SearchStats.genMillis += StatsTick() - start;
-    return std::min(count, CANDIDATE_COUNT);
+    return count;
+}
+
+int CountCandidates(int p, int d) {
+    int32_t listX[CANDIDATE_COUNT], listY[CANDIDATE_COUNT];
+    return SelectCandidates(listX, listY, p, d);
 }
 
 int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n) {

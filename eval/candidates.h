@@ -18,10 +18,14 @@ int HasStoneNear(int x, int y, int d);
 // (tests/eval/candidates_test.cpp).
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d);
 
-// The first entry GenerateCandidates would write, and the count it would return, without
-// ordering the rest: for a node whose moves are judged by their first. Held equal to it by
+// The first entry GenerateCandidates would write, and the count it would return but no more
+// than `enough`, without ordering the rest: for a node whose moves are judged by their first.
+// Counted as a GenerateCandidates call. Held equal to it by
 // CandidateLists.MatchAStableSortOnRandomBoards.
-int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d);
+int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough);
+
+// The count GenerateCandidates would return, without counting a call.
+int CountCandidates(int p, int d);
 
 // The best RANKED_COUNT of the n given squares for player p, best first; taken squares are
 // skipped. Returns how many entries were filled.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "eval/candidates.h"
 #include "eval/evaluate.h"
 #include "eval/tracked_board.h"
 #include "protocol/match.h"
@@ -44,9 +45,9 @@ namespace {
 // makes; a stone adds its move score, and the moves come ordered by that score, so the values
 // fall along the list and the first child decides the node. The rest can neither raise alpha nor
 // cut off: they are only counted, with the clock read after each, as the loop over them would.
-int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, int x, int y, int moves) {
+int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, const MoveLists& lists, int moves) {
     SearchStats.nodeCount++;
-    int32_t r = EvaluateWithStone(OtherPlayer(p), x, y, p);
+    int32_t r = EvaluateWithStone(OtherPlayer(p), lists.movesX[0], lists.movesY[0], p);
     if (SearchTimeUp()) return StopSearch();
     int32_t best = BackUpScore(r);
     if (std::max(alpha, best) >= beta) {
@@ -55,7 +56,10 @@ int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, int x, int y, int
     }
     // A win at the leaves: only a faster one could beat it.
     if (best > SCORE_DECISIVE && FasterWinDepth(best) < 0) return best;
-    int visited = best < -SCORE_DECISIVE ? moves : std::min(moves, NODE_MOVES);
+    int visited = std::min(moves, NODE_MOVES);
+    // A lost node tries every move; the list was counted only as far as the usual few.
+    if (best < -SCORE_DECISIVE)
+        visited = lists.countCut ? CountCandidates(p, NODE_DISTANCE) : moves;
     for (int i = 1; i < visited; i++) {
         SearchStats.nodeCount++;
         CountEvaluation();
@@ -89,11 +93,10 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     if (answer.verdict != THREATS_OPEN) return answer.score;
 
     bool leafChildren = depth == 1;
-    int moves = BuildMoveList(p, scope, lists, NODE_DISTANCE, leafChildren);
+    int moves = BuildMoveList(p, scope, lists, NODE_DISTANCE, leafChildren ? NODE_MOVES : 0);
     if (moves < 0) return SCORE_TWO_FOURS;
     if (moves == 0) return SCORE_NONE;
-    if (leafChildren)
-        return SearchLeafChildren(p, alpha, beta, lists.movesX[0], lists.movesY[0], moves);
+    if (leafChildren) return SearchLeafChildren(p, alpha, beta, lists, moves);
 
     int childDepth = depth - 1;
     int32_t best = SCORE_NONE;

@@ -59,10 +59,15 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
     return {THREATS_OPEN, -1, -1, 0};
 }
 
-int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, bool firstOnly) {
+int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, int firstOf) {
     int q = OtherPlayer(p);
     int n = Ask(scope, ThreatQuery::FOURS, q, lists.threats, false);
-    if (n == 0 && firstOnly) return GenerateBestCandidate(lists.movesX, lists.movesY, p, distance);
+    lists.countCut = false;
+    if (n == 0 && firstOf > 0) {
+        int count = GenerateBestCandidate(lists.movesX, lists.movesY, p, distance, firstOf);
+        lists.countCut = count == firstOf;
+        return count;
+    }
     if (n == 0) return GenerateCandidates(lists.movesX, lists.movesY, p, distance);
 
     bool common = false;

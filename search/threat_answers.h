@@ -14,6 +14,7 @@ struct MoveLists {
     ThreatList threatMoves;
     int32_t movesX[SQUARE_LIST_CAPACITY], movesY[SQUARE_LIST_CAPACITY];
     int32_t candidatesX[SQUARE_LIST_CAPACITY], candidatesY[SQUARE_LIST_CAPACITY];
+    bool countCut;  // BuildMoveList stopped counting the candidates where it was asked to
 };
 
 // Where the queries look: the lines through each side's last stone (read once and shared by all
@@ -51,7 +52,6 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists);
 // `distance` of a stone. Returns the count, or -1 when the threats have no answer p may play and
 // p has no threat of its own: lost, with lists.threats.records[0] naming a square that answers
 // one of them.
-// With `firstOnly`, candidates are not ordered past the first: only movesX/Y[0] is sure, the
-// count is the same.
-int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance,
-                  bool firstOnly = false);
+// With `firstOf` above 0, candidates are not ordered past the first (only movesX/Y[0] is sure)
+// and are counted up to `firstOf`; lists.countCut tells that the count stopped there.
+int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, int firstOf = 0);

@@ -221,7 +221,10 @@ TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
             EXPECT_EQ(out.First(n), expected) << before;
             EXPECT_TRUE(out.UnwrittenFrom(n));
             Output first;
-            ASSERT_EQ(GenerateBestCandidate(first.x, first.y, p, d), n) << before;
+            int enough = 1 + int(random() % CANDIDATE_COUNT);
+            ASSERT_EQ(GenerateBestCandidate(first.x, first.y, p, d, enough), std::min(n, enough))
+                << before;
+            ASSERT_EQ(CountCandidates(p, d), n) << before;
             if (n > 0) {
                 EXPECT_EQ(first.First(1), out.First(1)) << before;
             }

@@ -16,6 +16,7 @@
 #include "search_fixture.h"
 #include "support/board_text.h"
 #include "support/positions.h"
+#include "threats/forbidden.h"
 
 namespace {
 
@@ -395,7 +396,7 @@ bool PlainLeafParent(int p, int32_t alpha, int32_t beta, int ownX, int ownY, int
 
 // The search judges the children of such a node by the first alone; score, counters and the
 // clock's readings must still be those of the whole loop, through cutoffs, lost positions (all
-// moves tried), a five already on the board and stops at any child.
+// moves tried), a five already on the board, stops at any child, and renju black's lists.
 TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
     std::mt19937 random(77);
     manualClock.step = 1;
@@ -412,9 +413,14 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
             lastX[who] = x;
             lastY[who] = y;
         }
-        if (random() % 4 == 0)  // a five on the board: every leaf is decided
-            for (int i = 0; i < 5; i++) Board[i][n - 1] = 1 + int(random() % 2 == 0);
+        if (random() % 4 == 0) {  // a five on the board, closed: every leaf is decided
+            int who = 1 + int(random() % 2);
+            for (int i = 0; i < 5; i++) Board[i][n - 1] = who;
+            Board[5][n - 1] = OtherPlayer(who);
+        }
         int p = 1 + int(random() % 2), q = OtherPlayer(p);
+        MatchState.rule = random() % 2 ? RULE_RENJU : 0;
+        RenjuBlack = p;
         int32_t alpha = SCORE_NONE, beta = FULL_BETA;
         if (random() % 2) {
             alpha = int32_t(random() % 2000) - 1000;

@@ -143,6 +143,17 @@ void ExpectBestAllowedFirst(const std::string& name, int size, int distance) {
         EXPECT_EQ(outX[i], std::get<1>(allowed[i])) << name << " entry " << i;
         EXPECT_EQ(outY[i], std::get<2>(allowed[i])) << name << " entry " << i;
     }
+    for (int enough : {1, 5}) {
+        int32_t firstX[1], firstY[1];
+        ASSERT_EQ(GenerateBestCandidate(firstX, firstY, CELL_OWN, distance, enough),
+                  std::min(n, enough))
+            << name;
+        if (n > 0) {
+            EXPECT_EQ(firstX[0], outX[0]) << name;
+            EXPECT_EQ(firstY[0], outY[0]) << name;
+        }
+    }
+    EXPECT_EQ(CountCandidates(CELL_OWN, distance), n) << name;
     // White is never restricted.
     EXPECT_GT(GenerateCandidates(outX, outY, CELL_OPP, distance), 0) << name;
 }
