@@ -135,6 +135,13 @@ static uint32_t ScoresAbove(const int32_t* column, int32_t floor) {
 #endif
 }
 
+// Without a popcount instruction in the target's baseline the builtin is a library call.
+static int BitCount(uint32_t v) {
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    return int((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
 // The near squares scored in `score` (one column of MAX_BOARD_SIDE per x), offered by x, then y.
 template <int SIZE>
 static void OfferNearSquares(BestSquares<SIZE>& best, const uint32_t* near, const int32_t* score) {
@@ -264,11 +271,12 @@ int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough
             outY[0] = listY[0];
         }
     } else {
+        // Counted only until there are enough.
+        int wanted = std::min(CANDIDATE_COUNT, enough);
         count = 0;
-        for (int x = 0; x < MatchState.width; x++)
-            count +=
-                __builtin_popcount(near[x] & ScoresAbove(score + SquareIndex(x, 0), SCORE_NONE));
-        count = std::min({count, CANDIDATE_COUNT, enough});
+        for (int x = 0; x < MatchState.width && count < wanted; x++)
+            count += BitCount(near[x] & ScoresAbove(score + SquareIndex(x, 0), SCORE_NONE));
+        count = std::min(count, wanted);
         BestSquares<1> best;
         OfferNearSquares(best, near, score);
         best.Write(outX, outY);
