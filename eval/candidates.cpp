@@ -219,6 +219,20 @@ static int SelectRestricted(int32_t* outX, int32_t* outY, const uint32_t* near,
     return std::min(best.Write(outX, outY), enough);
 }
 
+// How many near squares renju black may play, (x, y) among them, counting up to `wanted`. Any
+// such squares count, not only the best: squares away from black's stones are judged at once.
+static int CountAllowed(const uint32_t* near, const int32_t* score, int p, int wanted, int x,
+                        int y) {
+    int count = 1;
+    for (int i = 0; i < MatchState.width && count < wanted; i++) {
+        uint32_t bits = near[i] & ScoresAbove(score + SquareIndex(i, 0), SCORE_NONE);
+        if (i == x) bits &= ~(1u << y);
+        for (; bits && count < wanted; bits &= bits - 1)
+            count += !IsForbidden(i, __builtin_ctz(bits), p);
+    }
+    return count;
+}
+
 // The list GenerateCandidates returns, uncounted.
 static int SelectCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     uint32_t near[MAX_BOARD_SIDE];
@@ -263,12 +277,13 @@ int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough
     NearSquares(Tracked.occupied, near, d);
     int count;
     if (RestrictedPlayer(p)) {
-        // Each square counted costs a forbidden check: count only as far as asked.
         int32_t listX[CANDIDATE_COUNT], listY[CANDIDATE_COUNT];
-        count = SelectRestricted(listX, listY, near, score, p, enough);
+        count = SelectRestricted(listX, listY, near, score, p, 1);
         if (count > 0) {
             outX[0] = listX[0];
             outY[0] = listY[0];
+            count =
+                CountAllowed(near, score, p, std::min(CANDIDATE_COUNT, enough), listX[0], listY[0]);
         }
     } else {
         // Counted only until there are enough.
