@@ -236,12 +236,20 @@ int main(int argc, char** argv) {
     if (!quiet)
         std::printf("%-36s %5s %12s %10s %12s %7s %8s\n", "position", "depth", "nodes", "ms",
                     "nodes/s", "move", "score");
+    // The statistics counters beyond the node count, summed: a speed change must leave them as
+    // they are too, and the comparison script checks them against the baseline engine.
+    unsigned long long cutoffs = 0, evals = 0, candidates = 0, threats = 0;
     for (int round = 0; round < repeat; round++) {
         lineChecksum = 1469598103934665603ull;
         signature = 0;
+        cutoffs = evals = candidates = threats = 0;
         for (const Position& position : positions) {
             Result result = SearchPosition(position, depth, overrideRule ? &rule : nullptr);
             signature += result.nodes;
+            cutoffs += uint64_t(SearchStats.cutoffCount);
+            evals += SearchStats.evalCalls;
+            candidates += SearchStats.genCalls;
+            threats += SearchStats.threatCalls;
             totalMs += result.ms;
             double nps = result.ms > 0 ? result.nodes * 1000.0 / result.ms : 0;
             if (!quiet)
@@ -256,6 +264,8 @@ int main(int argc, char** argv) {
     std::printf("signature %lld checksum %016llx depth %d positions %zu\n",
                 static_cast<long long>(signature), static_cast<unsigned long long>(checksum), depth,
                 positions.size());
+    std::printf("counters cutoffs %llu evaluations %llu candidate lists %llu threat queries %llu\n",
+                cutoffs, evals, candidates, threats);
     std::printf("total %.2f ms, %.0f nodes/s\n", totalMs, nps);
 
     if (expectFile.empty()) return 0;

@@ -81,6 +81,13 @@ if [ "$base_sig" != "$new_sig" ]; then
     exit 1
 fi
 echo "signature (nodes, checksum): $new_sig"
+base_counters=$(awk '$2 == "counters"' "$work/base.txt" | cut -d' ' -f2- | sort -u)
+new_counters=$(awk '$2 == "counters"' "$work/new.txt" | cut -d' ' -f2- | sort -u)
+if [ "$base_counters" != "$new_counters" ]; then
+    echo "STATISTICS COUNTERS DIFFER: baseline $base_counters, working tree $new_counters" >&2
+    exit 1
+fi
+echo "$new_counters"
 
 # Per position: median of the rounds on each side, ratio, geometric mean over positions.
 awk -v rounds="$rounds" '
@@ -92,7 +99,7 @@ awk -v rounds="$rounds" '
         return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
     }
     FNR == 1 { side++ }
-    $2 == "position" || $2 == "signature" || $2 == "total" { next }
+    $2 == "position" || $2 == "signature" || $2 == "counters" || $2 == "total" { next }
     {
         name = $2
         if (!(name in seen)) { seen[name] = 1; order[++count] = name; nodes[name] = $4 }
