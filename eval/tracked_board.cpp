@@ -66,7 +66,7 @@ void WriteSquare(int x, int y, int32_t v) {
 
 constexpr uint64_t EVEN_SQUARE_BITS = 0x5555555555555555ull;
 
-// Where the gains replaced by a re-scoring that is never put back go.
+// Where the changes of a re-scoring that is never put back go.
 int32_t unloggedUndo[TrackedBoard::NEIGHBOURS];
 
 inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
@@ -74,65 +74,78 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
     return pl == 0 ? index : SwapPlayers(index);
 }
 
-// Re-scores for player PL + 1 the squares whose segments hold (x, y). The square itself changes
-// nothing, its segments leaving it out: it is passed over on whole runs.
-// The gains replaced are written to `undo` in visiting order.
-template <int PL>
-void RescoreFor(int x, int y, int32_t* undo) {
+// Re-scores for player PL + 1 the squares whose segments hold the stone on (x, y) along
+// direction D: each gains its segment's gain with the stone less its gain without. TAKE_OUT
+// takes that change away instead, the stone still on the lines. The square itself changes
+// nothing, its segments leaving it out: it is passed over on whole runs. The changes are written
+// to `undo` in visiting order; returns its end.
+template <int PL, bool TAKE_OUT, int D>
+int32_t* RescoreAlong(int x, int y, int32_t* undo) {
     TrackedBoard& t = Tracked;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
     int32_t* score = t.score[PL];
-    for (int d = 0; d < 4; d++) {
-        int lo = lines.lo[d], hi = lines.hi[d];
-        int step = DIRECTIONS[d].dx * MAX_BOARD_SIDE + DIRECTIONS[d].dy;
-        int square = SquareIndex(x, y) + lo * step;
-        // The nine squares around square lo of the run, lowest first, then sliding by one.
-        uint64_t around =
-            t.scoreLines[d][lines.line[d]] >> PlaceShift(PlaceOf(d, x, y) + lo - WINDOW_REACH);
-        // Player 2 reads the whole run swapped: the swap keeps each square in its place.
-        if (PL == 1) around = (around & EVEN_SQUARE_BITS) << 1 | (around >> 1 & EVEN_SQUARE_BITS);
-        int32_t* gain = t.gain[PL][d];
-        auto rescore = [&](int at, int shift) {
-            uint32_t nine = uint32_t(around >> shift);
-            uint32_t index = (nine & 0xFF) | (nine >> SQUARE_BITS & 0xFF00);
-            int32_t g = SEGMENTS.gain[index];
-            *undo++ = gain[at];
-            score[at] += g - gain[at];
-            gain[at] = g;
-        };
-        if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
-            // The whole run on the board, the common case: unrolled, the square itself left out.
-            for (int k = 0; k < SQUARES_AROUND; k++)
-                if (k != WINDOW_REACH) rescore(square + k * step, SQUARE_BITS * k);
-            continue;
-        }
-        for (int k = lo; k <= hi; k++, square += step, around >>= SQUARE_BITS) rescore(square, 0);
+    int lo = lines.lo[D], hi = lines.hi[D];
+    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    int square = SquareIndex(x, y) + lo * step;
+    // The nine squares around square lo of the run, lowest first, then sliding by one: the stone
+    // is square 4 - k of those around square k of the run.
+    uint64_t around =
+        t.scoreLines[D][lines.line[D]] >> PlaceShift(PlaceOf(D, x, y) + lo - WINDOW_REACH);
+    // Player 2 reads the whole run swapped: the swap keeps each square in its place.
+    if (PL == 1) around = (around & EVEN_SQUARE_BITS) << 1 | (around >> 1 & EVEN_SQUARE_BITS);
+    auto rescore = [&](int at, uint32_t nine, int k) {
+        uint32_t with = nine & SEGMENT_MASK;
+        uint32_t without = with & ~uint32_t(SQUARE_MASK << (SQUARE_BITS * (WINDOW_REACH - k)));
+        int32_t change = SEGMENTS.gain[with] - SEGMENTS.gain[without];
+        if (TAKE_OUT) change = -change;
+        *undo++ = change;
+        score[at] += change;
+    };
+    if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
+        // The whole run on the board, the common case: unrolled, the square itself left out.
+        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+            if (k != 0)
+                rescore(square + (k + WINDOW_REACH) * step,
+                        uint32_t(around >> (SQUARE_BITS * (k + WINDOW_REACH))), k);
+        return undo;
     }
+    for (int k = lo; k <= hi; k++, square += step, around >>= SQUARE_BITS)
+        rescore(square, uint32_t(around), k);
+    return undo;
 }
 
-// Puts back the gains RescoreFor<PL>(x, y, undo) replaced.
-template <int PL>
-void RestoreFor(int x, int y, const int32_t* undo) {
+template <int PL, bool TAKE_OUT = false>
+void RescoreFor(int x, int y, int32_t* undo) {
+    undo = RescoreAlong<PL, TAKE_OUT, 0>(x, y, undo);
+    undo = RescoreAlong<PL, TAKE_OUT, 1>(x, y, undo);
+    undo = RescoreAlong<PL, TAKE_OUT, 2>(x, y, undo);
+    RescoreAlong<PL, TAKE_OUT, 3>(x, y, undo);
+}
+
+// Puts back the scores RescoreAlong<PL, false, D>(x, y, undo) changed; returns undo's end.
+template <int PL, int D>
+const int32_t* RestoreAlong(int x, int y, const int32_t* undo) {
     TrackedBoard& t = Tracked;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
     int32_t* score = t.score[PL];
-    for (int d = 0; d < 4; d++) {
-        int lo = lines.lo[d], hi = lines.hi[d];
-        int step = DIRECTIONS[d].dx * MAX_BOARD_SIDE + DIRECTIONS[d].dy;
-        int square = SquareIndex(x, y) + lo * step;
-        int32_t* gain = t.gain[PL][d];
-        auto restore = [&](int at) {
-            int32_t g = *undo++;
-            score[at] += g - gain[at];
-            gain[at] = g;
-        };
-        if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
-            for (int k = 0; k < SQUARES_AROUND; k++)
-                if (k != WINDOW_REACH) restore(square + k * step);
-            continue;
-        }
-        for (int k = lo; k <= hi; k++, square += step) restore(square);
+    int lo = lines.lo[D], hi = lines.hi[D];
+    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    int square = SquareIndex(x, y) + lo * step;
+    if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
+        for (int k = 0; k < SQUARES_AROUND; k++)
+            if (k != WINDOW_REACH) score[square + k * step] -= *undo++;
+        return undo;
     }
+    for (int k = lo; k <= hi; k++, square += step) score[square] -= *undo++;
+    return undo;
+}
+
+template <int PL>
+void RestoreFor(int x, int y, const int32_t* undo) {
+    undo = RestoreAlong<PL, 0>(x, y, undo);
+    undo = RestoreAlong<PL, 1>(x, y, undo);
+    undo = RestoreAlong<PL, 2>(x, y, undo);
+    RestoreAlong<PL, 3>(x, y, undo);
 }
 
 // The stone's code in the score lines, put in or taken out.
@@ -162,13 +175,6 @@ void ApplyScoresFor() {
     t.applied[PL] = end;
 }
 
-void Rescore(int pl, int x, int y) {
-    if (pl == 0)
-        RescoreFor<0>(x, y, unloggedUndo);
-    else
-        RescoreFor<1>(x, y, unloggedUndo);
-}
-
 // Any change of one square, whatever it held: the windows through it are re-counted and both
 // players' scores around it follow. Pending scores must be applied first.
 void SetSquare(int x, int y, int32_t v) {
@@ -185,9 +191,12 @@ void SetSquare(int x, int y, int32_t v) {
             t.evalTotal += EVAL_WINDOWS.value[(now >> (SQUARE_BITS * k)) & WINDOW_MASK] -
                            EVAL_WINDOWS.value[(before >> (SQUARE_BITS * k)) & WINDOW_MASK];
     }
+    // What the old value added to the scores around comes out, what the new one adds goes in.
+    RescoreFor<0, true>(x, y, unloggedUndo);
+    RescoreFor<1, true>(x, y, unloggedUndo);
     WriteSquare(x, y, v);
-    Rescore(0, x, y);
-    Rescore(1, x, y);
+    RescoreFor<0>(x, y, unloggedUndo);
+    RescoreFor<1>(x, y, unloggedUndo);
 }
 
 // The copy of an empty board of the current size, then every stone of the board put in.
@@ -201,7 +210,6 @@ void Rebuild() {
     std::memset(t.onLines, 0, sizeof t.onLines);
     std::memset(t.onBits, 0, sizeof t.onBits);
     std::memset(t.ownLines, 0, sizeof t.ownLines);
-    std::memset(t.gain, 0, sizeof t.gain);
     std::memset(t.score, 0, sizeof t.score);
     for (int x = 0; x < MAX_BOARD_SIDE; x++)
         for (int y = 0; y < MAX_BOARD_SIDE; y++) {
@@ -233,9 +241,8 @@ void Rebuild() {
                 int line, place;
                 LineOf(d, x, y, t.height, line, place);
                 for (int pl = 0; pl < 2; pl++) {
-                    int32_t g = SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][line], place)];
-                    t.gain[pl][d][SquareIndex(x, y)] = g;
-                    t.score[pl][SquareIndex(x, y)] += g;
+                    t.score[pl][SquareIndex(x, y)] +=
+                        SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][line], place)];
                 }
             }
     t.evalTotal = 0;
@@ -320,6 +327,11 @@ void TakeBack(int x, int y) {
     }
     t.placedCount = top;
     t.evalTotal -= t.placed[top].evalChange;
+    // A stone past the log takes its changes out while it is still on the lines.
+    if (top >= TrackedBoard::LOGGED_STONES) {
+        if (t.applied[0] > top) RescoreFor<0, true>(x, y, unloggedUndo);
+        if (t.applied[1] > top) RescoreFor<1, true>(x, y, unloggedUndo);
+    }
     int pl = t.cells[x][y] - 1;
     t.cells[x][y] = CELL_EMPTY;
     t.occupied[x] &= ~(1u << y);
@@ -332,17 +344,11 @@ void TakeBack(int x, int y) {
     }
     bool logged = top < TrackedBoard::LOGGED_STONES;
     if (t.applied[0] > top) {
-        if (logged)
-            RestoreFor<0>(x, y, t.undo[0][top]);
-        else
-            RescoreFor<0>(x, y, unloggedUndo);
+        if (logged) RestoreFor<0>(x, y, t.undo[0][top]);
         t.applied[0] = top;
     }
     if (t.applied[1] > top) {
-        if (logged)
-            RestoreFor<1>(x, y, t.undo[1][top]);
-        else
-            RescoreFor<1>(x, y, unloggedUndo);
+        if (logged) RestoreFor<1>(x, y, t.undo[1][top]);
         t.applied[1] = top;
     }
 }

@@ -17,10 +17,12 @@
 //   (LINE_STEPS, threats/patterns.h): FinderPlace numbers the squares of a line so.
 // - ownLines, onBits: one bit a square, per player and for the squares on the board, place f at
 //   bit f + OWN_MARGIN, the finder's direction, so that the squares around one read as a key.
-// - gain, score: a square's segment gain per direction, and their sum, for each player whatever
-//   the square holds; ScoreStone equals score on empty squares. Scores follow the stones placed
-//   lazily, per player: a stone's neighbours are re-scored for a player only when that player's
-//   scores are asked for (most stones are leaves and are never asked about).
+// - score: the sum of a square's segment gains over the four directions, for each player
+//   whatever the square holds; ScoreStone equals score on empty squares. A stone changes the
+//   score of a square on its lines by that segment's gain with the stone less its gain without,
+//   so no gain per direction is kept. Scores follow the stones placed lazily, per player: a
+//   stone's neighbours are re-scored for a player only when that player's scores are asked for
+//   (most stones are leaves and are never asked about).
 //
 // Memory: about 52 KB, fixed.
 #pragma once
@@ -45,7 +47,6 @@ struct TrackedBoard {
     uint64_t onLines[4][PACKED_LINE_COUNT];
     uint64_t ownLines[2][4][PACKED_LINE_COUNT];
     uint64_t onBits[4][PACKED_LINE_COUNT];  // as ownLines: the squares on the board
-    int32_t gain[2][4][SQUARE_COUNT];
     int32_t score[2][SQUARE_COUNT];
     // Per square and direction, of the current size: its line, and the steps lo..hi of the
     // nine squares around it that are on the board.
@@ -61,8 +62,8 @@ struct TrackedBoard {
     } placed[MAX_BOARD_SIDE * MAX_BOARD_SIDE];
     int placedCount = 0;
     int applied[2] = {0, 0};
-    // The gains a stone's re-scoring replaced, for each player, in the order it visits them, so
-    // that taking the stone back restores them instead of re-scoring. Only the first
+    // The score changes of a stone's re-scoring, for each player, in the order it visits them, so
+    // that taking the stone back subtracts them instead of re-scoring. Only the first
     // LOGGED_STONES stones placed keep them; later ones are re-scored.
     static constexpr int LOGGED_STONES = 64;
     static constexpr int NEIGHBOURS = 4 * SQUARES_AROUND;
