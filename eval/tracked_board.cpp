@@ -297,17 +297,23 @@ void PlaceStone(int x, int y, int p) {
         SetSquare(x, y, p);
         return;
     }
-    // The window total changes by what the stone adds for p: its score, read from the lines.
+    // The window total changes by what the stone adds for p: its score, kept up to date when p's
+    // moves were just asked for, else read from the lines.
     int pl = p - 1;
-    int32_t change = 0;
     t.cells[x][y] = p;
     t.occupied[x] |= 1u << y;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    int32_t change = 0;
+    if (t.applied[pl] == t.placedCount) {
+        change = t.score[pl][SquareIndex(x, y)];
+    } else {
+        for (int d = 0; d < 4; d++)
+            change +=
+                SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], PlaceOf(d, x, y))];
+    }
     for (int d = 0; d < 4; d++) {
         int line = lines.line[d], place = PlaceOf(d, x, y), f = FinderPlace(d, x, y);
-        uint64_t& score = t.scoreLines[d][line];
-        change += SEGMENTS.gain[SegmentFor(pl, score, place)];
-        score |= uint64_t(p) << PlaceShift(place);
+        t.scoreLines[d][line] |= uint64_t(p) << PlaceShift(place);
         t.cellLines[d][line] |= uint64_t(p) << 2 * f;
         t.ownLines[pl][d][line] |= uint64_t(1) << (f + OWN_MARGIN);
     }
