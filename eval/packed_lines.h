@@ -114,8 +114,8 @@ struct PackedLines {
 // A move's segment along one line: squares -4..4 in bits 0-17, in the player coding, the move's
 // own square (SEGMENT_MIDDLE) cleared; its gain is what the move adds to the windows through it
 // along that line. Cut out of a packed line with one mask, a segment needs no packing of its
-// own; only the entries with SEGMENT_MIDDLE clear are filled, a quarter of the table, so that
-// the memory read is that of a packed table.
+// own. Only the entries with SEGMENT_MIDDLE clear, a quarter of the table's 1 MB, are filled and
+// read.
 constexpr int SEGMENT_INDEX_BITS = SQUARE_BITS * SQUARES_AROUND;
 constexpr uint32_t SEGMENT_MIDDLE = uint32_t(SQUARE_MASK) << (SQUARE_BITS * WINDOW_REACH);
 constexpr uint32_t SEGMENT_MASK = uint32_t(SquaresMask(SQUARES_AROUND)) & ~SEGMENT_MIDDLE;

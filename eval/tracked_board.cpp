@@ -74,43 +74,54 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
     return pl == 0 ? index : SwapPlayers(index);
 }
 
+constexpr uint32_t WHOLE_RUN = (1u << SQUARES_AROUND) - 1;
+
+// Where in score[PL] square k of the run around (x, y) along direction D is: OFF_BOARD_SCORE
+// when it is off the board, so that partial runs are visited like whole ones.
+template <int D>
+inline int RunSquare(int centre, uint32_t on, int k) {
+    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    // A mask, not a branch: partial runs come and go with the stones.
+    int onBoard = -int(on >> (k + WINDOW_REACH) & 1);
+    return OFF_BOARD_SCORE + ((centre + k * step - OFF_BOARD_SCORE) & onBoard);
+}
+
 // Re-scores for player PL + 1 the squares whose segments hold the stone on (x, y) along
 // direction D: each gains its segment's gain with the stone less its gain without. TAKE_OUT
 // takes that change away instead, the stone still on the lines. The square itself changes
-// nothing, its segments leaving it out: it is passed over on whole runs. The changes are written
-// to `undo` in visiting order; returns its end.
+// nothing, its segments leaving it out. The changes are written to `undo` in visiting order,
+// the square's own left out; returns its end.
 template <int PL, bool TAKE_OUT, int D>
 int32_t* RescoreAlong(int x, int y, int32_t* undo) {
     TrackedBoard& t = Tracked;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
     int32_t* score = t.score[PL];
-    int lo = lines.lo[D], hi = lines.hi[D];
-    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
-    int square = SquareIndex(x, y) + lo * step;
-    // The nine squares around square lo of the run, lowest first, then sliding by one: the stone
-    // is square 4 - k of those around square k of the run.
-    uint64_t around =
-        t.scoreLines[D][lines.line[D]] >> PlaceShift(PlaceOf(D, x, y) + lo - WINDOW_REACH);
+    int centre = SquareIndex(x, y);
+    // The squares -8..8 around the stone, -8 lowest: the nine around square k of the run start
+    // at k + 4, the stone their square 4 - k. Squares past the line's margins read as anything:
+    // only the segments of squares off the board reach them.
+    uint64_t around = t.scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >>
+                      SQUARE_BITS * PlaceOf(D, x, y);
     // Player 2 reads the whole run swapped: the swap keeps each square in its place.
     if (PL == 1) around = (around & EVEN_SQUARE_BITS) << 1 | (around >> 1 & EVEN_SQUARE_BITS);
-    auto rescore = [&](int at, uint32_t nine, int k) {
-        uint32_t with = nine & SEGMENT_MASK;
+    uint32_t on = lines.on[D];
+    auto rescore = [&](int at, int k) {
+        uint32_t with = uint32_t(around >> SQUARE_BITS * (k + WINDOW_REACH)) & SEGMENT_MASK;
         uint32_t without = with & ~uint32_t(SQUARE_MASK << (SQUARE_BITS * (WINDOW_REACH - k)));
         int32_t change = SEGMENTS.gain[with] - SEGMENTS.gain[without];
         if (TAKE_OUT) change = -change;
         *undo++ = change;
         score[at] += change;
     };
-    if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
-        // The whole run on the board, the common case: unrolled, the square itself left out.
+    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    if (on == WHOLE_RUN) {
+        // The common case, with no square to send aside.
         for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
-            if (k != 0)
-                rescore(square + (k + WINDOW_REACH) * step,
-                        uint32_t(around >> (SQUARE_BITS * (k + WINDOW_REACH))), k);
-        return undo;
+            if (k != 0) rescore(centre + k * step, k);
+    } else {
+        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+            if (k != 0) rescore(RunSquare<D>(centre, on, k), k);
     }
-    for (int k = lo; k <= hi; k++, square += step, around >>= SQUARE_BITS)
-        rescore(square, uint32_t(around), k);
     return undo;
 }
 
@@ -126,17 +137,17 @@ void RescoreFor(int x, int y, int32_t* undo) {
 template <int PL, int D>
 const int32_t* RestoreAlong(int x, int y, const int32_t* undo) {
     TrackedBoard& t = Tracked;
-    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
     int32_t* score = t.score[PL];
-    int lo = lines.lo[D], hi = lines.hi[D];
+    int centre = SquareIndex(x, y);
+    uint32_t on = t.squareLines[centre].on[D];
     constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
-    int square = SquareIndex(x, y) + lo * step;
-    if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
-        for (int k = 0; k < SQUARES_AROUND; k++)
-            if (k != WINDOW_REACH) score[square + k * step] -= *undo++;
-        return undo;
+    if (on == WHOLE_RUN) {
+        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+            if (k != 0) score[centre + k * step] -= *undo++;
+    } else {
+        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+            if (k != 0) score[RunSquare<D>(centre, on, k)] -= *undo++;
     }
-    for (int k = lo; k <= hi; k++, square += step) score[square] -= *undo++;
     return undo;
 }
 
@@ -220,8 +231,7 @@ void Rebuild() {
                 StepRange(x, DIRECTIONS[d].dx, t.width, lo, hi);
                 StepRange(y, DIRECTIONS[d].dy, t.height, lo, hi);
                 lines.line[d] = uint8_t(line);
-                lines.lo[d] = int8_t(lo);
-                lines.hi[d] = int8_t(hi);
+                lines.on[d] = uint16_t(((1u << (hi - lo + 1)) - 1) << (lo + WINDOW_REACH));
             }
         }
     for (auto& lines : t.scoreLines)

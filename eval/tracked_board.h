@@ -24,7 +24,7 @@
 //   stone's neighbours are re-scored for a player only when that player's scores are asked for
 //   (most stones are leaves and are never asked about).
 //
-// Memory: about 52 KB, fixed.
+// Memory: about 37 KB, fixed.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,7 @@
 
 constexpr int OWN_MARGIN = 16;
 constexpr int SQUARE_COUNT = MAX_BOARD_SIDE * MAX_BOARD_SIDE;
+constexpr int OFF_BOARD_SCORE = SQUARE_COUNT;
 
 // Square (x, y) of the per-square arrays below.
 constexpr int SquareIndex(int x, int y) { return x * MAX_BOARD_SIDE + y; }
@@ -47,12 +48,12 @@ struct TrackedBoard {
     uint64_t onLines[4][PACKED_LINE_COUNT];
     uint64_t ownLines[2][4][PACKED_LINE_COUNT];
     uint64_t onBits[4][PACKED_LINE_COUNT];  // as ownLines: the squares on the board
-    int32_t score[2][SQUARE_COUNT];
-    // Per square and direction, of the current size: its line, and the steps lo..hi of the
-    // nine squares around it that are on the board.
+    int32_t score[2][SQUARE_COUNT + 1];     // the last: where off-board squares' changes go
+    // Per square and direction, of the current size: its line, and bit k + 4 for each step k of
+    // the nine squares around it that is on the board.
     struct SquareLines {
         uint8_t line[4];
-        int8_t lo[4], hi[4];
+        uint16_t on[4];
     } squareLines[SQUARE_COUNT];
     int64_t evalTotal = 0;  // window total seen from player 1
     // Stones the search placed, newest last; applied[i] of them are in player i + 1's scores.
@@ -66,7 +67,7 @@ struct TrackedBoard {
     // that taking the stone back subtracts them instead of re-scoring. Only the first
     // LOGGED_STONES stones placed keep them; later ones are re-scored.
     static constexpr int LOGGED_STONES = 64;
-    static constexpr int NEIGHBOURS = 4 * SQUARES_AROUND;
+    static constexpr int NEIGHBOURS = 4 * (SQUARES_AROUND - 1);
     int32_t undo[2][LOGGED_STONES][NEIGHBOURS];
 };
 
