@@ -7,7 +7,9 @@
 // RankMoves) or read the board (the threat finders), so callers that write Board directly need
 // nothing new. TrackedBoard.FollowsPlacingAndTakingBack (tests/eval/tracked_board_test.cpp)
 // holds the window total, the scores, the candidate lists and the anchored threat queries along
-// random placing and taking back equal to their plain forms read from the board.
+// random placing and taking back equal to their plain forms read from the board;
+// TrackedBoard.ScoresFollowStonesAppliedLate holds the scores so when they are asked for only now
+// and then, many stones at once.
 //
 // Layouts (eval/packed_lines.h holds the codings):
 // - scoreLines: the player coding seen from player 1, in the packed-line layout, margins and
