@@ -76,6 +76,11 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
 
 constexpr uint32_t WHOLE_RUN = (1u << SQUARES_AROUND) - 1;
 
+// Adds to a score modulo 2^32: the spare score takes any sum, the others never leave int32_t.
+inline void AddToScore(int32_t& score, int32_t change) {
+    score = int32_t(uint32_t(score) + uint32_t(change));
+}
+
 // Where in score[PL] square k of the run around (x, y) along direction D is: OFF_BOARD_SCORE
 // when it is off the board, so that partial runs are visited like whole ones.
 template <int D>
@@ -111,7 +116,7 @@ int32_t* RescoreAlong(int x, int y, int32_t* undo) {
         int32_t change = SEGMENTS.gain[with] - SEGMENTS.gain[without];
         if (TAKE_OUT) change = -change;
         *undo++ = change;
-        score[at] += change;
+        AddToScore(score[at], change);
     };
     constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
     if (on == WHOLE_RUN) {
@@ -143,10 +148,10 @@ const int32_t* RestoreAlong(int x, int y, const int32_t* undo) {
     constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
     if (on == WHOLE_RUN) {
         for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
-            if (k != 0) score[centre + k * step] -= *undo++;
+            if (k != 0) score[centre + k * step] -= *undo++;  // on the board: no wrap
     } else {
         for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
-            if (k != 0) score[RunSquare<D>(centre, on, k)] -= *undo++;
+            if (k != 0) AddToScore(score[RunSquare<D>(centre, on, k)], -*undo++);
     }
     return undo;
 }
