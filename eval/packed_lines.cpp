@@ -4,13 +4,7 @@
 
 namespace {
 
-// Segment index: the squares -4..-1 and 1..4 around a move, in the player coding. Square i of
-// them sits in slot SegmentSlot(i); the move's own square 0 is left out.
-constexpr int SEGMENT_SIDE_BITS = SQUARE_BITS * WINDOW_REACH;
-constexpr uint32_t SEGMENT_SIDE_MASK = uint32_t(SquaresMask(WINDOW_REACH));
-constexpr uint32_t SEGMENT_INDEX_MASK = uint32_t(SquaresMask(2 * WINDOW_REACH));
-
-constexpr int SegmentSlot(int i) { return i < 0 ? i + WINDOW_REACH : i + WINDOW_REACH - 1; }
+constexpr uint32_t NINE_MASK = uint32_t(SquaresMask(SQUARES_AROUND));
 
 constexpr Holder HolderOf(int code) {
     return code == CODE_OWN ? HOLDER_OWN : code == CODE_OTHER ? HOLDER_OTHER : HOLDER_NEITHER;
@@ -34,11 +28,11 @@ SegmentTable::SegmentTable() {
         value[window] = WindowValue(squares);
     }
     for (uint32_t index = 0; index < (1u << SEGMENT_INDEX_BITS); index++) {
+        if (index & SEGMENT_MIDDLE) continue;
         // Squares -4..4 along the line, the move in the middle. Window k holds squares
         // k - 4 .. k; the move adds its value with the move less its value with the move's
         // square empty. Windows leaving the board do not count.
-        uint32_t nine = (index & SEGMENT_SIDE_MASK) | CODE_OWN << SEGMENT_SIDE_BITS |
-                        (index >> SEGMENT_SIDE_BITS) << (SEGMENT_SIDE_BITS + SQUARE_BITS);
+        uint32_t nine = index | CODE_OWN << (SQUARE_BITS * WINDOW_REACH);
         int32_t sum = 0;
         for (int k = 0; k < WINDOW_LENGTH; k++) {
             uint32_t with = (nine >> (SQUARE_BITS * k)) & WINDOW_MASK;
@@ -57,17 +51,18 @@ int32_t ScoreStone(int x, int y, int p) {
     int other = OtherPlayer(p);
     int32_t sum = 0;
     for (const Direction& dir : DIRECTIONS) {
-        // Squares lo..hi of the nine around (x, y) are on the board. The others are coded off:
-        // those before lo fill the lowest lo + 4 slots, those after hi the slots from hi + 4 on.
+        // Squares lo..hi of the nine around (x, y) are on the board, square i in slot i + 4. The
+        // others are coded off: those before lo fill the lowest lo + 4 slots, those after hi the
+        // slots from hi + 5 on.
         int lo = -WINDOW_REACH, hi = WINDOW_REACH;
         StepRange(x, dir.dx, MatchState.width, lo, hi);
         StepRange(y, dir.dy, MatchState.height, lo, hi);
         uint32_t index = uint32_t(SquaresMask(lo + WINDOW_REACH));
-        index |= SEGMENT_INDEX_MASK & ~uint32_t(SquaresMask(hi + WINDOW_REACH));
+        index |= NINE_MASK & ~uint32_t(SquaresMask(hi + WINDOW_REACH + 1));
         int cx = x + lo * dir.dx, cy = y + lo * dir.dy;
         for (int i = lo; i <= hi; i++, cx += dir.dx, cy += dir.dy) {
             if (i == 0) continue;
-            index |= PlayerCodeOf(Board[cx][cy], p, other) << (SQUARE_BITS * SegmentSlot(i));
+            index |= PlayerCodeOf(Board[cx][cy], p, other) << (SQUARE_BITS * (i + WINDOW_REACH));
         }
         sum += SEGMENTS.gain[index];
     }
@@ -129,10 +124,7 @@ int32_t ScorePacked(const PackedLines& packed, int x, int y) {
     for (int d = 0; d < 4; d++) {
         int line, place;
         LineOf(d, x, y, packed.height, line, place);
-        uint64_t bits = packed.lines[d][line];
-        uint32_t before = uint32_t(bits >> PlaceShift(place - WINDOW_REACH)) & SEGMENT_SIDE_MASK;
-        uint32_t after = uint32_t(bits >> PlaceShift(place + 1)) & SEGMENT_SIDE_MASK;
-        sum += SEGMENTS.gain[before | after << SEGMENT_SIDE_BITS];
+        sum += SEGMENTS.gain[SegmentAt(packed.lines[d][line], place)];
     }
     return sum;
 }

@@ -19,8 +19,8 @@
 //   board. A move score is for one player, and a winning-line stone counts for neither, as an
 //   empty square does; what the score must see is where the board ends, since a window leaving
 //   it does not count. PackLines packs the whole board so; ScoreStone and ScorePacked index a
-//   table by a segment: the four squares on each side of the move along one line, squares -4..-1
-//   in bits 0-7 and 1..4 in bits 8-15, the move's own square left out.
+//   table by a segment: the nine squares -4..4 around the move along one line as they lie in
+//   the line, the move's own square cleared.
 // - Cell coding with an on-board mask, for the threat finder (ReadCells in threats/finder.cpp): a
 //   run of squares from a start square, square i in bits 2i, in the cell coding, beside a mask
 //   holding the low bit of each square on the board. Threat patterns tell five things apart
@@ -111,9 +111,14 @@ struct PackedLines {
     int height;
 };
 
-// A move's segment along one line: squares -4..-1 in bits 0-7, 1..4 in bits 8-15, in the player
-// coding; its gain is what the move adds to the windows through it along that line.
-constexpr int SEGMENT_INDEX_BITS = 2 * SQUARE_BITS * WINDOW_REACH;
+// A move's segment along one line: squares -4..4 in bits 0-17, in the player coding, the move's
+// own square (SEGMENT_MIDDLE) cleared; its gain is what the move adds to the windows through it
+// along that line. Cut out of a packed line with one mask, a segment needs no packing of its
+// own. Only the entries with SEGMENT_MIDDLE clear, a quarter of the table's 1 MB, are filled and
+// read.
+constexpr int SEGMENT_INDEX_BITS = SQUARE_BITS * SQUARES_AROUND;
+constexpr uint32_t SEGMENT_MIDDLE = uint32_t(SQUARE_MASK) << (SQUARE_BITS * WINDOW_REACH);
+constexpr uint32_t SEGMENT_MASK = uint32_t(SquaresMask(SQUARES_AROUND)) & ~SEGMENT_MIDDLE;
 struct SegmentTable {
     int32_t gain[1 << SEGMENT_INDEX_BITS];
     SegmentTable();
@@ -122,10 +127,7 @@ extern const SegmentTable SEGMENTS;
 
 // The segment index of the square at `place` of a packed line.
 inline uint32_t SegmentAt(uint64_t line, int place) {
-    constexpr uint32_t side = uint32_t(SquaresMask(WINDOW_REACH));
-    uint32_t before = uint32_t(line >> PlaceShift(place - WINDOW_REACH)) & side;
-    uint32_t after = uint32_t(line >> PlaceShift(place + 1)) & side;
-    return before | after << (SQUARE_BITS * WINDOW_REACH);
+    return uint32_t(line >> PlaceShift(place - WINDOW_REACH)) & SEGMENT_MASK;
 }
 
 // The same squares seen from the other player: own and other swapped, neither and off kept.

@@ -66,7 +66,7 @@ void WriteSquare(int x, int y, int32_t v) {
 
 constexpr uint64_t EVEN_SQUARE_BITS = 0x5555555555555555ull;
 
-// Where the gains replaced by a re-scoring that is never put back go.
+// Where the changes of a re-scoring that is never put back go.
 int32_t unloggedUndo[TrackedBoard::NEIGHBOURS];
 
 inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
@@ -74,65 +74,94 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
     return pl == 0 ? index : SwapPlayers(index);
 }
 
-// Re-scores for player PL + 1 the squares whose segments hold (x, y). The square itself changes
-// nothing, its segments leaving it out: it is passed over on whole runs.
-// The gains replaced are written to `undo` in visiting order.
-template <int PL>
-void RescoreFor(int x, int y, int32_t* undo) {
-    TrackedBoard& t = Tracked;
-    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
-    int32_t* score = t.score[PL];
-    for (int d = 0; d < 4; d++) {
-        int lo = lines.lo[d], hi = lines.hi[d];
-        int step = DIRECTIONS[d].dx * MAX_BOARD_SIDE + DIRECTIONS[d].dy;
-        int square = SquareIndex(x, y) + lo * step;
-        // The nine squares around square lo of the run, lowest first, then sliding by one.
-        uint64_t around =
-            t.scoreLines[d][lines.line[d]] >> PlaceShift(PlaceOf(d, x, y) + lo - WINDOW_REACH);
-        // Player 2 reads the whole run swapped: the swap keeps each square in its place.
-        if (PL == 1) around = (around & EVEN_SQUARE_BITS) << 1 | (around >> 1 & EVEN_SQUARE_BITS);
-        int32_t* gain = t.gain[PL][d];
-        auto rescore = [&](int at, int shift) {
-            uint32_t nine = uint32_t(around >> shift);
-            uint32_t index = (nine & 0xFF) | (nine >> SQUARE_BITS & 0xFF00);
-            int32_t g = SEGMENTS.gain[index];
-            *undo++ = gain[at];
-            score[at] += g - gain[at];
-            gain[at] = g;
-        };
-        if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
-            // The whole run on the board, the common case: unrolled, the square itself left out.
-            for (int k = 0; k < SQUARES_AROUND; k++)
-                if (k != WINDOW_REACH) rescore(square + k * step, SQUARE_BITS * k);
-            continue;
-        }
-        for (int k = lo; k <= hi; k++, square += step, around >>= SQUARE_BITS) rescore(square, 0);
-    }
+constexpr uint32_t WHOLE_RUN = (1u << SQUARES_AROUND) - 1;
+
+// Adds to a score modulo 2^32: the spare score takes any sum, the others never leave int32_t.
+inline void AddToScore(int32_t& score, int32_t change) {
+    score = int32_t(uint32_t(score) + uint32_t(change));
 }
 
-// Puts back the gains RescoreFor<PL>(x, y, undo) replaced.
-template <int PL>
-void RestoreFor(int x, int y, const int32_t* undo) {
+// Where in score[PL] square k of the run around (x, y) along direction D is: OFF_BOARD_SCORE
+// when it is off the board, so that partial runs are visited like whole ones.
+template <int D>
+inline int RunSquare(int centre, uint32_t on, int k) {
+    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    // A mask, not a branch: partial runs come and go with the stones.
+    int onBoard = -int(on >> (k + WINDOW_REACH) & 1);
+    return OFF_BOARD_SCORE + ((centre + k * step - OFF_BOARD_SCORE) & onBoard);
+}
+
+// Re-scores for player PL + 1 the squares whose segments hold the stone on (x, y) along
+// direction D: each gains its segment's gain with the stone less its gain without. TAKE_OUT
+// takes that change away instead, the stone still on the lines. The square itself changes
+// nothing, its segments leaving it out. The changes are written to `undo` in visiting order,
+// the square's own left out; returns its end.
+template <int PL, bool TAKE_OUT, int D>
+int32_t* RescoreAlong(int x, int y, int32_t* undo) {
     TrackedBoard& t = Tracked;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
     int32_t* score = t.score[PL];
-    for (int d = 0; d < 4; d++) {
-        int lo = lines.lo[d], hi = lines.hi[d];
-        int step = DIRECTIONS[d].dx * MAX_BOARD_SIDE + DIRECTIONS[d].dy;
-        int square = SquareIndex(x, y) + lo * step;
-        int32_t* gain = t.gain[PL][d];
-        auto restore = [&](int at) {
-            int32_t g = *undo++;
-            score[at] += g - gain[at];
-            gain[at] = g;
-        };
-        if (lo == -WINDOW_REACH && hi == WINDOW_REACH) {
-            for (int k = 0; k < SQUARES_AROUND; k++)
-                if (k != WINDOW_REACH) restore(square + k * step);
-            continue;
-        }
-        for (int k = lo; k <= hi; k++, square += step) restore(square);
+    int centre = SquareIndex(x, y);
+    // The squares -8..8 around the stone, -8 lowest: the nine around square k of the run start
+    // at k + 4, the stone their square 4 - k. Squares past the line's margins read as anything:
+    // only the segments of squares off the board reach them.
+    uint64_t around = t.scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >>
+                      SQUARE_BITS * PlaceOf(D, x, y);
+    // Player 2 reads the whole run swapped: the swap keeps each square in its place.
+    if (PL == 1) around = (around & EVEN_SQUARE_BITS) << 1 | (around >> 1 & EVEN_SQUARE_BITS);
+    uint32_t on = lines.on[D];
+    auto rescore = [&](int at, int k) {
+        uint32_t with = uint32_t(around >> SQUARE_BITS * (k + WINDOW_REACH)) & SEGMENT_MASK;
+        uint32_t without = with & ~uint32_t(SQUARE_MASK << (SQUARE_BITS * (WINDOW_REACH - k)));
+        int32_t change = SEGMENTS.gain[with] - SEGMENTS.gain[without];
+        if (TAKE_OUT) change = -change;
+        *undo++ = change;
+        AddToScore(score[at], change);
+    };
+    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    if (on == WHOLE_RUN) {
+        // The common case, with no square to send aside.
+        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+            if (k != 0) rescore(centre + k * step, k);
+    } else {
+        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+            if (k != 0) rescore(RunSquare<D>(centre, on, k), k);
     }
+    return undo;
+}
+
+template <int PL, bool TAKE_OUT = false>
+void RescoreFor(int x, int y, int32_t* undo) {
+    undo = RescoreAlong<PL, TAKE_OUT, 0>(x, y, undo);
+    undo = RescoreAlong<PL, TAKE_OUT, 1>(x, y, undo);
+    undo = RescoreAlong<PL, TAKE_OUT, 2>(x, y, undo);
+    RescoreAlong<PL, TAKE_OUT, 3>(x, y, undo);
+}
+
+// Puts back the scores RescoreAlong<PL, false, D>(x, y, undo) changed; returns undo's end.
+template <int PL, int D>
+const int32_t* RestoreAlong(int x, int y, const int32_t* undo) {
+    TrackedBoard& t = Tracked;
+    int32_t* score = t.score[PL];
+    int centre = SquareIndex(x, y);
+    uint32_t on = t.squareLines[centre].on[D];
+    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    if (on == WHOLE_RUN) {
+        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+            if (k != 0) score[centre + k * step] -= *undo++;  // on the board: no wrap
+    } else {
+        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+            if (k != 0) AddToScore(score[RunSquare<D>(centre, on, k)], -*undo++);
+    }
+    return undo;
+}
+
+template <int PL>
+void RestoreFor(int x, int y, const int32_t* undo) {
+    undo = RestoreAlong<PL, 0>(x, y, undo);
+    undo = RestoreAlong<PL, 1>(x, y, undo);
+    undo = RestoreAlong<PL, 2>(x, y, undo);
+    RestoreAlong<PL, 3>(x, y, undo);
 }
 
 // The stone's code in the score lines, put in or taken out.
@@ -162,13 +191,6 @@ void ApplyScoresFor() {
     t.applied[PL] = end;
 }
 
-void Rescore(int pl, int x, int y) {
-    if (pl == 0)
-        RescoreFor<0>(x, y, unloggedUndo);
-    else
-        RescoreFor<1>(x, y, unloggedUndo);
-}
-
 // Any change of one square, whatever it held: the windows through it are re-counted and both
 // players' scores around it follow. Pending scores must be applied first.
 void SetSquare(int x, int y, int32_t v) {
@@ -185,9 +207,12 @@ void SetSquare(int x, int y, int32_t v) {
             t.evalTotal += EVAL_WINDOWS.value[(now >> (SQUARE_BITS * k)) & WINDOW_MASK] -
                            EVAL_WINDOWS.value[(before >> (SQUARE_BITS * k)) & WINDOW_MASK];
     }
+    // What the old value added to the scores around comes out, what the new one adds goes in.
+    RescoreFor<0, true>(x, y, unloggedUndo);
+    RescoreFor<1, true>(x, y, unloggedUndo);
     WriteSquare(x, y, v);
-    Rescore(0, x, y);
-    Rescore(1, x, y);
+    RescoreFor<0>(x, y, unloggedUndo);
+    RescoreFor<1>(x, y, unloggedUndo);
 }
 
 // The copy of an empty board of the current size, then every stone of the board put in.
@@ -201,7 +226,6 @@ void Rebuild() {
     std::memset(t.onLines, 0, sizeof t.onLines);
     std::memset(t.onBits, 0, sizeof t.onBits);
     std::memset(t.ownLines, 0, sizeof t.ownLines);
-    std::memset(t.gain, 0, sizeof t.gain);
     std::memset(t.score, 0, sizeof t.score);
     for (int x = 0; x < MAX_BOARD_SIDE; x++)
         for (int y = 0; y < MAX_BOARD_SIDE; y++) {
@@ -212,8 +236,7 @@ void Rebuild() {
                 StepRange(x, DIRECTIONS[d].dx, t.width, lo, hi);
                 StepRange(y, DIRECTIONS[d].dy, t.height, lo, hi);
                 lines.line[d] = uint8_t(line);
-                lines.lo[d] = int8_t(lo);
-                lines.hi[d] = int8_t(hi);
+                lines.on[d] = uint16_t(((1u << (hi - lo + 1)) - 1) << (lo + WINDOW_REACH));
             }
         }
     for (auto& lines : t.scoreLines)
@@ -233,9 +256,8 @@ void Rebuild() {
                 int line, place;
                 LineOf(d, x, y, t.height, line, place);
                 for (int pl = 0; pl < 2; pl++) {
-                    int32_t g = SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][line], place)];
-                    t.gain[pl][d][SquareIndex(x, y)] = g;
-                    t.score[pl][SquareIndex(x, y)] += g;
+                    t.score[pl][SquareIndex(x, y)] +=
+                        SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][line], place)];
                 }
             }
     t.evalTotal = 0;
@@ -300,17 +322,23 @@ void PlaceStone(int x, int y, int p) {
         SetSquare(x, y, p);
         return;
     }
-    // The window total changes by what the stone adds for p: its score, read from the lines.
+    // The window total changes by what the stone adds for p: its score, kept up to date when p's
+    // moves were just asked for, else read from the lines.
     int pl = p - 1;
-    int32_t change = 0;
     t.cells[x][y] = p;
     t.occupied[x] |= 1u << y;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+    int32_t change = 0;
+    if (t.applied[pl] == t.placedCount) {
+        change = t.score[pl][SquareIndex(x, y)];
+    } else {
+        for (int d = 0; d < 4; d++)
+            change +=
+                SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], PlaceOf(d, x, y))];
+    }
     for (int d = 0; d < 4; d++) {
         int line = lines.line[d], place = PlaceOf(d, x, y), f = FinderPlace(d, x, y);
-        uint64_t& score = t.scoreLines[d][line];
-        change += SEGMENTS.gain[SegmentFor(pl, score, place)];
-        score |= uint64_t(p) << PlaceShift(place);
+        t.scoreLines[d][line] |= uint64_t(p) << PlaceShift(place);
         t.cellLines[d][line] |= uint64_t(p) << 2 * f;
         t.ownLines[pl][d][line] |= uint64_t(1) << (f + OWN_MARGIN);
     }
@@ -330,6 +358,11 @@ void TakeBack(int x, int y) {
     }
     t.placedCount = top;
     t.evalTotal -= t.placed[top].evalChange;
+    // A stone past the log takes its changes out while it is still on the lines.
+    if (top >= TrackedBoard::LOGGED_STONES) {
+        if (t.applied[0] > top) RescoreFor<0, true>(x, y, unloggedUndo);
+        if (t.applied[1] > top) RescoreFor<1, true>(x, y, unloggedUndo);
+    }
     int pl = t.cells[x][y] - 1;
     t.cells[x][y] = CELL_EMPTY;
     t.occupied[x] &= ~(1u << y);
@@ -342,17 +375,11 @@ void TakeBack(int x, int y) {
     }
     bool logged = top < TrackedBoard::LOGGED_STONES;
     if (t.applied[0] > top) {
-        if (logged)
-            RestoreFor<0>(x, y, t.undo[0][top]);
-        else
-            RescoreFor<0>(x, y, unloggedUndo);
+        if (logged) RestoreFor<0>(x, y, t.undo[0][top]);
         t.applied[0] = top;
     }
     if (t.applied[1] > top) {
-        if (logged)
-            RestoreFor<1>(x, y, t.undo[1][top]);
-        else
-            RescoreFor<1>(x, y, unloggedUndo);
+        if (logged) RestoreFor<1>(x, y, t.undo[1][top]);
         t.applied[1] = top;
     }
 }

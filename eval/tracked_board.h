@@ -7,7 +7,9 @@
 // RankMoves) or read the board (the threat finders), so callers that write Board directly need
 // nothing new. TrackedBoard.FollowsPlacingAndTakingBack (tests/eval/tracked_board_test.cpp)
 // holds the window total, the scores, the candidate lists and the anchored threat queries along
-// random placing and taking back equal to their plain forms read from the board.
+// random placing and taking back equal to their plain forms read from the board;
+// TrackedBoard.ScoresFollowStonesAppliedLate holds the scores so when they are asked for only now
+// and then, many stones at once.
 //
 // Layouts (eval/packed_lines.h holds the codings):
 // - scoreLines: the player coding seen from player 1, in the packed-line layout, margins and
@@ -17,12 +19,14 @@
 //   (LINE_STEPS, threats/patterns.h): FinderPlace numbers the squares of a line so.
 // - ownLines, onBits: one bit a square, per player and for the squares on the board, place f at
 //   bit f + OWN_MARGIN, the finder's direction, so that the squares around one read as a key.
-// - gain, score: a square's segment gain per direction, and their sum, for each player whatever
-//   the square holds; ScoreStone equals score on empty squares. Scores follow the stones placed
-//   lazily, per player: a stone's neighbours are re-scored for a player only when that player's
-//   scores are asked for (most stones are leaves and are never asked about).
+// - score: the sum of a square's segment gains over the four directions, for each player
+//   whatever the square holds; ScoreStone equals score on empty squares. A stone changes the
+//   score of a square on its lines by that segment's gain with the stone less its gain without,
+//   so no gain per direction is kept. Scores follow the stones placed lazily, per player: a
+//   stone's neighbours are re-scored for a player only when that player's scores are asked for
+//   (most stones are leaves and are never asked about).
 //
-// Memory: about 52 KB, fixed.
+// Memory: about 37 KB, fixed.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +36,7 @@
 
 constexpr int OWN_MARGIN = 16;
 constexpr int SQUARE_COUNT = MAX_BOARD_SIDE * MAX_BOARD_SIDE;
+constexpr int OFF_BOARD_SCORE = SQUARE_COUNT;
 
 // Square (x, y) of the per-square arrays below.
 constexpr int SquareIndex(int x, int y) { return x * MAX_BOARD_SIDE + y; }
@@ -45,13 +50,12 @@ struct TrackedBoard {
     uint64_t onLines[4][PACKED_LINE_COUNT];
     uint64_t ownLines[2][4][PACKED_LINE_COUNT];
     uint64_t onBits[4][PACKED_LINE_COUNT];  // as ownLines: the squares on the board
-    int32_t gain[2][4][SQUARE_COUNT];
-    int32_t score[2][SQUARE_COUNT];
-    // Per square and direction, of the current size: its line, and the steps lo..hi of the
-    // nine squares around it that are on the board.
+    int32_t score[2][SQUARE_COUNT + 1];     // the last: where off-board squares' changes go
+    // Per square and direction, of the current size: its line, and bit k + 4 for each step k of
+    // the nine squares around it that is on the board.
     struct SquareLines {
         uint8_t line[4];
-        int8_t lo[4], hi[4];
+        uint16_t on[4];
     } squareLines[SQUARE_COUNT];
     int64_t evalTotal = 0;  // window total seen from player 1
     // Stones the search placed, newest last; applied[i] of them are in player i + 1's scores.
@@ -61,11 +65,11 @@ struct TrackedBoard {
     } placed[MAX_BOARD_SIDE * MAX_BOARD_SIDE];
     int placedCount = 0;
     int applied[2] = {0, 0};
-    // The gains a stone's re-scoring replaced, for each player, in the order it visits them, so
-    // that taking the stone back restores them instead of re-scoring. Only the first
+    // The score changes of a stone's re-scoring, for each player, in the order it visits them, so
+    // that taking the stone back subtracts them instead of re-scoring. Only the first
     // LOGGED_STONES stones placed keep them; later ones are re-scored.
     static constexpr int LOGGED_STONES = 64;
-    static constexpr int NEIGHBOURS = 4 * SQUARES_AROUND;
+    static constexpr int NEIGHBOURS = 4 * (SQUARES_AROUND - 1);
     int32_t undo[2][LOGGED_STONES][NEIGHBOURS];
 };
 

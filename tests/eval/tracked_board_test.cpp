@@ -159,4 +159,66 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
     ClearBoard();
 }
 
+// The search asks for one player's scores only now and then, so several stones, past the log
+// too, are applied at once and taken back applied or not.
+TEST(TrackedBoard, ScoresFollowStonesAppliedLate) {
+    std::mt19937 random(2024);
+    const int sizes[][2] = {{20, 20}, {15, 15}, {7, 9}};
+    for (const auto& size : sizes) {
+        ClearBoard();
+        MatchState.width = size[0];
+        MatchState.height = size[1];
+        for (int x = 0; x < size[0]; x++)
+            for (int y = 0; y < size[1]; y++) {
+                int r = int(random() % 32);
+                Board[x][y] = r < 2 ? CELL_OWN : r < 4 ? CELL_OPP : r < 5 ? CELL_WIN : CELL_EMPTY;
+            }
+        auto check = [&](int p, const char* when, int step) {
+            ApplyScores(p);
+            for (int x = 0; x < size[0]; x++)
+                for (int y = 0; y < size[1]; y++)
+                    if (Board[x][y] == CELL_EMPTY) {
+                        ASSERT_EQ(TrackedScore(p, x, y), ScoreStone(x, y, p))
+                            << when << " step " << step << " (" << x << "," << y << ") p" << p;
+                    }
+        };
+        TrustedBoard trusted;
+        std::vector<std::pair<int, int>> placed;
+        size_t deepest = 0;
+        for (int step = 0; step < 600; step++) {
+            if (!placed.empty() && random() % 10 < 3) {
+                auto [x, y] = placed.back();
+                placed.pop_back();
+                TakeBack(x, y);
+            } else {
+                for (int tries = 0; tries < 50; tries++) {
+                    int x = int(random() % size[0]), y = int(random() % size[1]);
+                    if (Board[x][y] != CELL_EMPTY) continue;
+                    PlaceStone(x, y, 1 + int(random() % 2));
+                    placed.push_back({x, y});
+                    break;
+                }
+            }
+            deepest = std::max(deepest, placed.size());
+            if (random() % 3 == 0) {
+                ASSERT_NO_FATAL_FAILURE(check(1 + int(random() % 2), "walk", step));
+            }
+        }
+        while (!placed.empty()) {
+            TakeBack(placed.back().first, placed.back().second);
+            placed.pop_back();
+            if (random() % 8 == 0) {
+                ASSERT_NO_FATAL_FAILURE(
+                    check(1 + int(random() % 2), "unwinding", int(placed.size())));
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(check(1, "unwound", 0));
+        ASSERT_NO_FATAL_FAILURE(check(2, "unwound", 0));
+        if (size[0] * size[1] >= 200) {
+            EXPECT_GT(deepest, size_t(TrackedBoard::LOGGED_STONES));
+        }
+    }
+    ClearBoard();
+}
+
 }  // namespace
