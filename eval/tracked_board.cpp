@@ -307,10 +307,17 @@ void TrackBoard() {
 int32_t PlacementChange(int x, int y, int p) {
     const TrackedBoard& t = Tracked;
     int pl = p - 1;
+    // The stone's score, kept up to date when p's moves were just asked for, else read from the
+    // lines.
     int32_t change = 0;
-    const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
-    for (int d = 0; d < 4; d++)
-        change += SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], PlaceOf(d, x, y))];
+    if (t.applied[pl] == t.placedCount) {
+        change = t.score[pl][SquareIndex(x, y)];
+    } else {
+        const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
+        for (int d = 0; d < 4; d++)
+            change +=
+                SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], PlaceOf(d, x, y))];
+    }
     return pl == 1 ? -change : change;
 }
 
@@ -322,27 +329,17 @@ void PlaceStone(int x, int y, int p) {
         SetSquare(x, y, p);
         return;
     }
-    // The window total changes by what the stone adds for p: its score, kept up to date when p's
-    // moves were just asked for, else read from the lines.
     int pl = p - 1;
+    int32_t change = PlacementChange(x, y, p);
     t.cells[x][y] = p;
     t.occupied[x] |= 1u << y;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(x, y)];
-    int32_t change = 0;
-    if (t.applied[pl] == t.placedCount) {
-        change = t.score[pl][SquareIndex(x, y)];
-    } else {
-        for (int d = 0; d < 4; d++)
-            change +=
-                SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], PlaceOf(d, x, y))];
-    }
     for (int d = 0; d < 4; d++) {
         int line = lines.line[d], place = PlaceOf(d, x, y), f = FinderPlace(d, x, y);
         t.scoreLines[d][line] |= uint64_t(p) << PlaceShift(place);
         t.cellLines[d][line] |= uint64_t(p) << 2 * f;
         t.ownLines[pl][d][line] |= uint64_t(1) << (f + OWN_MARGIN);
     }
-    if (pl == 1) change = -change;
     t.evalTotal += change;
     t.placed[t.placedCount++] = {int8_t(x), int8_t(y), change};
 }
