@@ -54,7 +54,7 @@ struct BestSquares {
 
     // The squares of the list, best first, when orders are square indices; returns how many.
     int Write(int32_t* outX, int32_t* outY) const {
-        for (int i = 0; i < filled; i++) {
+        for (int i = 0; i < filled && i < SIZE; i++) {
             int square = OrderOf(keys[i]);
             outX[i] = square / MAX_BOARD_SIDE;
             outY[i] = square % MAX_BOARD_SIDE;
@@ -178,9 +178,9 @@ static BestSquares<SIZE> BestNearSquares(const uint32_t* near, const int32_t* sc
     return best;
 }
 
-// Per player: where the next list's bar starts.
-static int32_t CandidateHint[2] = {SCORE_NONE, SCORE_NONE};
-static int32_t PoolHint[2] = {SCORE_NONE, SCORE_NONE};
+// Per list length and player: where the next list's bar starts.
+template <int SIZE>
+int32_t ListHint[2] = {SCORE_NONE, SCORE_NONE};
 
 // How many of the best squares renju black's list takes before it asks which are forbidden: few
 // of the best are, and a larger pool costs more in entries pushed out than it saves in rescans.
@@ -193,7 +193,7 @@ constexpr int RESTRICTED_POOL = CANDIDATE_COUNT + 2;
 static int SelectRestricted(int32_t* outX, int32_t* outY, const uint32_t* near,
                             const int32_t* score, int p, int enough = CANDIDATE_COUNT) {
     BestSquares<RESTRICTED_POOL> pool =
-        BestNearSquares<RESTRICTED_POOL>(near, score, PoolHint[p - 1]);
+        BestNearSquares<RESTRICTED_POOL>(near, score, ListHint<RESTRICTED_POOL>[p - 1]);
     int filled = 0;
     for (int i = 0; i < pool.filled && filled < enough; i++) {
         int square = pool.OrderOf(pool.keys[i]);
@@ -233,14 +233,15 @@ static int CountAllowed(const uint32_t* near, const int32_t* score, int p, int w
     return count;
 }
 
-// The list GenerateCandidates returns, uncounted.
+// The first SIZE entries of the list GenerateCandidates returns, uncounted.
+template <int SIZE>
 static int SelectCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     uint32_t near[MAX_BOARD_SIDE];
     if (p != CELL_OWN && p != CELL_OPP) {
         static PackedLines packed;
         PackLines(packed, p);
         NearSquares(packed.occupied, near, d);
-        BestSquares<CANDIDATE_COUNT> best;
+        BestSquares<SIZE> best;
         for (int x = 0; x < MatchState.width; x++)
             for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
                 int y = __builtin_ctz(bits);
@@ -253,14 +254,22 @@ static int SelectCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     ApplyScores(p);
     const int32_t* score = Tracked.score[p - 1];
     NearSquares(Tracked.occupied, near, d);
-    if (RestrictedPlayer(p)) return SelectRestricted(outX, outY, near, score, p);
-    return BestNearSquares<CANDIDATE_COUNT>(near, score, CandidateHint[p - 1]).Write(outX, outY);
+    if (RestrictedPlayer(p)) return SelectRestricted(outX, outY, near, score, p, SIZE);
+    return BestNearSquares<SIZE>(near, score, ListHint<SIZE>[p - 1]).Write(outX, outY);
 }
 
 int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     SearchStats.genCalls++;
     uint64_t start = StatsTick();
-    int filled = SelectCandidates(outX, outY, p, d);
+    int filled = SelectCandidates<CANDIDATE_COUNT>(outX, outY, p, d);
+    SearchStats.genMillis += StatsTick() - start;
+    return filled;
+}
+
+int GenerateFirstCandidates(int32_t* outX, int32_t* outY, int p, int d) {
+    SearchStats.genCalls++;
+    uint64_t start = StatsTick();
+    int filled = SelectCandidates<FIRST_CANDIDATES>(outX, outY, p, d);
     SearchStats.genMillis += StatsTick() - start;
     return filled;
 }
@@ -300,9 +309,8 @@ int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough
     return count;
 }
 
-int CountCandidates(int p, int d) {
-    int32_t listX[CANDIDATE_COUNT], listY[CANDIDATE_COUNT];
-    return SelectCandidates(listX, listY, p, d);
+int ListCandidates(int32_t* outX, int32_t* outY, int p, int d) {
+    return SelectCandidates<CANDIDATE_COUNT>(outX, outY, p, d);
 }
 
 int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n) {

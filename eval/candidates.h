@@ -5,6 +5,7 @@
 
 constexpr int CANDIDATE_COUNT = 10;
 constexpr int RANKED_COUNT = 5;
+constexpr int FIRST_CANDIDATES = 5;  // what a node usually tries of the list
 
 // 1 when (x, y) is an empty square on the board with a stone within d squares in x and in y.
 // Only tests call it: the plain form of the squares GenerateCandidates takes from column bit sets.
@@ -24,8 +25,14 @@ int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d);
 // CandidateLists.MatchAStableSortOnRandomBoards.
 int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough);
 
-// The count GenerateCandidates would return, without counting a call.
-int CountCandidates(int p, int d);
+// The first FIRST_CANDIDATES entries GenerateCandidates would write, and its count but no more
+// than FIRST_CANDIDATES: the rest is chosen only when a node needs it. Counted as a
+// GenerateCandidates call; held equal to it with the two below by
+// CandidateLists.MatchAStableSortOnRandomBoards.
+int GenerateFirstCandidates(int32_t* outX, int32_t* outY, int p, int d);
+
+// GenerateCandidates without counting a call: for a list that was cut short.
+int ListCandidates(int32_t* outX, int32_t* outY, int p, int d);
 
 // The best RANKED_COUNT of the n given squares for player p, best first; taken squares are
 // skipped. Returns how many entries were filled.

@@ -16,6 +16,7 @@ namespace {
 constexpr int MAX_PLY = MAX_BOARD_SIDE * MAX_BOARD_SIDE + 8;
 constexpr int NODE_DISTANCE = 2;  // candidates within this many squares of a stone
 constexpr int NODE_MOVES = 5;     // moves tried, more only while everything tried loses
+static_assert(NODE_MOVES <= FIRST_CANDIDATES, "a node's usual moves come in the first list");
 
 MoveLists nodeLists[MAX_PLY];
 int currentPly = 0;
@@ -45,7 +46,7 @@ namespace {
 // makes; a stone adds its move score, and the moves come ordered by that score, so the values
 // fall along the list and the first child decides the node. The rest can neither raise alpha nor
 // cut off: they are only counted, with the clock read after each, as the loop over them would.
-int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, const MoveLists& lists, int moves) {
+int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, MoveLists& lists, int moves) {
     SearchStats.nodeCount++;
     int32_t r = EvaluateWithStone(OtherPlayer(p), lists.movesX[0], lists.movesY[0], p);
     if (SearchTimeUp()) return StopSearch();
@@ -59,7 +60,8 @@ int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, const MoveLists& 
     int visited = std::min(moves, NODE_MOVES);
     // A lost node tries every move; the list was counted only as far as the usual few.
     if (best < -SCORE_DECISIVE)
-        visited = lists.countCut ? CountCandidates(p, NODE_DISTANCE) : moves;
+        visited =
+            lists.countCut ? ListCandidates(lists.movesX, lists.movesY, p, NODE_DISTANCE) : moves;
     for (int i = 1; i < visited; i++) {
         SearchStats.nodeCount++;
         CountEvaluation();
@@ -93,7 +95,8 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     if (answer.verdict != THREATS_OPEN) return answer.score;
 
     bool leafChildren = depth == 1;
-    int moves = BuildMoveList(p, scope, lists, NODE_DISTANCE, leafChildren ? NODE_MOVES : 0);
+    int moves = BuildMoveList(p, scope, lists, NODE_DISTANCE,
+                              leafChildren ? ListNeed::BEST : ListNeed::FIRST);
     if (moves < 0) return SCORE_TWO_FOURS;
     if (moves == 0) return SCORE_NONE;
     if (leafChildren) return SearchLeafChildren(p, alpha, beta, lists, moves);
@@ -123,6 +126,11 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
         if (s > SCORE_DECISIVE && FasterWinDepth(s) < childDepth) {
             childDepth = FasterWinDepth(s);
             if (childDepth < 0) break;
+        }
+        // Every move tried loses: the rest of a list that was cut short.
+        if (i + 1 == moves && lists.countCut && best < -SCORE_DECISIVE) {
+            moves = ListCandidates(lists.movesX, lists.movesY, p, NODE_DISTANCE);
+            lists.countCut = false;
         }
     }
     return best;

@@ -59,16 +59,26 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
     return {THREATS_OPEN, -1, -1, 0};
 }
 
-int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, int firstOf) {
+int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, ListNeed need) {
     int q = OtherPlayer(p);
     int n = Ask(scope, ThreatQuery::FOURS, q, lists.threats, false);
     lists.countCut = false;
-    if (n == 0 && firstOf > 0) {
-        int count = GenerateBestCandidate(lists.movesX, lists.movesY, p, distance, firstOf);
-        lists.countCut = count == firstOf;
+    if (n == 0) {
+        int count;
+        switch (need) {
+        case ListNeed::WHOLE:
+            return GenerateCandidates(lists.movesX, lists.movesY, p, distance);
+        case ListNeed::FIRST:
+            count = GenerateFirstCandidates(lists.movesX, lists.movesY, p, distance);
+            break;
+        default:
+            count =
+                GenerateBestCandidate(lists.movesX, lists.movesY, p, distance, FIRST_CANDIDATES);
+            break;
+        }
+        lists.countCut = count == FIRST_CANDIDATES;
         return count;
     }
-    if (n == 0) return GenerateCandidates(lists.movesX, lists.movesY, p, distance);
 
     bool common = false;
     if (n >= 2) {

@@ -52,6 +52,13 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists);
 // `distance` of a stone. Returns the count, or -1 when the threats have no answer p may play and
 // p has no threat of its own: lost, with lists.threats.records[0] naming a square that answers
 // one of them.
-// With `firstOf` above 0, candidates are not ordered past the first (only movesX/Y[0] is sure)
-// and are counted up to `firstOf`; lists.countCut tells that the count stopped there.
-int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, int firstOf = 0);
+enum class ListNeed {
+    WHOLE,  // the whole candidate list
+    FIRST,  // its first FIRST_CANDIDATES entries, counted no further
+    BEST,   // its first entry alone, counted no further than FIRST_CANDIDATES
+};
+
+// A node that usually tries only the first moves asks for less: then lists.countCut tells that
+// the count stopped where it was asked to, and ListCandidates gives the whole list.
+int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance,
+                  ListNeed need = ListNeed::WHOLE);

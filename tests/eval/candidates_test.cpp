@@ -224,10 +224,15 @@ TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
             int enough = 1 + int(random() % CANDIDATE_COUNT);
             ASSERT_EQ(GenerateBestCandidate(first.x, first.y, p, d, enough), std::min(n, enough))
                 << before;
-            ASSERT_EQ(CountCandidates(p, d), n) << before;
             if (n > 0) {
                 EXPECT_EQ(first.First(1), out.First(1)) << before;
             }
+            Output firstFew, listed;
+            int few = GenerateFirstCandidates(firstFew.x, firstFew.y, p, d);
+            ASSERT_EQ(few, std::min(n, FIRST_CANDIDATES)) << before;
+            EXPECT_EQ(firstFew.First(few), out.First(few)) << before;
+            ASSERT_EQ(ListCandidates(listed.x, listed.y, p, d), n) << before;
+            EXPECT_EQ(listed.First(n), out.First(n)) << before;
 
             // Any squares at all, taken ones and repeats included.
             std::vector<Square> input, free;

@@ -153,7 +153,14 @@ void ExpectBestAllowedFirst(const std::string& name, int size, int distance) {
             EXPECT_EQ(firstY[0], outY[0]) << name;
         }
     }
-    EXPECT_EQ(CountCandidates(CELL_OWN, distance), n) << name;
+    int32_t fewX[CANDIDATE_COUNT], fewY[CANDIDATE_COUNT];
+    int few = GenerateFirstCandidates(fewX, fewY, CELL_OWN, distance);
+    ASSERT_EQ(few, std::min(n, FIRST_CANDIDATES)) << name;
+    for (int i = 0; i < few; i++) {
+        EXPECT_EQ(fewX[i], outX[i]) << name << " entry " << i;
+        EXPECT_EQ(fewY[i], outY[i]) << name << " entry " << i;
+    }
+    EXPECT_EQ(ListCandidates(fewX, fewY, CELL_OWN, distance), n) << name;
     // White is never restricted.
     EXPECT_GT(GenerateCandidates(outX, outY, CELL_OPP, distance), 0) << name;
 }
