@@ -76,12 +76,14 @@ TEST(SearchProtocol, AboutDuringAThinkIsAnsweredAtOnce) {
 }
 
 TEST(SearchProtocol, TurnAndEndDuringALongThinkEachGetOneMoveLine) {
-    EngineProcess engine;
-    SetUpLongThinks(engine);
-    engine.Send(QUIET_BOARD);
+    // A fresh engine for each: after a stopped turn the opponent's stray stone leaves a position
+    // the engine may win by force within milliseconds, too soon to stop.
     for (const char* command : {"TURN 0,0", "END"}) {
+        EngineProcess engine;
+        SetUpLongThinks(engine);
+        engine.Send(QUIET_BOARD);
         // Stop the search once it is under way; it reports the stop as a time out. A second move
-        // line for the turn before would show up here.
+        // line for the board's turn would show up here.
         std::optional<std::string> searching = engine.ReadUntil(
             [](const std::string& l) { return StartsWith(l, "DEBUG Move") || IsMoveLine(l); },
             Prompt());
@@ -94,8 +96,13 @@ TEST(SearchProtocol, TurnAndEndDuringALongThinkEachGetOneMoveLine) {
         // "DEBUG Timeout 2" when the stop lands between an iteration's last move and its end.
         EXPECT_NE(before.find("DEBUG Timeout"), std::string::npos) << command << "\n" << before;
         EXPECT_NE(before.find("MESSAGE Evalute: "), std::string::npos) << command << "\n" << before;
+        if (std::string(command) != "END") {
+            // The turn's own move, whether its search ends first or END stops it.
+            engine.SendLine("END");
+            EXPECT_TRUE(engine.ReadUntil(IsMoveLine, Prompt())) << command;
+        }
+        ExpectExitWithoutMoreMoves(engine, std::string("after ") + command);
     }
-    ExpectExitWithoutMoreMoves(engine, "after END");
 }
 
 TEST(SearchProtocol, RootLinesOfShortTurns) {
