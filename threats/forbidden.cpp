@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "eval/tracked_board.h"
 #include "protocol/match.h"
 #include "threats/patterns.h"
 
@@ -225,11 +226,8 @@ inline int NearStones(int centre, const OnBoard& on, int black, uint32_t& cells)
 
 // Step 2 on line D, given the squares of step 1: the whole line's key, and the black stones
 // within four steps.
-template <int D, bool CLAMP>
-inline int ReadLine(const Tables& t, int centre, const OnBoard& onBoard, int black, uint32_t cells,
-                    int& key) {
-    cells |= ReadCells<D, CLAMP, FIRST_STAGE + 1, REACH>(centre);
-    uint32_t on = OnBoardMask<D>(onBoard);
+// Step 2 on line D from all its squares, `on` marking those on the board.
+inline int KeyLine(const Tables& t, int black, uint32_t cells, uint32_t on, int& key) {
     uint32_t own = BlackBits(cells, on, black);
     uint32_t low = cells & on, high = (cells >> 1) & on;
     uint32_t blocked = ((low | high) & ~own) | (EVEN_BITS & ~on);
@@ -239,6 +237,13 @@ inline int ReadLine(const Tables& t, int centre, const OnBoard& onBoard, int bla
     return ((before >> NEAR_BEFORE_SHIFT) & NEAR_MASK) + ((after >> NEAR_AFTER_SHIFT) & NEAR_MASK);
 }
 
+template <int D, bool CLAMP>
+inline int ReadLine(const Tables& t, int centre, const OnBoard& onBoard, int black, uint32_t cells,
+                    int& key) {
+    cells |= ReadCells<D, CLAMP, FIRST_STAGE + 1, REACH>(centre);
+    return KeyLine(t, black, cells, OnBoardMask<D>(onBoard), key);
+}
+
 // What step 1 read: the squares within two steps of the move on each line, and 0, 1 or 2 for
 // the black stones among them.
 struct NearLines {
@@ -246,6 +251,7 @@ struct NearLines {
     OnBoard on;
     uint32_t cells[4];
     int stones[4];
+    uint32_t lineOn[4];  // read from the tracked lines: every square's cell, and which are on
 };
 
 // One call per line rather than a loop: the compiler would handle a loop's four lines together,
@@ -257,6 +263,28 @@ inline int ReadNear(int black, NearLines& n) {
     n.stones[2] = NearStones<2, CLAMP>(n.centre, n.on, black, n.cells[2]);
     n.stones[3] = NearStones<3, CLAMP>(n.centre, n.on, black, n.cells[3]);
     return n.stones[0] + n.stones[1] + n.stones[2] + n.stones[3];
+}
+
+// Step 1 from the search's tracked lines, which hold the board while it is trusted: one read a
+// line, the far squares of step 2 with it.
+inline int ReadNearTracked(int x, int y, int black, NearLines& n) {
+    int stones = 0;
+    for (int d = 0; d < 4; d++) {
+        uint64_t cells, on;
+        TrackedRun(d, x, y, REACH, cells, on);
+        n.cells[d] = uint32_t(cells);
+        n.lineOn[d] = uint32_t(on);
+        uint32_t near = BlackBits(n.cells[d], n.lineOn[d], black) & FIRST_STAGE_BITS;
+        n.stones[d] = (near != 0) + ((near & (near - 1)) != 0);
+        stones += n.stones[d];
+    }
+    return stones;
+}
+
+inline void ReadFarTracked(const Tables& t, int black, const NearLines& n, int (&keys)[4],
+                           int (&near)[4]) {
+    for (int d = 0; d < 4; d++)
+        near[d] = n.stones[d] ? KeyLine(t, black, n.cells[d], n.lineOn[d], keys[d]) : 0;
 }
 
 // Lines without a black stone near the move make nothing and are not read further.
@@ -271,6 +299,9 @@ inline void ReadFar(const Tables& t, int black, const NearLines& n, int (&keys)[
 
 enum class Outcome { ALLOWED, FIVE, FORBIDDEN };
 
+// TRACKED reads the lines from the tracked board, which holds no trial stone: only the move
+// asked about is judged so, never the squares judged with it in place.
+template <bool TRACKED = false>
 inline Outcome Judge(const Tables& t, int x, int y, int black);
 
 // With black's stone on (x, y): whether at least two of the lines that may be threes are threes,
@@ -294,6 +325,7 @@ bool RealDoubleThree(const Tables& t, int x, int y, int black, const int (&keys)
 }
 
 // Steps 2 to 4 of Judge, apart so that the many squares decided by step 1 pay for no more.
+template <bool TRACKED>
 Outcome JudgeLines(const Tables& t, int x, int y, int black, const NearLines& n);
 
 // Step 1: the squares within two steps on each line; most squares are decided by them alone.
@@ -301,25 +333,34 @@ Outcome JudgeLines(const Tables& t, int x, int y, int black, const NearLines& n)
 // most of the rest. Step 3: the table entries of the lines that may make something; a five
 // decides at once, fours and overlines by their counts. Step 4: only a square with two or more
 // possible threes tries their completing squares, each judged in turn with the move in place.
+template <bool TRACKED>
 inline Outcome Judge(const Tables& t, int x, int y, int black) {
     // Step 1. Fewer than two stones means at most one line with one stone near: no line to
     // combine with, and none that makes something alone.
-    int width = MatchState.width, height = MatchState.height;
     NearLines n;
     n.centre = x * MAX_BOARD_SIDE + y;
-    n.on = {t.onSteps[1][x][width], t.onSteps[0][x][width], t.onSteps[1][y][height],
-            t.onSteps[0][y][height]};
-    int stones =
-        NeedsClamp(n.centre, FIRST_STAGE) ? ReadNear<true>(black, n) : ReadNear<false>(black, n);
+    int stones;
+    if (TRACKED) {
+        stones = ReadNearTracked(x, y, black, n);
+    } else {
+        int width = MatchState.width, height = MatchState.height;
+        n.on = {t.onSteps[1][x][width], t.onSteps[0][x][width], t.onSteps[1][y][height],
+                t.onSteps[0][y][height]};
+        stones = NeedsClamp(n.centre, FIRST_STAGE) ? ReadNear<true>(black, n)
+                                                   : ReadNear<false>(black, n);
+    }
     if (stones < 2) return Outcome::ALLOWED;
-    return JudgeLines(t, x, y, black, n);
+    return JudgeLines<TRACKED>(t, x, y, black, n);
 }
 
+template <bool TRACKED>
 __attribute__((noinline)) Outcome JudgeLines(const Tables& t, int x, int y, int black,
                                              const NearLines& n) {
     // Step 2.
     int keys[4], near[4];
-    if (NeedsClamp(n.centre, REACH))
+    if (TRACKED)
+        ReadFarTracked(t, black, n, keys, near);
+    else if (NeedsClamp(n.centre, REACH))
         ReadFar<true>(t, black, n, keys, near);
     else
         ReadFar<false>(t, black, n, keys, near);
@@ -356,7 +397,9 @@ __attribute__((noinline)) Outcome JudgeLines(const Tables& t, int x, int y, int 
 
 bool IsForbidden(int x, int y, int black) {
     if (Board[x][y] != CELL_EMPTY) return false;
-    return Judge(TablesOnce(), x, y, black) == Outcome::FORBIDDEN;
+    const Tables& t = TablesOnce();
+    Outcome outcome = BoardTrusted ? Judge<true>(t, x, y, black) : Judge<false>(t, x, y, black);
+    return outcome == Outcome::FORBIDDEN;
 }
 
 int32_t RenjuBlack = CELL_OWN;

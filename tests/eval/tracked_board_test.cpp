@@ -14,7 +14,9 @@
 #include "eval/window.h"
 #include "protocol/match.h"
 #include "search/score.h"
+#include "support/referee.h"
 #include "threats/finder.h"
+#include "threats/forbidden.h"
 
 namespace {
 
@@ -99,6 +101,11 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
             int32_t evalFast, evalWith = 0;
             int withX, withY, withStone = 1 + int(random() % 2), withFor = 1 + int(random() % 2);
             std::vector<int32_t> queriesFast;
+            struct Judged {
+                int x, y, black;
+                bool forbidden;
+            };
+            std::vector<Judged> forbiddenFast;
             Squares fast[2];
             int d = 1 + int(random() % 5);
             {
@@ -119,6 +126,11 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
                     }
                 }
                 evalFast = EvaluatePosition(1);
+                // Renju's check reads the tracked lines while the board is trusted.
+                for (int i = 0; i < 6; i++) {
+                    int x = int(random() % size[0]), y = int(random() % size[1]);
+                    forbiddenFast.push_back({x, y, 1 + i % 2, IsForbidden(x, y, 1 + i % 2)});
+                }
                 // A leaf's evaluation with a stone that is never placed.
                 withX = int(random() % size[0]);
                 withY = int(random() % size[1]);
@@ -138,6 +150,9 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
             }
             // The plain forms, read from the board.
             ASSERT_EQ(evalFast, Recount(1)) << "step " << step;
+            for (const Judged& j : forbiddenFast)
+                ASSERT_EQ(j.forbidden, IsForbiddenPlain(j.x, j.y, j.black))
+                    << "step " << step << " (" << j.x << "," << j.y << ") black " << j.black;
             if (Board[withX][withY] == CELL_EMPTY) {
                 Board[withX][withY] = withStone;
                 ASSERT_EQ(evalWith, Recount(withFor)) << "step " << step << " with a stone";
