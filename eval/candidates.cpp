@@ -258,20 +258,22 @@ static int SelectCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     return BestNearSquares<SIZE>(near, score, ListHint<SIZE>[p - 1]).Write(outX, outY);
 }
 
-int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
+// A list the search asks for, counted in its statistics.
+template <int SIZE>
+static int CountedCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     SearchStats.genCalls++;
     uint64_t start = StatsTick();
-    int filled = SelectCandidates<CANDIDATE_COUNT>(outX, outY, p, d);
+    int filled = SelectCandidates<SIZE>(outX, outY, p, d);
     SearchStats.genMillis += StatsTick() - start;
     return filled;
 }
 
+int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
+    return CountedCandidates<CANDIDATE_COUNT>(outX, outY, p, d);
+}
+
 int GenerateFirstCandidates(int32_t* outX, int32_t* outY, int p, int d) {
-    SearchStats.genCalls++;
-    uint64_t start = StatsTick();
-    int filled = SelectCandidates<FIRST_CANDIDATES>(outX, outY, p, d);
-    SearchStats.genMillis += StatsTick() - start;
-    return filled;
+    return CountedCandidates<FIRST_CANDIDATES>(outX, outY, p, d);
 }
 
 int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough) {

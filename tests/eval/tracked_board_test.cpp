@@ -81,19 +81,25 @@ std::vector<int32_t> Queries(int x, int y) {
     return out;
 }
 
+// A board of the given size with two stones of each player and one winning-line stone in every
+// `oneIn` squares, on average.
+void ScatterStones(std::mt19937& random, int width, int height, int oneIn) {
+    ClearBoard();
+    MatchState.width = width;
+    MatchState.height = height;
+    for (int x = 0; x < width; x++)
+        for (int y = 0; y < height; y++) {
+            int r = int(random() % oneIn);
+            Board[x][y] = r < 2 ? CELL_OWN : r < 4 ? CELL_OPP : r < 5 ? CELL_WIN : CELL_EMPTY;
+        }
+}
+
 TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
     std::mt19937 random(1515);
     const int sizes[][2] = {{5, 5}, {9, 13}, {15, 15}, {20, 20}, {20, 6}, {15, 15}};
     const int32_t rules[] = {0, RULE_EXACT_FIVE, RULE_CARO, RULE_CARO | RULE_EXACT_FIVE};
     for (const auto& size : sizes) {
-        ClearBoard();
-        MatchState.width = size[0];
-        MatchState.height = size[1];
-        for (int x = 0; x < size[0]; x++)
-            for (int y = 0; y < size[1]; y++) {
-                int r = int(random() % 16);
-                Board[x][y] = r < 2 ? CELL_OWN : r < 4 ? CELL_OPP : r < 5 ? CELL_WIN : CELL_EMPTY;
-            }
+        ScatterStones(random, size[0], size[1], 16);
         std::vector<std::pair<int, int>> placed;
         for (int step = 0; step < 250; step++) {
             MatchState.rule.store(rules[random() % 4]);
@@ -180,14 +186,7 @@ TEST(TrackedBoard, ScoresFollowStonesAppliedLate) {
     std::mt19937 random(2024);
     const int sizes[][2] = {{20, 20}, {15, 15}, {7, 9}};
     for (const auto& size : sizes) {
-        ClearBoard();
-        MatchState.width = size[0];
-        MatchState.height = size[1];
-        for (int x = 0; x < size[0]; x++)
-            for (int y = 0; y < size[1]; y++) {
-                int r = int(random() % 32);
-                Board[x][y] = r < 2 ? CELL_OWN : r < 4 ? CELL_OPP : r < 5 ? CELL_WIN : CELL_EMPTY;
-            }
+        ScatterStones(random, size[0], size[1], 32);
         auto check = [&](int p, const char* when, int step) {
             ApplyScores(p);
             for (int x = 0; x < size[0]; x++)
