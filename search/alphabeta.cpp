@@ -31,17 +31,6 @@ int32_t StopSearch() {
     return 0;
 }
 
-}  // namespace
-
-int32_t BackUpScore(int32_t child) {
-    int32_t score = -child;
-    if (score > SCORE_DECISIVE) score -= 1;
-    if (score < -SCORE_DECISIVE) score += 1;
-    return score;
-}
-
-namespace {
-
 // The children of a node one ply above the leaves. A child's value is the window total its stone
 // makes; a stone adds its move score, and the moves come ordered by that score, so the values
 // fall along the list and the first child decides the node. The rest can neither raise alpha nor
@@ -71,6 +60,13 @@ int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, MoveLists& lists,
 }
 
 }  // namespace
+
+int32_t BackUpScore(int32_t child) {
+    int32_t score = -child;
+    if (score > SCORE_DECISIVE) score -= 1;
+    if (score < -SCORE_DECISIVE) score += 1;
+    return score;
+}
 
 int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int ownY, int oppX,
                   int oppY) {
