@@ -186,8 +186,8 @@ int32_t ListHint[2] = {SCORE_NONE, SCORE_NONE};
 // of the best are, and a larger pool costs more in entries pushed out than it saves in rescans.
 constexpr int RESTRICTED_POOL = CANDIDATE_COUNT + 2;
 
-// The candidates of a player renju restricts: the best squares of all, then the first
-// CANDIDATE_COUNT of them black may play. Judging every square that would enter the list cost
+// The candidates of a player renju restricts: the best squares of all, then the first `enough`
+// of them black may play. Judging every square that would enter the list cost
 // four times as many forbidden checks. Only when the pool runs short of allowed squares while
 // squares were left out of it is the whole list judged square by square.
 static int SelectRestricted(int32_t* outX, int32_t* outY, const uint32_t* near,
