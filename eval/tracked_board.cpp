@@ -236,7 +236,10 @@ void Rebuild() {
                 StepRange(x, DIRECTIONS[d].dx, t.width, lo, hi);
                 StepRange(y, DIRECTIONS[d].dy, t.height, lo, hi);
                 lines.line[d] = uint8_t(line);
-                lines.on[d] = uint16_t(((1u << (hi - lo + 1)) - 1) << (lo + WINDOW_REACH));
+                // A square past the board's end (the loop covers the largest size) has none.
+                int span = hi - lo + 1;
+                lines.on[d] =
+                    span > 0 ? uint16_t(((1u << span) - 1) << (lo + WINDOW_REACH)) : uint16_t(0);
             }
         }
     for (auto& lines : t.scoreLines)
