@@ -14,23 +14,12 @@
 #include "eval/window.h"
 #include "protocol/match.h"
 #include "search/score.h"
+#include "support/recount.h"
 #include "support/referee.h"
 #include "threats/finder.h"
 #include "threats/forbidden.h"
 
 namespace {
-
-int32_t Recount(int p) {
-    int64_t total = 0;
-    for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++)
-            for (const Direction& dir : DIRECTIONS)
-                if (OnBoard(x + 4 * dir.dx, y + 4 * dir.dy))
-                    total += WindowValue(Board, x, y, dir.dx, dir.dy, 1);
-    if (total > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
-    if (total < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;
-    return static_cast<int32_t>(p == 1 ? total : -total);
-}
 
 using Squares = std::vector<std::pair<int, int>>;
 
