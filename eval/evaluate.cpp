@@ -1,13 +1,59 @@
 #include "eval/evaluate.h"
 
 #include "eval/tracked_board.h"
+#include "eval/window.h"
+#include "protocol/match.h"
 #include "search/score.h"
 #include "search/stats.h"
 
 namespace {
 
-// The evaluation for p of a window total seen from player 1.
-int32_t FromTotal(int p, int64_t s) {
+// What a window holding five stones of one player adds to that player's total.
+constexpr int64_t FIVE_WINDOW_VALUE = [] {
+    int64_t weights = 0;
+    for (int32_t w : POSITION_WEIGHT) weights += w;
+    return COUNT_WEIGHT[WINDOW_LENGTH] * weights;
+}();
+
+// Caro: the part of the window total, seen from player 1, that comes from fives that win
+// nothing, with `stone`'s stone on the empty square (x, y) too when stone is a player. A five
+// closed at both ends by the other player's stones is dead, and under exact five so is every
+// five of a longer line: such a window can never win, and is worth nothing, as one that both
+// players hold. The edge and winning-line stones close nothing.
+int64_t DeadFiveTotal(bool exact, int x, int y, int stone) {
+    const TrackedBoard& t = Tracked;
+    bool extra = stone == CELL_OWN || stone == CELL_OPP;
+    int64_t total = 0;
+    for (int d = 0; d < 4; d++) {
+        int extraLine = extra ? t.squareLines[SquareIndex(x, y)].line[d] : -1;
+        for (int line = 0; line < PACKED_LINE_COUNT; line++) {
+            uint64_t stones[2] = {t.ownLines[0][d][line], t.ownLines[1][d][line]};
+            if (line == extraLine)
+                stones[stone - 1] |= uint64_t(1) << (FinderPlace(d, x, y) + OWN_MARGIN);
+            for (int pl = 0; pl < 2; pl++) {
+                uint64_t own = stones[pl], other = stones[1 - pl];
+                // Bit s: the five squares from s on hold the player's stones.
+                uint64_t fives = own & own >> 1 & own >> 2 & own >> 3 & own >> 4;
+                for (; fives; fives &= fives - 1) {
+                    int s = __builtin_ctzll(fives);  // at least OWN_MARGIN: s - 1 is a square
+                    bool longer = ((own >> (s - 1)) | (own >> (s + WINDOW_LENGTH))) & 1;
+                    bool closed = (other >> (s - 1)) & (other >> (s + WINDOW_LENGTH)) & 1;
+                    if (exact ? longer || closed : !longer && closed)
+                        total += pl == 0 ? FIVE_WINDOW_VALUE : -FIVE_WINDOW_VALUE;
+                }
+            }
+        }
+    }
+    return total;
+}
+
+// The evaluation for p of a window total seen from player 1, with `stone`'s stone on the empty
+// square (x, y) when stone is a player.
+int32_t FromTotal(int p, int64_t s, int x = -1, int y = -1, int stone = CELL_EMPTY) {
+    if (s > SCORE_DECISIVE || s < -SCORE_DECISIVE) {
+        int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
+        if (CaroRule(rule)) s -= DeadFiveTotal(rule & RULE_EXACT_FIVE, x, y, stone);
+    }
     if (s > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
     if (s < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;
     return static_cast<int32_t>(p == 1 ? s : -s);
@@ -31,7 +77,15 @@ int32_t EvaluatePosition(int p) {
 
 int32_t EvaluateWithStone(int p, int x, int y, int stone) {
     StartEvaluation();
-    return FromTotal(p, Tracked.evalTotal + PlacementChange(x, y, stone));
+    return FromTotal(p, Tracked.evalTotal + PlacementChange(x, y, stone), x, y, stone);
+}
+
+bool EvaluationFollowsMoveScore(int x, int y, int stone) {
+    if (!CaroRule(MatchState.rule.load(std::memory_order_relaxed))) return true;
+    TrackIfUntrusted();
+    int64_t change = PlacementChange(x, y, stone);
+    return Tracked.evalTotal >= -SCORE_DECISIVE && Tracked.evalTotal <= SCORE_DECISIVE &&
+           change >= -SCORE_DECISIVE && change <= SCORE_DECISIVE;
 }
 
 void CountEvaluation() { StartEvaluation(); }

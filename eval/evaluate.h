@@ -4,6 +4,8 @@
 #include <cstdint>
 
 // Window total of the board from player p's side, clamped to +-SCORE_WIN once a five decides it.
+// Under caro a five that wins nothing (closed at both ends by the other player, or under exact
+// five part of a longer line) decides nothing: its window is worth 0.
 // Read from the tracked board (eval/tracked_board.h); held equal to a recount from scratch by
 // EvaluatePosition.NeverDriftsFromARecount (tests/eval/evaluate_test.cpp) and, along the
 // search's own placing and taking back, by TrackedBoard.FollowsPlacingAndTakingBack
@@ -14,6 +16,11 @@ int32_t EvaluatePosition(int p);
 // square (x, y), which stays empty: a leaf of the search, with no stone placed and taken back.
 // Held equal to placing the stone and evaluating by TrackedBoard.FollowsPlacingAndTakingBack.
 int32_t EvaluateWithStone(int p, int x, int y, int stone);
+
+// Whether EvaluateWithStone(p, x, y, stone) is the window total plus the stone's move score, as
+// it is unless, under caro, a five stands on the board or the stone makes one: that five may win
+// nothing, which the move scores do not see. The search's nodes above the leaves rely on it.
+bool EvaluationFollowsMoveScore(int x, int y, int stone);
 
 // Counts an evaluation whose value the caller already knows, as EvaluatePosition would.
 void CountEvaluation();

@@ -26,6 +26,9 @@ constexpr int32_t RULE_CARO = 8;
 // only its exact-five bit, as the engine always read it.
 int32_t PlayedRule(int32_t info);
 
+// Caro, with or without exact five, in a rule as PlayedRule gives it.
+inline bool CaroRule(int32_t rule) { return !(rule & RULE_RENJU) && (rule & RULE_CARO); }
+
 struct MatchStateRecord {
     int32_t width;  // 0 until a size is set
     int32_t height;

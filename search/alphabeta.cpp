@@ -95,7 +95,15 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
                               leafChildren ? ListNeed::BEST : ListNeed::FIRST);
     if (moves < 0) return SCORE_TWO_FOURS;
     if (moves == 0) return SCORE_NONE;
-    if (leafChildren) return SearchLeafChildren(p, alpha, beta, lists, moves);
+    if (leafChildren) {
+        if (EvaluationFollowsMoveScore(lists.movesX[0], lists.movesY[0], p))
+            return SearchLeafChildren(p, alpha, beta, lists, moves);
+        // Caro: a five that wins nothing breaks the order the shortcut relies on, so the children
+        // are searched as in any node, from the whole list.
+        if (lists.fromCandidates)
+            moves = ListCandidates(lists.movesX, lists.movesY, p, NODE_DISTANCE);
+        lists.countCut = false;
+    }
 
     int childDepth = depth - 1;
     int32_t best = SCORE_NONE;

@@ -1,6 +1,8 @@
 #include "search/threat_answers.h"
 
 #include "eval/candidates.h"
+#include "eval/tracked_board.h"
+#include "eval/window.h"
 #include "protocol/match.h"
 #include "search/score.h"
 #include "threats/forbidden.h"
@@ -26,6 +28,75 @@ int Ask(ThreatScope& scope, ThreatQuery query, int player, ThreatList& list, boo
     return count;
 }
 
+// Caro: a square where p's stone leaves none of the opponent's n fives winning, though they have
+// no common gain square. Beside the gain squares, a stone just beyond the line a five would
+// complete closes that end, and a five closed at both ends wins nothing. Each square is tried by
+// asking for the fives again with p's stone in place, on lines read afresh.
+bool FindCaroSave(int p, ThreatScope& scope, MoveLists& lists, int n, int& saveX, int& saveY) {
+    TrustedBoard trusted;
+    int q = OtherPlayer(p);
+    constexpr int MOST = THREAT_LIST_CAPACITY * (1 + 2 * 4);
+    int trialX[MOST], trialY[MOST], trials = 0;
+    auto add = [&](int x, int y) {
+        if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) return;
+        for (int i = 0; i < trials; i++)
+            if (trialX[i] == x && trialY[i] == y) return;
+        trialX[trials] = x;
+        trialY[trials++] = y;
+    };
+    for (int i = 0; i < n; i++) {
+        int gx = lists.threats.records[i].gainX, gy = lists.threats.records[i].gainY;
+        add(gx, gy);
+        for (const Direction& d : DIRECTIONS) {
+            int ahead = 1, behind = 1;
+            while (OnBoard(gx + ahead * d.dx, gy + ahead * d.dy) &&
+                   Board[gx + ahead * d.dx][gy + ahead * d.dy] == q)
+                ahead++;
+            while (OnBoard(gx - behind * d.dx, gy - behind * d.dy) &&
+                   Board[gx - behind * d.dx][gy - behind * d.dy] == q)
+                behind++;
+            if (ahead + behind < WINDOW_LENGTH + 1) continue;  // no five along this line
+            add(gx + ahead * d.dx, gy + ahead * d.dy);
+            add(gx - behind * d.dx, gy - behind * d.dy);
+        }
+    }
+    for (int i = 0; i < trials; i++) {
+        if (ForbiddenFor(p, trialX[i], trialY[i])) continue;
+        ThreatScope fresh = scope;
+        fresh.ownLines = fresh.oppLines = AnchorLines();
+        PlaceStone(trialX[i], trialY[i], p);
+        int left = Ask(fresh, ThreatQuery::FIVES, q, lists.threatMoves, false);
+        TakeBack(trialX[i], trialY[i]);
+        if (left == 0) {
+            saveX = trialX[i];
+            saveY = trialY[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+// Renju, p white: a move of p that makes a four whose completing square black may not play,
+// judged with p's stone in place. Black cannot block it: it wins as an open four does.
+bool FindForbiddenFour(int p, ThreatScope& scope, MoveLists& lists, int& moveX, int& moveY) {
+    TrustedBoard trusted;
+    int q = OtherPlayer(p);
+    ThreatList& moves = lists.threatMoves;
+    int n = Ask(scope, ThreatQuery::MOVES, p, moves, true);
+    for (int i = 0; i < n; i++) {
+        const ThreatRecord& r = moves.records[i];
+        PlaceStone(r.moveX, r.moveY, p);
+        bool forbidden = IsForbidden(r.gainX, r.gainY, q);
+        TakeBack(r.moveX, r.moveY);
+        if (forbidden) {
+            moveX = r.moveX;
+            moveY = r.moveY;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
@@ -45,6 +116,10 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
             blockY[0] = first.replyY[0];
             blocks = 1;
         } else if (!FindCommonReplies(lists.threats, n, blockX, blockY, blocks)) {
+            int x, y;
+            if (CaroRule(MatchState.rule.load(std::memory_order_relaxed)) &&
+                FindCaroSave(p, scope, lists, n, x, y))
+                return {THREATS_BLOCK, x, y, 0};
             return lost;
         }
         // Renju: a block black may not play is no block.
@@ -56,6 +131,9 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
 
     n = Ask(scope, ThreatQuery::FOURS, p, lists.threats, true);
     if (n > 0) return {THREATS_OPEN_FOUR, first.gainX, first.gainY, SCORE_OPEN_FOUR_NOW};
+    int x, y;
+    if (RestrictedPlayer(q) && FindForbiddenFour(p, scope, lists, x, y))
+        return {THREATS_OPEN_FOUR, x, y, SCORE_OPEN_FOUR_NOW};
     return {THREATS_OPEN, -1, -1, 0};
 }
 
@@ -63,6 +141,7 @@ int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, Lis
     int q = OtherPlayer(p);
     int n = Ask(scope, ThreatQuery::FOURS, q, lists.threats, false);
     lists.countCut = false;
+    lists.fromCandidates = n == 0;
     if (n == 0) {
         int count;
         switch (need) {

@@ -14,7 +14,8 @@ struct MoveLists {
     ThreatList threatMoves;
     int32_t movesX[SQUARE_LIST_CAPACITY], movesY[SQUARE_LIST_CAPACITY];
     int32_t candidatesX[SQUARE_LIST_CAPACITY], candidatesY[SQUARE_LIST_CAPACITY];
-    bool countCut;  // BuildMoveList stopped counting the candidates where it was asked to
+    bool countCut;        // BuildMoveList stopped counting the candidates where it was asked to
+    bool fromCandidates;  // the moves are candidates, not the answers to open-four threats
 };
 
 // Where the queries look: the lines through each side's last stone (read once and shared by all
@@ -34,7 +35,8 @@ enum ThreatVerdict {
     THREATS_FIVE,       // the player completes five on the square
     THREATS_BLOCK,      // the opponent's five must be blocked on the square
     THREATS_TWO_FIVES,  // the opponent's fives have no common block the player may play: lost
-    THREATS_OPEN_FOUR,  // the player makes an open four on the square
+    THREATS_OPEN_FOUR,  // the player makes an open four on the square, or a four black may not
+                        // block
 };
 
 struct ThreatAnswer {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include "eval/window.h"
 #include "protocol/match.h"
@@ -218,6 +220,56 @@ TEST(EvaluatePosition, NeverDriftsFromARecount) {
                 << BoardToText();
         }
     }
+}
+
+struct CaroFiveCase {
+    const char* strip;  // along a line; a leading '|' sets it against the board's edge
+    int rule;
+    bool wins;  // x's five decides the evaluation
+};
+
+// Under caro a five closed at both ends by the other player, and under caro with exactly five a
+// five in a longer line, win nothing: the evaluation must not read them as won, for either
+// player, in any direction, and a leaf evaluated with its stone must read the same.
+TEST(EvaluatePosition, CaroFivesThatWinNothingDecideNothing) {
+    const CaroFiveCase cases[] = {
+        {"o x x x x x o", 8, false},   {"o x x x x x o", 9, false},
+        {"o x x x x x o", 0, true},    {"o x x x x x o", 1, true},
+        {"o x x x x x .", 8, true},    {"o x x x x x .", 9, true},
+        {"|x x x x x o", 8, true},     {"|x x x x x o", 9, true},
+        {"w x x x x x o", 8, true},    {"w x x x x x o", 9, true},
+        {"o x x x x x x o", 8, true},  {"o x x x x x x o", 9, false},
+        {". x x x x x x .", 8, true},  {". x x x x x x .", 9, false},
+        {"o x x x x x o x", 9, false}, {". o x x x x x o .", 8, false},
+    };
+    for (const CaroFiveCase& c : cases)
+        for (const Direction& d : DIRECTIONS)
+            for (int owner : {CELL_OWN, CELL_OPP}) {
+                bool edge = c.strip[0] == '|';
+                int x = d.dx > 0 ? (edge ? 0 : 3) : d.dx < 0 ? (edge ? 14 : 11) : 7;
+                int y = d.dy > 0 ? (edge ? 0 : 3) : 7;
+                SetBoardFromText(15, 15, EMPTY_15);
+                DrawStrip(x, y, d.dx, d.dy, c.strip + (edge ? 1 : 0));
+                if (owner == CELL_OPP)
+                    for (auto& column : Board)
+                        for (int32_t& cell : column)
+                            if (cell == CELL_OWN || cell == CELL_OPP) cell = OtherPlayer(cell);
+                MatchState.rule = c.rule;
+                std::string label = std::string(c.strip) + ", rule " + std::to_string(c.rule) +
+                                    ", direction (" + std::to_string(d.dx) + "," +
+                                    std::to_string(d.dy) + "), player " + std::to_string(owner);
+                int32_t placed = EvaluatePosition(owner);
+                if (c.wins)
+                    EXPECT_EQ(placed, SCORE_WIN) << label;
+                else
+                    EXPECT_LT(std::abs(placed), SCORE_DECISIVE) << label;
+                // The five's second stone as a leaf's stone, not yet placed.
+                int k = edge ? 1 : 2, sx = x + k * d.dx, sy = y + k * d.dy;
+                ASSERT_EQ(Board[sx][sy], owner) << label;
+                Board[sx][sy] = CELL_EMPTY;
+                EXPECT_EQ(EvaluateWithStone(owner, sx, sy, owner), placed) << label;
+            }
+    MatchState.rule = 0;
 }
 
 struct SizeChange {

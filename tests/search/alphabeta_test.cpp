@@ -396,7 +396,8 @@ bool PlainLeafParent(int p, int32_t alpha, int32_t beta, int ownX, int ownY, int
 
 // The search judges the children of such a node by the first alone; score, counters and the
 // clock's readings must still be those of the whole loop, through cutoffs, lost positions (all
-// moves tried), a five already on the board, stops at any child, and renju black's lists.
+// moves tried), a five already on the board, caro's fives that win nothing, stops at any child,
+// and renju black's lists.
 TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
     std::mt19937 random(77);
     manualClock.step = 1;
@@ -420,6 +421,14 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
         }
         int p = 1 + int(random() % 2), q = OtherPlayer(p);
         MatchState.rule = random() % 2 ? RULE_RENJU : 0;
+        if (random() % 2) {
+            // Caro: fives that win nothing, on the board or made by the best move, break the
+            // order of the children's values that the node relies on.
+            MatchState.rule = random() % 2 ? RULE_CARO : RULE_CARO | RULE_EXACT_FIVE;
+            int who = 1 + int(random() % 2), row = int(random() % 2), gap = int(random() % 3);
+            Board[0][row] = Board[6][row] = OtherPlayer(who);
+            for (int i = 1; i < 6; i++) Board[i][row] = i == 5 && gap ? CELL_EMPTY : who;
+        }
         RenjuBlack = p;
         int32_t alpha = SCORE_NONE, beta = FULL_BETA;
         if (random() % 2) {

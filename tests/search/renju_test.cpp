@@ -12,6 +12,7 @@
 #include "search/alphabeta.h"
 #include "search/root.h"
 #include "search/score.h"
+#include "search/threat_answers.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 #include "support/referee.h"
@@ -124,6 +125,171 @@ TEST_F(RenjuSearch, TheColourFollowsTheStoneCount) {
     int x = -1, y = -1;
     EXPECT_EQ(SearchRoot(x, y, 6), 0);
     EXPECT_EQ(RenjuBlack, CELL_OPP);
+}
+
+// White (x) makes a four on the diagonal with (5,5); it completes only on (7,7), where black (o)
+// would make two open threes.
+// clang-format off
+const char* const FOUR_ON_A_DOUBLE_THREE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . o . . . . . . . . . . . ."
+    ". . . x . . . . . . . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . . . . . . o . . . . . . ."
+    ". . . . . . x o . . . . . . ."
+    ". . . . . o o . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . x . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . .";
+// clang-format on
+
+// The same four; on (7,7) black would make two fours.
+// clang-format off
+const char* const FOUR_ON_A_DOUBLE_FOUR =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . x ."
+    ". . o . . . . . . . . . . . ."
+    ". . . x . . . . . . . . . . ."
+    ". . . . x . . o . . . . . . ."
+    ". . . . . . . o . . . . . . ."
+    ". . . . . . x o . . . . . . ."
+    ". . . . o o o . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . x . ."
+    ". x . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . .";
+// clang-format on
+
+// White's (4,6) makes a four completing only on (4,7), where black would make six in a row.
+// clang-format off
+const char* const FOUR_ON_AN_OVERLINE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . x ."
+    ". . . . o . . . . . . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". o o o . o o . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . x . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . .";
+// clang-format on
+
+// White's (7,6) makes a four completing on (7,7), where black makes exactly five, which it may
+// always play: black threatens it, and white must block there.
+// clang-format off
+const char* const FOUR_ON_BLACKS_FIVE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . x ."
+    ". . . . . . . o . . . . . . ."
+    ". . . . . . . x . . . . . . ."
+    ". . . . o . . x . . . . . . ."
+    ". . . . . o . x . . . . . . ."
+    ". . . . . . o . . . . . . . ."
+    ". . x o o o o . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . x . ."
+    ". x . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . .";
+// clang-format on
+
+// FOUR_ON_A_DOUBLE_THREE with a black four on x = 10 completing on (10,14): white must block it.
+// clang-format off
+const char* const FOUR_AGAINST_BLACKS_FOUR =
+    ". . . . . . . . . . . . . . x"
+    ". . . . . . . . . . . . . . ."
+    ". . o . . . . . . . . . . . ."
+    ". . . x . . . . . . . . . x ."
+    ". . . . x . . . . . . . . . ."
+    ". . . . . . . o . . . . . . ."
+    ". . . . . . x o . . . . . . ."
+    ". . . . . o o . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . x . . . ."
+    ". . . . . . . . . . o . . . ."
+    ". . . . . . . . . . o . . . ."
+    ". . . . . . . . . . o . x . ."
+    ". . . . . . . . . . o . . . ."
+    "x . . . . . . . . . . . . . .";
+// clang-format on
+
+struct ForbiddenFourCase {
+    const char* name;
+    const char* board;  // white (x) to move: an odd count of stones
+    int rule;
+    ThreatVerdict verdict;
+    int x, y;                    // the answer
+    int ownX, ownY, oppX, oppY;  // the last stones, for a node's lines through them
+    int gainX = -1, gainY = -1;  // where the four completes, forbidden to black
+};
+
+// A white four whose completing square black may not play cannot be blocked: white makes it as
+// it would an open four, at the root and at a node, unless it must answer black first.
+TEST_F(RenjuSearch, WhiteMakesAFourBlackMayNotBlock) {
+    // clang-format off
+    const ForbiddenFourCase cases[] = {
+        {"double three", FOUR_ON_A_DOUBLE_THREE, 4, THREATS_OPEN_FOUR, 5, 5, 4, 4, 7, 6, 7, 7},
+        {"double four", FOUR_ON_A_DOUBLE_FOUR, 4, THREATS_OPEN_FOUR, 5, 5, 4, 4, 7, 6, 7, 7},
+        {"overline", FOUR_ON_AN_OVERLINE, 4, THREATS_OPEN_FOUR, 4, 6, 4, 4, 3, 7, 4, 7},
+        {"exact five on the square", FOUR_ON_BLACKS_FIVE, 4, THREATS_BLOCK, 7, 7, 7, 4, 5, 7},
+        {"black's own four", FOUR_AGAINST_BLACKS_FOUR, 4, THREATS_BLOCK, 10, 14, 4, 4, 10, 12},
+        {"freestyle", FOUR_ON_A_DOUBLE_THREE, 0, THREATS_OPEN, -1, -1, 4, 4, 7, 6},
+    };
+    // clang-format on
+    for (const ForbiddenFourCase& c : cases) {
+        SetBoardFromText(15, 15, c.board);
+        MatchState.rule = c.rule;
+        RenjuBlack = BlackOfBoard();
+        ASSERT_EQ(RenjuBlack, CELL_OPP) << c.name;
+        std::string before = BoardToText();
+        for (bool wholeBoard : {true, false}) {
+            std::string label = std::string(c.name) + (wholeBoard ? ", whole board" : ", node");
+            MoveLists lists;
+            ThreatScope scope =
+                wholeBoard ? WholeBoardScope() : NodeScope(c.ownX, c.ownY, c.oppX, c.oppY);
+            ThreatAnswer answer = AnswerThreats(CELL_OWN, scope, lists);
+            EXPECT_EQ(answer.verdict, c.verdict) << label;
+            if (c.verdict == THREATS_OPEN) continue;
+            EXPECT_EQ(answer.x, c.x) << label;
+            EXPECT_EQ(answer.y, c.y) << label;
+            EXPECT_EQ(answer.score, c.verdict == THREATS_OPEN_FOUR ? SCORE_OPEN_FOUR_NOW : 0)
+                << label;
+            EXPECT_EQ(BoardToText(), before) << label;
+        }
+        if (c.verdict != THREATS_OPEN_FOUR) continue;
+        // The four's square is what the judge forbids to black once white's stone stands.
+        Board[c.x][c.y] = CELL_OWN;
+        EXPECT_TRUE(IsForbiddenPlain(c.gainX, c.gainY, CELL_OPP)) << c.name;
+        Board[c.x][c.y] = CELL_EMPTY;
+        // The root plays it at once; a node scores it as won without a child.
+        capturedLines.clear();
+        int x = -1, y = -1;
+        EXPECT_EQ(SearchRoot(x, y, 6), SCORE_OPEN_FOUR_NOW) << c.name;
+        EXPECT_EQ(x, c.x) << c.name;
+        EXPECT_EQ(y, c.y) << c.name;
+        EXPECT_TRUE(capturedLines.empty()) << c.name;
+        SearchStats = SearchStatsRecord{};
+        EXPECT_EQ(AlphaBeta(CELL_OWN, 4, SCORE_NONE, -SCORE_NONE, c.ownX, c.ownY, c.oppX, c.oppY),
+                  SCORE_OPEN_FOUR_NOW)
+            << c.name;
+        EXPECT_EQ(SearchStats.nodeCount, 1) << c.name;
+    }
 }
 
 // The candidates are the best of the squares black may play, in the order a stable sort by score

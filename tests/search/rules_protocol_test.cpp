@@ -62,6 +62,27 @@ TEST(RulesProtocol, CaroStopsTheOpenThreeRatherThanCloseAFive) {
     EXPECT_TRUE(answer && blocks.count(*answer)) << Show(answer);
 }
 
+// The opponent's four completes on (4,7) and on (9,7). Under caro (9,7) saves the game: a five
+// on (4,7) would then be closed by the engine's stones on (3,7) and (9,7). Mirrored, (5,7) does.
+TEST(RulesProtocol, CaroBlocksAFourWhereItsFarEndCloses) {
+    const Square corners[] = {{0, 0}, {14, 14}, {0, 14}};
+    for (int rule : {8, 9})
+        for (bool mirrored : {false, true}) {
+            auto at = [&](int x) { return Square(mirrored ? 14 - x : x, 7); };
+            std::vector<Square> moves = {at(3)};
+            for (int i = 0; i < 3; i++) {
+                moves.push_back(at(5 + i));
+                moves.push_back(corners[i]);
+            }
+            moves.push_back(at(8));
+            moves.push_back({14, 0});
+            moves.push_back({7, 0});
+            std::optional<Square> answer = AnswerTo(15, rule, moves);
+            EXPECT_EQ(answer, at(9))
+                << "rule " << rule << (mirrored ? ", mirrored" : "") << ": " << Show(answer);
+        }
+}
+
 // (6,8) makes two open threes for black, forbidden under renju; anything else passes.
 TEST(RulesProtocol, RenjuBlackAvoidsTheForbiddenDoubleThree) {
     const std::vector<Square> moves = {{7, 7}, {7, 8}, {8, 6},  {8, 8},

@@ -4,6 +4,25 @@
 
 #include "protocol/match.h"
 
+namespace {
+
+int32_t CellOf(char c) {
+    switch (c) {
+    case '.':
+        return CELL_EMPTY;
+    case 'x':
+        return CELL_OWN;
+    case 'o':
+        return CELL_OPP;
+    case 'w':
+        return CELL_WIN;
+    default:
+        throw std::invalid_argument(std::string("bad board character ") + c);
+    }
+}
+
+}  // namespace
+
 void SetBoardFromText(int width, int height, const char* text) {
     ClearBoard();
     MatchState.width = width;
@@ -11,28 +30,22 @@ void SetBoardFromText(int width, int height, const char* text) {
     int i = 0;
     for (const char* c = text; *c; ++c) {
         if (*c == ' ' || *c == '\n') continue;
-        int32_t cell;
-        switch (*c) {
-        case '.':
-            cell = CELL_EMPTY;
-            break;
-        case 'x':
-            cell = CELL_OWN;
-            break;
-        case 'o':
-            cell = CELL_OPP;
-            break;
-        case 'w':
-            cell = CELL_WIN;
-            break;
-        default:
-            throw std::invalid_argument(std::string("bad board character ") + *c);
-        }
+        int32_t cell = CellOf(*c);
         if (i >= width * height) throw std::invalid_argument("board drawing too long");
         Board[i % width][i / width] = cell;
         i++;
     }
     if (i != width * height) throw std::invalid_argument("board drawing too short");
+}
+
+void DrawStrip(int x, int y, int dx, int dy, const char* strip) {
+    for (const char* c = strip; *c; ++c) {
+        if (*c == ' ') continue;
+        if (!OnBoard(x, y)) throw std::invalid_argument("strip runs off the board");
+        Board[x][y] = CellOf(*c);
+        x += dx;
+        y += dy;
+    }
 }
 
 std::string BoardToText() {

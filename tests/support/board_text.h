@@ -14,5 +14,9 @@
 // Sets the board size and the whole board from the drawing; everything outside it is emptied.
 void SetBoardFromText(int width, int height, const char* text);
 
+// Draws a line of squares in the same letters from (x, y) in steps of (dx, dy), over what the board
+// holds; blanks are ignored. For one shape tried along every direction.
+void DrawStrip(int x, int y, int dx, int dy, const char* strip);
+
 // The board in play drawn the same way, one row per line.
 std::string BoardToText();

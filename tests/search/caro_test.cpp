@@ -1,0 +1,162 @@
+// Caro in the search: a five that wins nothing decides nothing, and a four whose two five-squares
+// one stone can both leave closed is no lost position.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "eval/window.h"
+#include "search/alphabeta.h"
+#include "search/root.h"
+#include "search/score.h"
+#include "search/threat_answers.h"
+#include "search_fixture.h"
+#include "support/board_text.h"
+#include "support/positions.h"
+
+namespace {
+
+class CaroSearch : public SearchTest {};
+
+// A dead five of x along the edge (o closes both ends), o's stones beneath it, and as many
+// stones each: the side to move has no forced win.
+// clang-format off
+const char* const DEAD_FIVE =
+    ". o x x x x x o . . . . . . ."
+    ". . o . o . o . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . x . . . . . . ."
+    ". . . . . . . . o . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . .";
+// clang-format on
+
+// An open line of six of x along the edge, and o's stones far apart.
+// clang-format off
+const char* const OPEN_SIX =
+    ". . x x x x x x . . . . . . ."
+    ". . o . . o . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . o"
+    ". . . . . . . . o . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    "o . . . . . . . . . . . . . o";
+// clang-format on
+
+void SwapPlayers() {
+    for (auto& column : Board)
+        for (int32_t& cell : column)
+            if (cell == CELL_OWN || cell == CELL_OPP) cell = OtherPlayer(cell);
+}
+
+// A five that wins nothing stands on the board, for the engine or for the opponent: the search
+// runs as on any board, with no decided score and no iteration left without moves.
+TEST_F(CaroSearch, FivesThatWinNothingLeaveTheSearchOpen) {
+    struct {
+        const char* board;
+        int rule;
+    } const cases[] = {{DEAD_FIVE, 8}, {DEAD_FIVE, 9}, {OPEN_SIX, 9}};
+    for (const auto& c : cases)
+        for (bool swapped : {false, true}) {
+            SetBoardFromText(15, 15, c.board);
+            if (swapped) SwapPlayers();
+            MatchState.rule = c.rule;
+            std::string label = std::string("rule ") + std::to_string(c.rule) +
+                                (swapped ? ", the opponent's" : ", the engine's") + "\n" +
+                                BoardToText();
+            capturedLines.clear();
+            int x = -1, y = -1;
+            int32_t score = SearchRoot(x, y, 8);
+            EXPECT_LT(std::abs(score), SCORE_DECISIVE) << label;
+        
+            for (const std::string& line : capturedLines)
+                EXPECT_NE(line, "DEBUG No moves") << label;
+            ASSERT_TRUE(OnBoard(x, y)) << label;
+            EXPECT_EQ(Board[x][y], CELL_EMPTY) << label;
+        }
+}
+
+struct FourCase {
+    const char* strip;  // x to move against o's four
+    int rule;
+    ThreatVerdict verdict;
+    int at = -1;  // the block's place along the strip
+};
+
+// o's four completes on two squares with no common block. Under caro x saves the game where its
+// stone closes the far end of one five while its other stone already closes the near end; only a
+// four open at both ends loses. Every direction, both orientations, the whole board and a node's
+// lines through the last stones.
+TEST_F(CaroSearch, AFarBlockSavesAFourWithTwoFiveSquares) {
+    const FourCase cases[] = {
+        {"x . o o o o . .", 8, THREATS_BLOCK, 6},  {". . o o o o . x", 8, THREATS_BLOCK, 1},
+        {"x . o o o o . .", 9, THREATS_BLOCK, 6},  {". . o o o o . x", 9, THREATS_BLOCK, 1},
+        {". . o o o o . .", 8, THREATS_TWO_FIVES}, {". . o o o o . .", 9, THREATS_TWO_FIVES},
+        {"x . o o o o . .", 0, THREATS_TWO_FIVES},
+    };
+    for (const FourCase& c : cases)
+        for (const Direction& d : DIRECTIONS)
+            for (bool wholeBoard : {true, false}) {
+                int x = d.dx > 0 ? 3 : d.dx < 0 ? 11 : 7, y = d.dy > 0 ? 3 : 7;
+                SetBoardFromText(15, 15, EMPTY_15);
+                DrawStrip(x, y, d.dx, d.dy, c.strip);
+                Board[14][14] = CELL_OWN;  // x's last stone, far away
+                MatchState.rule = c.rule;
+                std::string label = std::string(c.strip) + ", rule " + std::to_string(c.rule) +
+                                    ", direction (" + std::to_string(d.dx) + "," +
+                                    std::to_string(d.dy) + (wholeBoard ? "), whole board" : ")");
+                std::string before = BoardToText();
+                MoveLists lists;
+                int oppX = x + 3 * d.dx, oppY = y + 3 * d.dy;  // one of the four
+                ThreatScope scope = wholeBoard ? WholeBoardScope() : NodeScope(14, 14, oppX, oppY);
+                ThreatAnswer answer = AnswerThreats(CELL_OWN, scope, lists);
+                EXPECT_EQ(answer.verdict, c.verdict) << label;
+                if (c.verdict == THREATS_BLOCK) {
+                    EXPECT_EQ(answer.x, x + c.at * d.dx) << label;
+                    EXPECT_EQ(answer.y, y + c.at * d.dy) << label;
+                    EXPECT_EQ(answer.score, 0) << label;
+                } else {
+                    EXPECT_EQ(answer.score, SCORE_TWO_FIVES) << label;
+                }
+                EXPECT_EQ(BoardToText(), before) << label;
+            }
+}
+
+// The attacker's side of the same fours: the move that makes the four is no won game where the
+// far block saves it, and still one where nothing does.
+TEST_F(CaroSearch, AFourWithASavingBlockIsNoWin) {
+    struct {
+        const char* strip;  // o has just made the four with its stone on place 2
+        bool lost;          // whether x's node is scored lost at once
+    } const cases[] = {{"x . o o o o . .", false}, {". . o o o o . .", true}};
+    for (const auto& c : cases) {
+        SetBoardFromText(15, 15, EMPTY_15);
+        DrawStrip(3, 7, 1, 0, c.strip);
+        Board[14][14] = CELL_OWN;
+        MatchState.rule = 8;
+        SearchStats = SearchStatsRecord{};
+        int32_t score = AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, 14, 14, 5, 7);
+        if (c.lost)
+            EXPECT_EQ(score, SCORE_TWO_FIVES) << c.strip;
+        else
+            EXPECT_GT(score, -SCORE_DECISIVE) << c.strip;
+    }
+}
+
+}  // namespace
