@@ -50,14 +50,12 @@ static bool ExactFive(int32_t rule, int player) {
 
 PatternSet FiveThreatTable(int player) {
     int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
-    if (CaroRule(rule))
-        return rule & RULE_EXACT_FIVE ? FIVE_CARO_EXACT_SET : FIVE_CARO_SET;
+    if (CaroRule(rule)) return rule & RULE_EXACT_FIVE ? FIVE_CARO_EXACT_SET : FIVE_CARO_SET;
     return ExactFive(rule, player) ? FIVE_EXACT_SET : FIVE_FREE_SET;
 }
 
 PatternSet FourThreatTable(int player) {
     int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
-    if (CaroRule(rule))
-        return rule & RULE_EXACT_FIVE ? FOUR_CARO_EXACT_SET : FOUR_CARO_SET;
+    if (CaroRule(rule)) return rule & RULE_EXACT_FIVE ? FOUR_CARO_EXACT_SET : FOUR_CARO_SET;
     return ExactFive(rule, player) ? FOUR_EXACT_SET : FOUR_FREE_SET;
 }

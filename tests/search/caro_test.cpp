@@ -84,7 +84,7 @@ TEST_F(CaroSearch, FivesThatWinNothingLeaveTheSearchOpen) {
             int x = -1, y = -1;
             int32_t score = SearchRoot(x, y, 8);
             EXPECT_LT(std::abs(score), SCORE_DECISIVE) << label;
-        
+
             for (const std::string& line : capturedLines)
                 EXPECT_NE(line, "DEBUG No moves") << label;
             ASSERT_TRUE(OnBoard(x, y)) << label;
