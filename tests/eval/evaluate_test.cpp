@@ -250,10 +250,7 @@ TEST(EvaluatePosition, CaroFivesThatWinNothingDecideNothing) {
                 int y = d.dy > 0 ? (edge ? 0 : 3) : 7;
                 SetBoardFromText(15, 15, EMPTY_15);
                 DrawStrip(x, y, d.dx, d.dy, c.strip + (edge ? 1 : 0));
-                if (owner == CELL_OPP)
-                    for (auto& column : Board)
-                        for (int32_t& cell : column)
-                            if (cell == CELL_OWN || cell == CELL_OPP) cell = OtherPlayer(cell);
+                if (owner == CELL_OPP) SwapPlayers();
                 MatchState.rule = c.rule;
                 std::string label = std::string(c.strip) + ", rule " + std::to_string(c.rule) +
                                     ", direction (" + std::to_string(d.dx) + "," +

@@ -59,12 +59,6 @@ const char* const OPEN_SIX =
     "o . . . . . . . . . . . . . o";
 // clang-format on
 
-void SwapPlayers() {
-    for (auto& column : Board)
-        for (int32_t& cell : column)
-            if (cell == CELL_OWN || cell == CELL_OPP) cell = OtherPlayer(cell);
-}
-
 // A five that wins nothing stands on the board, for the engine or for the opponent: the search
 // runs as on any board, with no decided score and no iteration left without moves.
 TEST_F(CaroSearch, FivesThatWinNothingLeaveTheSearchOpen) {

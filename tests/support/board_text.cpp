@@ -48,6 +48,12 @@ void DrawStrip(int x, int y, int dx, int dy, const char* strip) {
     }
 }
 
+void SwapPlayers() {
+    for (auto& column : Board)
+        for (int32_t& cell : column)
+            if (cell == CELL_OWN || cell == CELL_OPP) cell = OtherPlayer(cell);
+}
+
 std::string BoardToText() {
     std::string text;
     for (int y = 0; y < MatchState.height; y++) {

@@ -18,5 +18,8 @@ void SetBoardFromText(int width, int height, const char* text);
 // holds; blanks are ignored. For one shape tried along every direction.
 void DrawStrip(int x, int y, int dx, int dy, const char* strip);
 
+// Gives each player's stones to the other: a position seen from the other side.
+void SwapPlayers();
+
 // The board in play drawn the same way, one row per line.
 std::string BoardToText();
