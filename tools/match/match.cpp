@@ -6,8 +6,6 @@
 //
 // One line per game, then A's wins, losses and draws against B by colour and A's score. Exit code
 // 0 when the match ran, whatever the result; 1 when an engine does not start; 2 on a usage error.
-#include "protocol/match.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +20,7 @@
 #include <vector>
 
 #include "support/engine_process.h"
-#include "support/referee.h"
+#include "support/referee.h"  // and the board and match state it reads
 
 namespace {
 
