@@ -80,12 +80,19 @@ int32_t EvaluateWithStone(int p, int x, int y, int stone) {
     return FromTotal(p, Tracked.evalTotal + PlacementChange(x, y, stone), x, y, stone);
 }
 
-bool EvaluationFollowsMoveScore(int x, int y, int stone) {
+int32_t DeadFiveDiscount(int x, int y, int p) {
+    int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
+    if (!CaroRule(rule)) return 0;
+    TrackIfUntrusted();
+    bool exact = rule & RULE_EXACT_FIVE;
+    int64_t discount = DeadFiveTotal(exact, x, y, p) - DeadFiveTotal(exact, -1, -1, CELL_EMPTY);
+    return static_cast<int32_t>(p == 1 ? discount : -discount);
+}
+
+bool LeafValuesFollowMoveScores() {
     if (!CaroRule(MatchState.rule.load(std::memory_order_relaxed))) return true;
     TrackIfUntrusted();
-    int64_t change = PlacementChange(x, y, stone);
-    return Tracked.evalTotal >= -SCORE_DECISIVE && Tracked.evalTotal <= SCORE_DECISIVE &&
-           change >= -SCORE_DECISIVE && change <= SCORE_DECISIVE;
+    return Tracked.evalTotal >= -SCORE_DECISIVE && Tracked.evalTotal <= SCORE_DECISIVE;
 }
 
 void CountEvaluation() { StartEvaluation(); }

@@ -17,10 +17,17 @@ int32_t EvaluatePosition(int p);
 // Held equal to placing the stone and evaluating by TrackedBoard.FollowsPlacingAndTakingBack.
 int32_t EvaluateWithStone(int p, int x, int y, int stone);
 
-// Whether EvaluateWithStone(p, x, y, stone) is the window total plus the stone's move score, as
-// it is unless, under caro, a five stands on the board or the stone makes one: that five may win
-// nothing, which the move scores do not see. The search's nodes above the leaves rely on it.
-bool EvaluationFollowsMoveScore(int x, int y, int stone);
+// Under caro, what player p's stone on the empty square (x, y) is worth less than its move score
+// says, from p's side: the fives it makes that win nothing, less the fives whose status it
+// changes. 0 under every other rule, and wherever the stone makes no five and none stands. The
+// candidate lists take it off the rare square that makes a five, so that they rank every square
+// by the change it makes to the evaluation.
+int32_t DeadFiveDiscount(int x, int y, int p);
+
+// Whether EvaluateWithStone for any stone is the window total plus the stone's move score as the
+// candidate lists rank it: always, except under caro while a five stands on the board, whose
+// status a stone can change. The search's nodes above the leaves rely on it.
+bool LeafValuesFollowMoveScores();
 
 // Counts an evaluation whose value the caller already knows, as EvaluatePosition would.
 void CountEvaluation();

@@ -96,10 +96,9 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     if (moves < 0) return SCORE_TWO_FOURS;
     if (moves == 0) return SCORE_NONE;
     if (leafChildren) {
-        if (EvaluationFollowsMoveScore(lists.movesX[0], lists.movesY[0], p))
-            return SearchLeafChildren(p, alpha, beta, lists, moves);
-        // Caro: a five that wins nothing breaks the order the shortcut relies on, so the children
-        // are searched as in any node, from the whole list.
+        if (LeafValuesFollowMoveScores()) return SearchLeafChildren(p, alpha, beta, lists, moves);
+        // Caro: a five on the board breaks the order the shortcut relies on, so the children are
+        // searched as in any node, from the whole list.
         if (lists.fromCandidates)
             moves = ListCandidates(lists.movesX, lists.movesY, p, NODE_DISTANCE);
         lists.countCut = false;

@@ -13,6 +13,7 @@
 #include "search/stats.h"
 #include "support/board_text.h"
 #include "support/positions.h"
+#include "support/recount.h"
 
 namespace {
 
@@ -255,6 +256,93 @@ TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
             EXPECT_TRUE(ranked.UnwrittenFrom(n));
             EXPECT_EQ(BoardToText(), before);
         }
+}
+
+// Under caro a square that makes a five is ranked by the change it makes to the evaluation, not
+// as a win: o closes both ends of the five x makes on (7,7), which then wins nothing.
+// clang-format off
+const char* const DEAD_FIVE_SQUARE =
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . o x x x x . o . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . x . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . .";
+// clang-format on
+
+// Every list of either player against the stable sort by the score the lists rank by.
+void ExpectListsRankByListScore(std::mt19937& random, const std::string& label) {
+    for (int p = 1; p <= 2; p++) {
+        std::vector<std::pair<int32_t, Square>> scored;
+        for (int x = 0; x < MatchState.width; x++)
+            for (int y = 0; y < MatchState.height; y++)
+                if (HasStoneNear(x, y, 2)) scored.push_back({ListScore(x, y, p), {x, y}});
+        std::stable_sort(scored.begin(), scored.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<Square> expected;
+        for (size_t i = 0; i < scored.size() && i < size_t(CANDIDATE_COUNT); i++)
+            expected.push_back(scored[i].second);
+        Output out, first;
+        int n = GenerateCandidates(out.x, out.y, p, 2);
+        EXPECT_EQ(out.First(n), expected) << label << " player " << p;
+        ASSERT_EQ(GenerateBestCandidate(first.x, first.y, p, 2, 5), std::min(n, 5)) << label;
+        if (n > 0) {
+            EXPECT_EQ(first.First(1), out.First(1)) << label << " player " << p;
+        }
+        // RankMoves over the whole list in a shuffled order ranks it the same way.
+        std::vector<int> order(scored.size());
+        for (size_t i = 0; i < order.size(); i++) order[i] = int(i);
+        std::shuffle(order.begin(), order.end(), random);
+        std::vector<int32_t> inX, inY;
+        std::vector<std::pair<int32_t, Square>> shuffled;
+        for (int i : order) {
+            inX.push_back(scored[i].second.x);
+            inY.push_back(scored[i].second.y);
+            shuffled.push_back(scored[i]);
+        }
+        std::stable_sort(shuffled.begin(), shuffled.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        Output ranked;
+        int r = RankMoves(ranked.x, ranked.y, p, inX.data(), inY.data(), int(inX.size()));
+        for (int i = 0; i < r; i++)
+            EXPECT_EQ(ranked.First(r)[i], shuffled[i].second) << label << " ranked " << i;
+    }
+}
+
+TEST(CandidateLists, CaroRanksAFiveByWhatItWins) {
+    std::mt19937 random(808);
+    for (int32_t rule : {0, 8, 9}) {
+        SetBoardFromText(15, 15, DEAD_FIVE_SQUARE);
+        MatchState.rule = rule;
+        Output out;
+        GenerateCandidates(out.x, out.y, CELL_OWN, 2);
+        EXPECT_EQ(out.First(1)[0] == Square({7, 7}), rule == 0) << "rule " << rule;
+        ExpectListsRankByListScore(random, "drawn, rule " + std::to_string(rule));
+    }
+    // Random caro boards, with a four of either player and stones at its ends now and then.
+    for (int round = 0; round < 300; round++) {
+        ClearBoard();
+        MatchState.width = MatchState.height = 9 + int(random() % 7);
+        MatchState.rule = random() % 2 ? RULE_CARO : RULE_CARO | RULE_EXACT_FIVE;
+        int n = MatchState.width;
+        for (int i = 0; i < 12; i++) Board[random() % n][random() % n] = 1 + int(random() % 2);
+        int who = 1 + int(random() % 2), y = int(random() % n), from = int(random() % (n - 6));
+        for (int i = 1; i < 6; i++) Board[from + i][y] = who;
+        Board[from + 1 + int(random() % 5)][y] = CELL_EMPTY;
+        Board[from][y] = int32_t(random() % 3);
+        Board[from + 6][y] = int32_t(random() % 3);
+        ExpectListsRankByListScore(random, "round " + std::to_string(round) + "\n" + BoardToText());
+    }
+    MatchState.rule = 0;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ Squares PlainCandidates(int p, int d) {
     std::vector<std::pair<int32_t, std::pair<int, int>>> scored;
     for (int x = 0; x < MatchState.width; x++)
         for (int y = 0; y < MatchState.height; y++)
-            if (HasStoneNear(x, y, d)) scored.push_back({ScoreStone(x, y, p), {x, y}});
+            if (HasStoneNear(x, y, d)) scored.push_back({ListScore(x, y, p), {x, y}});
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     Squares best;
