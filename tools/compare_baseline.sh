@@ -2,7 +2,7 @@
 # Side-by-side speed of the working tree against the baseline engine on the same bench.
 #
 #   tools/compare_baseline.sh [--depth N] [--rounds R] [--callgrind] [--baseline REV]
-#                             [--positions DIR] [--rule N]
+#                             [--positions DIR] [--rule N] [--searches-differ]
 #
 # Builds the bench twice from this tree's bench/ sources: once against the baseline engine (the
 # commit named in bench/BASELINE, exported with git archive; no tag needed) and once against the
@@ -11,12 +11,16 @@
 # ratio, and the geometric mean of the ratios. The node counts are equal, so a time ratio is a
 # nodes-per-second ratio.
 # --callgrind adds instruction counts of one run of each (slow, but immune to machine load).
+# --searches-differ is for a baseline that searches these positions differently on purpose (a
+# rule played otherwise since): the signatures need not match, and the table shows each side's
+# nodes, so the ratios compare the time to reach the same depth and the nodes per second.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 depth=10
 rounds=5
 callgrind=0
+differ=0
 baseline=$(head -n1 "$root/bench/BASELINE")
 positions="$root/bench/positions"
 rule_args=()
@@ -28,7 +32,8 @@ while [ $# -gt 0 ]; do
     --baseline) baseline=$2; shift 2 ;;
     --positions) positions=$(cd "$2" && pwd); shift 2 ;;
     --rule) rule_args=(--rule "$2"); shift 2 ;;
-    *) echo "usage: $0 [--depth N] [--rounds R] [--callgrind] [--baseline REV] [--positions DIR] [--rule N]" >&2; exit 2 ;;
+    --searches-differ) differ=1; shift ;;
+    *) echo "usage: $0 [--depth N] [--rounds R] [--callgrind] [--baseline REV] [--positions DIR] [--rule N] [--searches-differ]" >&2; exit 2 ;;
     esac
 done
 
@@ -82,18 +87,22 @@ done
 
 base_sig=$(awk '$2 == "signature" {print $3, $5}' "$work/base.txt" | sort -u)
 new_sig=$(awk '$2 == "signature" {print $3, $5}' "$work/new.txt" | sort -u)
-if [ "$base_sig" != "$new_sig" ]; then
-    echo "SIGNATURES DIFFER: baseline $base_sig, working tree $new_sig" >&2
-    exit 1
-fi
-echo "signature (nodes, checksum): $new_sig"
 base_counters=$(awk '$2 == "counters"' "$work/base.txt" | cut -d' ' -f2- | sort -u)
 new_counters=$(awk '$2 == "counters"' "$work/new.txt" | cut -d' ' -f2- | sort -u)
-if [ "$base_counters" != "$new_counters" ]; then
-    echo "STATISTICS COUNTERS DIFFER: baseline $base_counters, working tree $new_counters" >&2
-    exit 1
+if [ "$differ" = 1 ]; then
+    echo "searches differ on purpose: baseline $base_sig, working tree $new_sig"
+else
+    if [ "$base_sig" != "$new_sig" ]; then
+        echo "SIGNATURES DIFFER: baseline $base_sig, working tree $new_sig" >&2
+        exit 1
+    fi
+    echo "signature (nodes, checksum): $new_sig"
+    if [ "$base_counters" != "$new_counters" ]; then
+        echo "STATISTICS COUNTERS DIFFER: baseline $base_counters, working tree $new_counters" >&2
+        exit 1
+    fi
+    echo "$new_counters"
 fi
-echo "$new_counters"
 
 # Per position: median of the rounds on each side, ratio, geometric mean over positions.
 awk -v rounds="$rounds" '
@@ -108,26 +117,29 @@ awk -v rounds="$rounds" '
     $2 == "position" || $2 == "signature" || $2 == "counters" || $2 == "total" { next }
     {
         name = $2
-        if (!(name in seen)) { seen[name] = 1; order[++count] = name; nodes[name] = $4 }
+        if (!(name in seen)) { seen[name] = 1; order[++count] = name }
+        nodes[side, name] = $4
         ms[side, name] = ms[side, name] " " $5
         roundMs[side, $1] += $5
     }
     END {
-        printf "%-34s %10s %11s %11s %12s %12s %7s\n", "position", "nodes", "base ms", "new ms",
-               "base nps", "new nps", "ratio"
-        logSum = 0; baseTotal = 0; newTotal = 0; nodeTotal = 0
+        printf "%-34s %10s %10s %11s %11s %12s %12s %7s\n", "position", "base nodes",
+               "new nodes", "base ms", "new ms", "base nps", "new nps", "ratio"
+        logSum = 0; baseTotal = 0; newTotal = 0; baseNodes = 0; newNodes = 0
         for (i = 1; i <= count; i++) {
             name = order[i]
             b = median(ms[1, name]); n = median(ms[2, name])
             ratio = b / n
             logSum += log(ratio)
-            baseTotal += b; newTotal += n; nodeTotal += nodes[name]
-            printf "%-34s %10d %11.2f %11.2f %12.0f %12.0f %7.2f\n", name, nodes[name], b, n,
-                   nodes[name] * 1000 / b, nodes[name] * 1000 / n, ratio
+            baseTotal += b; newTotal += n
+            baseNodes += nodes[1, name]; newNodes += nodes[2, name]
+            printf "%-34s %10d %10d %11.2f %11.2f %12.0f %12.0f %7.2f\n", name, nodes[1, name],
+                   nodes[2, name], b, n, nodes[1, name] * 1000 / b, nodes[2, name] * 1000 / n,
+                   ratio
         }
-        printf "%-34s %10d %11.2f %11.2f %12.0f %12.0f %7.2f\n", "total (sum of medians)",
-               nodeTotal, baseTotal, newTotal, nodeTotal * 1000 / baseTotal,
-               nodeTotal * 1000 / newTotal, baseTotal / newTotal
+        printf "%-34s %10d %10d %11.2f %11.2f %12.0f %12.0f %7.2f\n", "total (sum of medians)",
+               baseNodes, newNodes, baseTotal, newTotal, baseNodes * 1000 / baseTotal,
+               newNodes * 1000 / newTotal, baseTotal / newTotal
         printf "geometric mean of per-position ratios: %.2f\n", exp(logSum / count)
         printf "whole-run ratio per round:"
         for (r = 1; r <= rounds; r++) printf " %.2f", roundMs[1, r] / roundMs[2, r]
