@@ -234,18 +234,17 @@ static int CountAllowed(const uint32_t* near, const int32_t* score, int p, int w
     return count;
 }
 
-// Caro: whether a near square makes a five. Its move score counts the five as won, yet the five
-// may win nothing there; such squares are rare, and lists that hold one are chosen square by
-// square with the evaluation's discount taken off.
-static bool CaroFiveNear(const uint32_t* near, const int32_t* score) {
-    if (!CaroRule(MatchState.rule.load(std::memory_order_relaxed))) return false;
-    for (int x = 0; x < MatchState.width; x++)
-        if (near[x] & ScoresAbove(score + SquareIndex(x, 0), SCORE_DECISIVE)) return true;
-    return false;
+// Caro: whether the best of a list makes a five, as then some squares may: a square that makes
+// one scores it as won, yet the five may win nothing there. Such squares are rare, and lists
+// that hold one are chosen again square by square with the evaluation's discount taken off.
+template <int SIZE>
+static bool CaroFiveFirst(const BestSquares<SIZE>& best) {
+    return best.filled > 0 && (best.keys[0] >> 32) > SCORE_DECISIVE &&
+           CaroRule(MatchState.rule.load(std::memory_order_relaxed));
 }
 
-// A square's score for the lists under caro, once CaroFiveNear holds: the move score, less the
-// discount where it makes a five.
+// A square's score for the lists under caro: the move score, less the discount where it makes a
+// five.
 static int32_t CaroScore(const int32_t* score, int x, int y, int p) {
     int32_t s = score[SquareIndex(x, y)];
     return s > SCORE_DECISIVE ? s - DeadFiveDiscount(x, y, p) : s;
@@ -284,8 +283,9 @@ static int SelectCandidates(int32_t* outX, int32_t* outY, int p, int d) {
     const int32_t* score = Tracked.score[p - 1];
     NearSquares(Tracked.occupied, near, d);
     if (RestrictedPlayer(p)) return SelectRestricted(outX, outY, near, score, p, SIZE);
-    if (CaroFiveNear(near, score)) return CaroBestSquares<SIZE>(near, score, p).Write(outX, outY);
-    return BestNearSquares<SIZE>(near, score, ListHint<SIZE>[p - 1]).Write(outX, outY);
+    BestSquares<SIZE> best = BestNearSquares<SIZE>(near, score, ListHint<SIZE>[p - 1]);
+    if (CaroFiveFirst(best)) best = CaroBestSquares<SIZE>(near, score, p);
+    return best.Write(outX, outY);
 }
 
 // A list the search asks for, counted in its statistics.
@@ -333,13 +333,10 @@ int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough
         for (int x = 0; x < MatchState.width && count < wanted; x++)
             count += BitCount(near[x] & ScoresAbove(score + SquareIndex(x, 0), SCORE_NONE));
         count = std::min(count, wanted);
-        if (CaroFiveNear(near, score)) {
-            CaroBestSquares<1>(near, score, p).Write(outX, outY);
-        } else {
-            BestSquares<1> best;
-            OfferNearSquares(best, near, score);
-            best.Write(outX, outY);
-        }
+        BestSquares<1> best;
+        OfferNearSquares(best, near, score);
+        if (CaroFiveFirst(best)) best = CaroBestSquares<1>(near, score, p);
+        best.Write(outX, outY);
     }
     SearchStats.genMillis += StatsTick() - start;
     return count;
@@ -359,12 +356,12 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
         ApplyScores(p);
     }
     bool restricted = RestrictedPlayer(p);
-    bool caro = CaroRule(MatchState.rule.load(std::memory_order_relaxed));
     for (int i = 0; i < n; i++) {
         int x = inX[i], y = inY[i];
         if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
         int32_t s = tracked ? TrackedScore(p, x, y) : ScoreStone(x, y, p);
-        if (caro && s > SCORE_DECISIVE) s -= DeadFiveDiscount(x, y, p);
+        // Only caro's discount can lower a score so high; DeadFiveDiscount is 0 elsewhere.
+        if (s > SCORE_DECISIVE) s -= DeadFiveDiscount(x, y, p);
         if (restricted && (!best.Admits(s) || IsForbidden(x, y, p))) continue;
         best.Offer(s, i);
     }

@@ -15,33 +15,51 @@ constexpr int64_t FIVE_WINDOW_VALUE = [] {
     return COUNT_WEIGHT[WINDOW_LENGTH] * weights;
 }();
 
-// Caro: the part of the window total, seen from player 1, that comes from fives that win
-// nothing, with `stone`'s stone on the empty square (x, y) too when stone is a player. A five
-// closed at both ends by the other player's stones is dead, and under exact five so is every
-// five of a longer line: such a window can never win, and is worth nothing, as one that both
-// players hold. The edge and winning-line stones close nothing.
+// Caro: what the fives that win nothing add to the window total of one line, seen from player 1,
+// the line's stones of each player given one bit a square. A five closed at both ends by the
+// other player's stones is dead, and under exact five so is every five of a longer line: such a
+// window can never win, and is worth nothing, as one that both players hold. The edge and
+// winning-line stones close nothing.
+int64_t DeadFivesOfLine(bool exact, const uint64_t (&stones)[2]) {
+    int64_t total = 0;
+    for (int pl = 0; pl < 2; pl++) {
+        uint64_t own = stones[pl], other = stones[1 - pl];
+        // Bit s: the five squares from s on hold the player's stones.
+        uint64_t fives = own & own >> 1 & own >> 2 & own >> 3 & own >> 4;
+        for (; fives; fives &= fives - 1) {
+            int s = __builtin_ctzll(fives);  // at least OWN_MARGIN: s - 1 is a square
+            bool longer = ((own >> (s - 1)) | (own >> (s + WINDOW_LENGTH))) & 1;
+            bool closed = (other >> (s - 1)) & (other >> (s + WINDOW_LENGTH)) & 1;
+            if (exact ? longer || closed : !longer && closed)
+                total += pl == 0 ? FIVE_WINDOW_VALUE : -FIVE_WINDOW_VALUE;
+        }
+    }
+    return total;
+}
+
+// The stones of line `line` in direction d, one bit a square.
+void LineStones(int d, int line, uint64_t (&stones)[2]) {
+    stones[0] = Tracked.ownLines[0][d][line];
+    stones[1] = Tracked.ownLines[1][d][line];
+}
+
+// `stone`'s stone on (x, y) added to the stones of its line in direction d.
+void AddStone(int d, int x, int y, int stone, uint64_t (&stones)[2]) {
+    stones[stone - 1] |= uint64_t(1) << (FinderPlace(d, x, y) + OWN_MARGIN);
+}
+
+// The same over the whole board, with `stone`'s stone on the empty square (x, y) too when stone
+// is a player.
 int64_t DeadFiveTotal(bool exact, int x, int y, int stone) {
-    const TrackedBoard& t = Tracked;
     bool extra = stone == CELL_OWN || stone == CELL_OPP;
     int64_t total = 0;
     for (int d = 0; d < 4; d++) {
-        int extraLine = extra ? t.squareLines[SquareIndex(x, y)].line[d] : -1;
+        int extraLine = extra ? Tracked.squareLines[SquareIndex(x, y)].line[d] : -1;
         for (int line = 0; line < PACKED_LINE_COUNT; line++) {
-            uint64_t stones[2] = {t.ownLines[0][d][line], t.ownLines[1][d][line]};
-            if (line == extraLine)
-                stones[stone - 1] |= uint64_t(1) << (FinderPlace(d, x, y) + OWN_MARGIN);
-            for (int pl = 0; pl < 2; pl++) {
-                uint64_t own = stones[pl], other = stones[1 - pl];
-                // Bit s: the five squares from s on hold the player's stones.
-                uint64_t fives = own & own >> 1 & own >> 2 & own >> 3 & own >> 4;
-                for (; fives; fives &= fives - 1) {
-                    int s = __builtin_ctzll(fives);  // at least OWN_MARGIN: s - 1 is a square
-                    bool longer = ((own >> (s - 1)) | (own >> (s + WINDOW_LENGTH))) & 1;
-                    bool closed = (other >> (s - 1)) & (other >> (s + WINDOW_LENGTH)) & 1;
-                    if (exact ? longer || closed : !longer && closed)
-                        total += pl == 0 ? FIVE_WINDOW_VALUE : -FIVE_WINDOW_VALUE;
-                }
-            }
+            uint64_t stones[2];
+            LineStones(d, line, stones);
+            if (line == extraLine) AddStone(d, x, y, stone, stones);
+            total += DeadFivesOfLine(exact, stones);
         }
     }
     return total;
@@ -85,7 +103,15 @@ int32_t DeadFiveDiscount(int x, int y, int p) {
     if (!CaroRule(rule)) return 0;
     TrackIfUntrusted();
     bool exact = rule & RULE_EXACT_FIVE;
-    int64_t discount = DeadFiveTotal(exact, x, y, p) - DeadFiveTotal(exact, -1, -1, CELL_EMPTY);
+    // Only the lines through the stone change.
+    int64_t discount = 0;
+    for (int d = 0; d < 4; d++) {
+        uint64_t stones[2];
+        LineStones(d, Tracked.squareLines[SquareIndex(x, y)].line[d], stones);
+        discount -= DeadFivesOfLine(exact, stones);
+        AddStone(d, x, y, p, stones);
+        discount += DeadFivesOfLine(exact, stones);
+    }
     return static_cast<int32_t>(p == 1 ? discount : -discount);
 }
 
