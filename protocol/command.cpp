@@ -163,6 +163,10 @@ static void CommandInfo(const char* key) {
         MatchState.timeLeft.store(InfoValue(rest), std::memory_order_relaxed);
     else if ((rest = MatchWord(key, "rule")))
         MatchState.rule.store(PlayedRule(InfoValue(rest)), std::memory_order_relaxed);
+    else if ((rest = MatchWord(key, "max_depth")))
+        MatchState.maxDepth.store(InfoValue(rest), std::memory_order_relaxed);
+    else if ((rest = MatchWord(key, "max_node")))
+        MatchState.maxNode.store(InfoValue(rest), std::memory_order_relaxed);
 }
 
 static void CommandStart(const char* argument) {

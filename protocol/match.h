@@ -39,6 +39,8 @@ struct MatchStateRecord {
     std::atomic<int32_t> rule;  // as PlayedRule gives it
     std::atomic<int32_t> timeoutTurn;
     std::atomic<int32_t> timeLeft;
+    std::atomic<int32_t> maxDepth;  // INFO max_depth and max_node; 0 or less: no limit
+    std::atomic<int32_t> maxNode;
 };
 
 extern MatchStateRecord MatchState;

@@ -15,6 +15,12 @@ static std::atomic<int> thinkDepthLimit{MAX_SEARCH_DEPTH};
 
 void SetThinkDepthLimit(int depth) { thinkDepthLimit.store(depth, std::memory_order_relaxed); }
 
+int ThinkDepth() {
+    int limit = thinkDepthLimit.load(std::memory_order_relaxed);
+    int maxDepth = MatchState.maxDepth.load(std::memory_order_relaxed);
+    return maxDepth > 0 && maxDepth < limit ? maxDepth : limit;
+}
+
 // Without the think thread or its events the first stop would wait forever: better said and ended.
 [[noreturn]] static void StartFailed(const char* what) {
     std::fprintf(stderr, "pbrain-kelo: cannot %s\n", what);
@@ -69,7 +75,7 @@ void ThinkTurn() {
     RenjuBlack = BlackOfBoard();
     if (!OpeningMove(x, y) || !IsPlayable(x, y)) {
         x = y = -1;
-        int score = SearchRoot(x, y, thinkDepthLimit.load(std::memory_order_relaxed));
+        int score = SearchRoot(x, y, ThinkDepth());
         WriteLine("MESSAGE Evalute: %d", score);
     }
     if (!IsPlayable(x, y)) LastResortMove(x, y);

@@ -17,6 +17,9 @@ void ThinkTurn();
 // fixed transcripts. Set only while the engine is idle.
 void SetThinkDepthLimit(int depth);
 
+// The depth the think thread's searches deepen to: that limit, lowered by INFO max_depth.
+int ThinkDepth();
+
 // A legal square when neither the openings nor the search name one: the empty square nearest
 // the centre that the engine may play. When renju forbids every empty square to the engine as
 // black, the nearest of them, said in a MESSAGE line. On a full board it names the centre, which

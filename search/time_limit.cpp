@@ -16,5 +16,7 @@ double SearchTimeLimit() {
 
 bool SearchTimeUp() {
     double elapsed = static_cast<double>(TickMs() - SearchStats.startTick);
-    return elapsed >= SearchTimeLimit() || StopFlag.load(std::memory_order_relaxed) != 0;
+    int32_t maxNode = MatchState.maxNode.load(std::memory_order_relaxed);
+    return elapsed >= SearchTimeLimit() || StopFlag.load(std::memory_order_relaxed) != 0 ||
+           (maxNode > 0 && SearchStats.nodeCount >= maxNode);
 }
