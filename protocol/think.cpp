@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "protocol/command.h"
 #include "protocol/match.h"
+#include "protocol/swap2.h"
 #include "search/root.h"
 #include "threats/forbidden.h"
 
@@ -91,7 +92,7 @@ void ThinkTurn() {
 void ThinkLoop() {
     for (;;) {
         EventWait(StartEvent);
-        ThinkTurn();
+        if (!AnswerQueuedSwap2()) ThinkTurn();
         EventSet(IdleEvent);
     }
 }

@@ -1,5 +1,5 @@
 // The think thread: wakes for each started turn, chooses and places the engine's stone, writes
-// the move line and goes idle again.
+// the move line and goes idle again; or answers a swap2 listing (protocol/swap2.h) instead.
 #pragma once
 
 // Creates the two events and starts the think thread; safe to call more than once. When the
