@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "protocol/match.h"
+#include "protocol/swap2.h"
 
 #ifndef KELO_VERSION
 #define KELO_VERSION "0.0.0"
@@ -113,7 +114,8 @@ static bool ReadValidPair(const char* text, int& x, int& y) {
 }
 
 void StopSearch() {
-    StopFlag.store(1, std::memory_order_relaxed);
+    StopRequested.store(1);
+    StopFlag.store(1);
     EventWait(IdleEvent);
 }
 
@@ -163,6 +165,10 @@ static void CommandInfo(const char* key) {
         MatchState.timeLeft.store(InfoValue(rest), std::memory_order_relaxed);
     else if ((rest = MatchWord(key, "rule")))
         MatchState.rule.store(PlayedRule(InfoValue(rest)), std::memory_order_relaxed);
+    else if ((rest = MatchWord(key, "max_depth")))
+        MatchState.maxDepth.store(InfoValue(rest), std::memory_order_relaxed);
+    else if ((rest = MatchWord(key, "max_node")))
+        MatchState.maxNode.store(InfoValue(rest), std::memory_order_relaxed);
 }
 
 static void CommandStart(const char* argument) {
@@ -262,6 +268,43 @@ static DispatchResult CommandBoard(std::istream& input) {
     return DISPATCH_CONTINUE;
 }
 
+// The stones of a swap2 opening, one "x,y" a line in the order played, then DONE. A bad line or
+// a square listed twice ends the listing as BOARD's error does, but nothing is judged: an answer
+// to part of a listing would answer a question the manager did not ask.
+static DispatchResult CommandSwap2Board(std::istream& input) {
+    StopSearch();
+    EnsureBoardSize();
+    bool listed[MAX_BOARD_SIDE][MAX_BOARD_SIDE] = {};
+    Swap2Listing listing{};
+    int count = 0;
+    for (;;) {
+        if (!ReadCommandLine(input)) return DISPATCH_END;
+        if (EqualsIgnoringCase(commandLine, "done")) break;
+        int x, y;
+        const char* rest = ParseInt(commandLine, x);
+        bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, y)) && *rest == 0 &&
+                     OnBoard(x, y) && !listed[x][y];
+        if (!stone) {
+            WriteLine("ERROR x,y or DONE expected after SWAP2BOARD");
+            return DISPATCH_CONTINUE;
+        }
+        listed[x][y] = true;
+        if (count < SWAP2_MAX_STONES) {
+            listing.x[count] = x;
+            listing.y[count] = y;
+        }
+        count++;
+    }
+    if (count != 0 && count != 3 && count != 5) {
+        WriteLine("ERROR SWAP2BOARD needs 0, 3 or 5 stones");
+        return DISPATCH_CONTINUE;
+    }
+    listing.count = count;
+    QueueSwap2(listing);
+    StartTurn();
+    return DISPATCH_CONTINUE;
+}
+
 static void CommandTakeback(const char* argument) {
     StopSearch();
     EnsureBoardSize();
@@ -298,6 +341,8 @@ DispatchResult DispatchCommand(std::istream& input) {
         return CommandBoard(input);
     } else if ((argument = MatchWord(line, "takeback"))) {
         CommandTakeback(argument);
+    } else if ((argument = MatchWord(line, "swap2board"))) {
+        return CommandSwap2Board(input);
     } else {
         WriteLine("UNKNOWN command");
     }

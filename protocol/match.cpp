@@ -4,9 +4,10 @@
 
 int32_t Board[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
 
-MatchStateRecord MatchState = {0, 0, 1, 0, 0, {0}, {10000}, {1000000000}};
+MatchStateRecord MatchState = {0, 0, 1, 0, 0, {0}, {10000}, {1000000000}, {0}, {0}};
 
 std::atomic<int32_t> StopFlag{0};
+std::atomic<int32_t> StopRequested{0};
 
 PlatformEvent* StartEvent = nullptr;
 PlatformEvent* IdleEvent = nullptr;
@@ -28,5 +29,8 @@ void ResetMatch() {
     MatchState.rule.store(0, std::memory_order_relaxed);
     MatchState.timeoutTurn.store(10000, std::memory_order_relaxed);
     MatchState.timeLeft.store(1000000000, std::memory_order_relaxed);
+    MatchState.maxDepth.store(0, std::memory_order_relaxed);
+    MatchState.maxNode.store(0, std::memory_order_relaxed);
     StopFlag.store(0, std::memory_order_relaxed);
+    StopRequested.store(0, std::memory_order_relaxed);
 }

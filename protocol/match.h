@@ -39,12 +39,20 @@ struct MatchStateRecord {
     std::atomic<int32_t> rule;  // as PlayedRule gives it
     std::atomic<int32_t> timeoutTurn;
     std::atomic<int32_t> timeLeft;
+    std::atomic<int32_t> maxDepth;  // INFO max_depth and max_node; 0 or less: no limit
+    std::atomic<int32_t> maxNode;
 };
 
 extern MatchStateRecord MatchState;
 
 // 1 asks a running search to stop as soon as it looks.
 extern std::atomic<int32_t> StopFlag;
+
+// 1 once the main thread has asked the think thread to stop, until it next hands over a swap2
+// listing. No search sets it, unlike StopFlag, so a run of several searches can tell a stop
+// request from one search's own time out. A stop sets it before StopFlag, both sequentially
+// consistent, and the think thread clears StopFlag before it reads this.
+extern std::atomic<int32_t> StopRequested;
 
 extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
 extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being computed

@@ -8,12 +8,19 @@
 #include "platform/platform.h"
 #include "protocol/command.h"
 #include "protocol/match.h"
+#include "protocol/swap2.h"
 #include "search/root.h"
 #include "threats/forbidden.h"
 
 static std::atomic<int> thinkDepthLimit{MAX_SEARCH_DEPTH};
 
 void SetThinkDepthLimit(int depth) { thinkDepthLimit.store(depth, std::memory_order_relaxed); }
+
+int ThinkDepth() {
+    int limit = thinkDepthLimit.load(std::memory_order_relaxed);
+    int maxDepth = MatchState.maxDepth.load(std::memory_order_relaxed);
+    return maxDepth > 0 && maxDepth < limit ? maxDepth : limit;
+}
 
 // Without the think thread or its events the first stop would wait forever: better said and ended.
 [[noreturn]] static void StartFailed(const char* what) {
@@ -69,7 +76,7 @@ void ThinkTurn() {
     RenjuBlack = BlackOfBoard();
     if (!OpeningMove(x, y) || !IsPlayable(x, y)) {
         x = y = -1;
-        int score = SearchRoot(x, y, thinkDepthLimit.load(std::memory_order_relaxed));
+        int score = SearchRoot(x, y, ThinkDepth());
         WriteLine("MESSAGE Evalute: %d", score);
     }
     if (!IsPlayable(x, y)) LastResortMove(x, y);
@@ -85,7 +92,7 @@ void ThinkTurn() {
 void ThinkLoop() {
     for (;;) {
         EventWait(StartEvent);
-        ThinkTurn();
+        if (!AnswerQueuedSwap2()) ThinkTurn();
         EventSet(IdleEvent);
     }
 }

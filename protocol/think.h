@@ -1,5 +1,5 @@
 // The think thread: wakes for each started turn, chooses and places the engine's stone, writes
-// the move line and goes idle again.
+// the move line and goes idle again; or answers a swap2 listing (protocol/swap2.h) instead.
 #pragma once
 
 // Creates the two events and starts the think thread; safe to call more than once. When the
@@ -16,6 +16,9 @@ void ThinkTurn();
 // Root search depth for the protocol's turns: 100 in play; tests lower it to reproduce
 // fixed transcripts. Set only while the engine is idle.
 void SetThinkDepthLimit(int depth);
+
+// The depth the think thread's searches deepen to: that limit, lowered by INFO max_depth.
+int ThinkDepth();
 
 // A legal square when neither the openings nor the search name one: the empty square nearest
 // the centre that the engine may play. When renju forbids every empty square to the engine as

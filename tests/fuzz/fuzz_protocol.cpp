@@ -43,6 +43,21 @@ bool ParseMove(const char* line, int& x, int& y) {
     return true;
 }
 
+// A swap2 answer: one to three squares on the board, one blank apart.
+bool IsSwap2Squares(const char* line) {
+    int squares = 0;
+    for (const char* at = line;; squares++) {
+        int x, y, used = 0;
+        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || !OnBoard(x, y)) return false;
+        for (const char* c = at; c < at + used; ++c)
+            if (!(*c == '-' || *c == ',' || (*c >= '0' && *c <= '9'))) return false;
+        at += used;
+        if (*at == 0) return squares < 3;
+        if (*at != ' ') return false;
+        at++;
+    }
+}
+
 bool BoardHasEmptySquare() {
     for (int x = 0; x < MatchState.width; x++)
         for (int y = 0; y < MatchState.height; y++)
@@ -59,6 +74,8 @@ void CheckLine(const char* line) {
         "ERROR my move [",
         "ERROR winning move [",
         "ERROR x,y,who or DONE expected after BOARD",
+        "ERROR x,y or DONE expected after SWAP2BOARD",
+        "ERROR SWAP2BOARD needs 0, 3 or 5 stones",
     };
     bool thinkThread = std::this_thread::get_id() != mainThread;
     int x, y;
@@ -80,6 +97,9 @@ void CheckLine(const char* line) {
         std::strcmp(line, ABOUT_TEXT) == 0 || StartsWith(line, "MESSAGE Evalute: ") ||
         StartsWith(line, "DEBUG "))
         return;
+    if (thinkThread && (std::strcmp(line, "SWAP") == 0 || StartsWith(line, "MESSAGE swap2 ") ||
+                        IsSwap2Squares(line)))
+        return;
     Fail("not a protocol line", line);
 }
 
@@ -98,9 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MatchState.timeoutTurn.store(FUZZ_TIMEOUT_TURN, std::memory_order_relaxed);
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     RunCommandLoop(input);
-    // The input may have raised the limit for its last turn: cut that turn short, as a manager's
-    // next command would, so every input ends promptly. A move line is still owed and waited for.
-    if (SearchTimeLimit() > FUZZ_TIMEOUT_TURN) StopFlag.store(1, std::memory_order_relaxed);
+    // The input may have raised the limit for its last turn: cut that turn (or swap2 answer)
+    // short, as a manager's next command would, so every input ends promptly. A move line or an
+    // answer is still owed and waited for.
+    if (TurnTimeLimit() > FUZZ_TIMEOUT_TURN) {
+        StopRequested.store(1);
+        StopFlag.store(1);
+    }
     EventWait(IdleEvent);
     return 0;
 }

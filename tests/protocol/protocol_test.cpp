@@ -25,6 +25,8 @@ const std::string BAD_COORDINATES = "ERROR bad coordinates";
 const std::string BAD_SIZE = "ERROR size of the board";
 const std::string BOARD_ERROR = "ERROR x,y,who or DONE expected after BOARD";
 const std::string UNKNOWN = "UNKNOWN command";
+const std::string SWAP2_LISTING = "ERROR x,y or DONE expected after SWAP2BOARD";
+const std::string SWAP2_COUNT = "ERROR SWAP2BOARD needs 0, 3 or 5 stones";
 
 // Searching turns get 300 ms, so a test never waits for the default ten seconds.
 const std::string SHORT_TURNS = "INFO timeout_turn 300";
@@ -212,6 +214,27 @@ const Script SCRIPTS[] = {
          {"START 10 25", {BAD_SIZE}},
          {"START 4", {BAD_SIZE}},
          {"TURN 12,12", {BAD_COORDINATES}},
+         // Stones, move count and last opponent square are as before: third-stone reply.
+         {"TURN 9,9", {"ERROR opponents's move [9,9]", "6,4"}},
+     }},
+    {"Swap2ListingErrorsChangeNothing",
+     {
+         // A first command sets the board of 20 x 20 as BOARD's does.
+         {"SWAP2BOARD\n1,1\nDONE", {"OK", SWAP2_COUNT}},
+         {"START 10", {"OK"}},
+         {"TURN 9,9", {"8,8"}},
+         {"SWAP2BOARD\n3,3\n3,3", {SWAP2_LISTING}},
+         {"DONE", {UNKNOWN}},  // the rest of a broken listing arrives as commands
+         {"SWAP2BOARD\n10,0", {SWAP2_LISTING}},
+         {"SWAP2BOARD\n3,3\n4,4,1", {SWAP2_LISTING}},
+         {"5,5\nDONE", {UNKNOWN, UNKNOWN}},
+         {"SWAP2BOARD\n3,3 ", {SWAP2_LISTING}},
+         {"SWAP2BOARD\n3,", {SWAP2_LISTING}},
+         {"SWAP2BOARD\nABOUT", {SWAP2_LISTING}},  // not read as a command
+         {"SWAP2BOARD\nDONE ", {SWAP2_LISTING}},
+         {"SWAP2BOARD\n1,1\n2,2\nDONE", {SWAP2_COUNT}},
+         {"SWAP2BOARD\n1,1\n2,2\n3,3\n4,4\nDONE", {SWAP2_COUNT}},
+         {"swap2board\n1,1\n2,2\n3,3\n4,4\n5,5\n6,6\ndone", {SWAP2_COUNT}},
          // Stones, move count and last opponent square are as before: third-stone reply.
          {"TURN 9,9", {"ERROR opponents's move [9,9]", "6,4"}},
      }},

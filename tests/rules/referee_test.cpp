@@ -163,6 +163,51 @@ TEST(RefereeTest, WhiteOverlineWinsUnderRenju) {
     EXPECT_EQ(JudgeMove(Rule::RENJU, 6, 0, CELL_OPP), Verdict::NONE);  // white's broken five
 }
 
+// Each answer applied in turn on a 15 x 15 board: the last one's verdict, and the stones and
+// colours it leaves. An answer that is refused leaves the opening as it was.
+TEST(RefereeTest, Swap2AnswersSettleWhoPlaysWhichColour) {
+    const std::string PROPOSAL = "7,7 8,7 6,10";
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;
+        bool legal;
+        size_t stones;
+        int toAnswer, black;
+    } cases[] = {
+        {"a proposal", {PROPOSAL}, true, 3, 1, -1},
+        {"the second player takes black", {PROPOSAL, "SWAP"}, true, 3, -1, 1},
+        {"the second player keeps white", {PROPOSAL, "9,9"}, true, 4, -1, 0},
+        {"two more stones hand the choice back", {PROPOSAL, "9,9 5,5"}, true, 5, 0, -1},
+        {"then the first player takes black", {PROPOSAL, "9,9 5,5", "SWAP"}, true, 5, -1, 0},
+        {"then the first player keeps white", {PROPOSAL, "9,9 5,5", "4,4"}, true, 6, -1, 1},
+        {"SWAP before any stone", {"SWAP"}, false, 0, 0, -1},
+        {"a proposal of two stones", {"7,7 8,7"}, false, 0, 0, -1},
+        {"a proposed stone five squares from the centre", {"7,7 8,7 2,7"}, false, 0, 0, -1},
+        {"a proposed stone listed twice", {"7,7 8,7 7,7"}, false, 0, 0, -1},
+        {"a blank too many", {"7,7  8,7 6,10"}, false, 0, 0, -1},
+        {"a taken square", {PROPOSAL, "8,7"}, false, 3, 1, -1},
+        {"a square off the board", {PROPOSAL, "15,3"}, false, 3, 1, -1},
+        {"three more stones", {PROPOSAL, "1,1 2,2 3,3"}, false, 3, 1, -1},
+        {"swap in lower case", {PROPOSAL, "swap"}, false, 3, 1, -1},
+        {"two more stones to the five", {PROPOSAL, "9,9 5,5", "1,1 2,2"}, false, 5, 0, -1},
+        {"an answer once the colours are settled", {PROPOSAL, "SWAP", "9,9"}, false, 3, -1, 1},
+    };
+    for (const auto& c : cases) {
+        Swap2Opening opening;
+        for (size_t i = 0; i < c.answers.size(); i++) {
+            bool legal = ApplySwap2Answer(opening, c.answers[i], 15, 15);
+            if (i + 1 < c.answers.size()) {
+                ASSERT_TRUE(legal) << c.name << ": " << c.answers[i];
+            } else {
+                EXPECT_EQ(legal, c.legal) << c.name;
+            }
+        }
+        EXPECT_EQ(opening.stones.size(), c.stones) << c.name;
+        EXPECT_EQ(opening.toAnswer, c.toAnswer) << c.name;
+        EXPECT_EQ(opening.black, c.black) << c.name;
+    }
+}
+
 // Every empty square of every position, forbidden and allowed alike, for black as either cell
 // value; the board must come back unchanged.
 TEST(RefereeTest, ForbiddenSquaresMatchTheJudge) {

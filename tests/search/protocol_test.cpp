@@ -1,11 +1,17 @@
 // The search as the manager sees it, through the real binary: stop requests that arrive while
-// a turn starts or while it thinks, commands answered during a think, and the root's lines.
+// a turn starts or while it thinks, commands answered during a think, the root's lines, and the
+// fixed-depth and fixed-node play of INFO max_depth and max_node.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "protocol/command.h"
+#include "protocol/match.h"
+#include "search/root.h"
 #include "support/engine_process.h"
 
 namespace {
@@ -139,6 +145,135 @@ TEST(SearchProtocol, RootLinesOfShortTurns) {
         }
         engine.SendLine("END");
         ExpectExitWithoutMoreMoves(engine, c.name);
+    }
+}
+
+// The lines of a turn without its speed figures, which follow the clock: with the same limits,
+// and while no time check fires, they are the same on every run.
+std::vector<std::string> Transcript(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!StartsWith(line, "DEBUG Speed: ")) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> inProcessLines;
+
+// The turn of QUIET_BOARD as SearchRoot plays it in this process, deepening to maxDepth under a
+// node budget, with no time limit that could fire.
+std::vector<std::string> InProcessTurn(int maxDepth, int32_t maxNode) {
+    ResetMatch();
+    MatchState.width = MatchState.height = 15;
+    Board[7][7] = Board[6][8] = CELL_OWN;
+    Board[8][8] = Board[8][6] = CELL_OPP;
+    MatchState.timeoutTurn = INT_MAX;
+    MatchState.maxNode = maxNode;
+    inProcessLines.clear();
+    SetLineSink([](const char* line) { inProcessLines.emplace_back(line); });
+    int x = -1, y = -1;
+    int32_t score = SearchRoot(x, y, maxDepth);
+    SetLineSink(nullptr);
+    ResetMatch();
+    std::string text;
+    for (const std::string& line : inProcessLines) text += line + "\n";
+    text += "MESSAGE Evalute: " + std::to_string(score) + "\n";
+    return Transcript(text + std::to_string(x) + "," + std::to_string(y) + "\n");
+}
+
+int DeepestIteration(const std::vector<std::string>& lines) {
+    int deepest = 0, depth;
+    for (const std::string& line : lines)
+        if (std::sscanf(line.c_str(), "DEBUG Depth %d:", &depth) == 1) deepest = depth;
+    return deepest;
+}
+
+// The move is the one SearchRoot returns under the same limits, as the bench's fixed-depth
+// search plays it; a budget past 32 bits saturates rather than wrapping round to a tiny one.
+TEST(SearchProtocol, MaxDepthAndMaxNodePlayTheSearchOfThoseLimits) {
+    const struct {
+        std::vector<std::string> info;
+        int maxDepth;
+        int32_t maxNode;
+        int deepest;
+    } cases[] = {
+        {{"INFO max_depth 1"}, 1, 0, 6},  // the first iteration always runs
+        {{"INFO max_depth 7"}, 7, 0, 6},
+        {{"INFO max_depth 10"}, 10, 0, 10},
+        {{"INFO max_depth 6", "INFO max_depth 8"}, 8, 0, 8},
+        {{"INFO max_node 20000"}, MAX_SEARCH_DEPTH, 20000, 0},
+        {{"INFO max_node 20000", "INFO max_depth 12"}, 12, 20000, 0},
+        {{"INFO max_node 4294967297", "INFO max_depth 8"}, 8, 0, 8},
+        {{"INFO max_node 20000", "INFO max_node -5", "INFO max_depth 8"}, 8, 0, 8},
+    };
+    for (const auto& c : cases) {
+        std::string label = testing::PrintToString(c.info);
+        std::vector<std::string> expected = InProcessTurn(c.maxDepth, c.maxNode);
+        if (c.deepest) {
+            EXPECT_EQ(DeepestIteration(expected), c.deepest) << label;
+        } else {
+            EXPECT_EQ(expected[expected.size() - 3], "DEBUG Timeout") << label;
+        }
+        EngineProcess engine;
+        SetUpLongThinks(engine);
+        for (const std::string& line : c.info) engine.SendLine(line);
+        engine.Send(QUIET_BOARD);
+        std::string before;
+        std::optional<std::string> move = engine.ReadUntil(IsMoveLine, Prompt(), &before);
+        ASSERT_TRUE(move) << label;
+        EXPECT_EQ(Transcript(before + *move + "\n"), expected) << label;
+        engine.SendLine("END");
+        ExpectExitWithoutMoreMoves(engine, label);
+    }
+}
+
+// A turn after INFO max_depth 0 deepens as far as its time allows again.
+TEST(SearchProtocol, MaxDepthZeroLiftsTheLimit) {
+    EngineProcess engine;
+    engine.SendLine("START 15");
+    ASSERT_EQ(engine.ReadLine(Prompt()), "OK");
+    engine.SendLine("INFO timeout_turn " + std::to_string(ScaledMs(600)));
+    for (const char* info : {"INFO max_depth 8", "INFO max_depth 0"}) {
+        engine.SendLine(info);
+        engine.SendLine("START 15");
+        ASSERT_EQ(engine.ReadLine(Prompt()), "OK");
+        engine.Send(QUIET_BOARD);
+        std::string before;
+        ASSERT_TRUE(engine.ReadUntil(IsMoveLine, Prompt(), &before)) << info;
+        int deepest = DeepestIteration(Transcript(before));
+        if (std::string(info) == "INFO max_depth 8") {
+            EXPECT_EQ(deepest, 8) << before;
+        } else {
+            EXPECT_GT(deepest, 8) << before;
+        }
+    }
+    engine.SendLine("END");
+    ExpectExitWithoutMoreMoves(engine, "max_depth 0");
+}
+
+// Limits that have not bound yet leave a stop request its effect: the iteration under way ends
+// at once and the turn still writes its move.
+TEST(SearchProtocol, StopInsideAnIterationUnderDepthAndNodeLimits) {
+    for (const char* command : {"TURN 0,0", "END"}) {
+        EngineProcess engine;
+        SetUpLongThinks(engine);
+        engine.SendLine("INFO max_depth 60");
+        engine.SendLine("INFO max_node 2000000000");
+        engine.Send(QUIET_BOARD);
+        std::optional<std::string> searching = engine.ReadUntil(
+            [](const std::string& l) { return l == "DEBUG Depth 12:" || IsMoveLine(l); }, Prompt());
+        ASSERT_TRUE(searching) << command;
+        ASSERT_EQ(*searching, "DEBUG Depth 12:") << command;
+        engine.SendLine(command);
+        std::string before;
+        std::optional<std::string> move = engine.ReadUntil(IsMoveLine, Prompt(), &before);
+        ASSERT_TRUE(move) << command;
+        EXPECT_NE(before.find("DEBUG Timeout"), std::string::npos) << command << "\n" << before;
+        if (std::string(command) != "END") {
+            engine.SendLine("END");
+            EXPECT_TRUE(engine.ReadUntil(IsMoveLine, Prompt())) << command;
+        }
+        ExpectExitWithoutMoreMoves(engine, std::string("after ") + command);
     }
 }
 

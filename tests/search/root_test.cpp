@@ -60,9 +60,11 @@ std::string Joined(const std::vector<std::string>& lines) {
 class RootSearchTest : public SearchTest {
 protected:
     // One search from a clean start: stop flag clear, clock at 0, no trigger unless given.
-    int32_t Search(int maxDepth, int& x, int& y, const LineTrigger& trigger = LineTrigger{}) {
+    int32_t Search(int maxDepth, int& x, int& y, const LineTrigger& trigger = LineTrigger{},
+                   void (*onReading)() = nullptr) {
         StopFlag = 0;
         manualClock = ManualClock{};
+        manualClock.onReading = onReading;
         lineTrigger = trigger;
         capturedLines.clear();
         std::string before = BoardToText();
@@ -430,6 +432,69 @@ TEST_F(RootSearchTest, TimeOutOrStopAfterARootMove) {
             EXPECT_EQ(y, c.returned.y) << label;
             EXPECT_EQ(StopFlag, 1) << label;
         }
+    }
+}
+
+int64_t nodeBudget = 0;
+
+void TimeOutOnceTheBudgetIsSpent() {
+    if (SearchStats.nodeCount >= nodeBudget) manualClock.now = 1000000;
+}
+
+// INFO max_node: the search ends at the first time check that finds the budget spent, exactly as
+// a time out there would, so no iteration starts after it; 0 or less sets no budget.
+TEST_F(RootSearchTest, NodeBudgetEndsTheSearchWhereATimeOutWould) {
+    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
+    int rx = -1, ry = -1;
+    Search(8, rx, ry);
+    const std::vector<std::string> reference = capturedLines;
+    const int64_t total = SearchStats.nodeCount;
+    long long firstIteration = 0;
+    for (const std::string& line : reference)
+        if (std::sscanf(line.c_str(), "DEBUG Nodes: %lld", &firstIteration) == 1) break;
+    ASSERT_GT(firstIteration, 100);
+    ASSERT_GT(total, firstIteration + 100);
+
+    const struct {
+        const char* name;
+        int64_t budget;
+    } cases[] = {
+        {"the first node", 1},
+        {"inside the first iteration", firstIteration / 2},
+        {"at the first iteration's last nodes", firstIteration},
+        {"inside the second iteration", (firstIteration + total) / 2},
+        {"at the second iteration's last nodes", total},
+    };
+    for (const auto& c : cases) {
+        MatchState.maxNode = static_cast<int32_t>(c.budget);
+        int x = -1, y = -1;
+        int32_t score = Search(8, x, y);
+        const std::vector<std::string> lines = capturedLines;
+        const int64_t nodes = SearchStats.nodeCount;
+        EXPECT_EQ(lines.back(), "DEBUG Timeout") << c.name << "\n" << Joined(lines);
+        EXPECT_GE(nodes, c.budget) << c.name;
+        EXPECT_EQ(StopFlag, 1) << c.name;
+        if (c.budget <= firstIteration) {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "DEBUG Depth 8:"), 0) << c.name;
+        }
+
+        MatchState.maxNode = 0;
+        nodeBudget = c.budget;
+        int tx = -1, ty = -1;
+        int32_t timedOut = Search(8, tx, ty, LineTrigger{}, TimeOutOnceTheBudgetIsSpent);
+        EXPECT_EQ(lines, capturedLines) << c.name;
+        EXPECT_EQ(nodes, SearchStats.nodeCount) << c.name;
+        EXPECT_EQ(score, timedOut) << c.name;
+        EXPECT_EQ(x, tx) << c.name;
+        EXPECT_EQ(y, ty) << c.name;
+    }
+    for (int32_t none : {0, -1, INT_MIN}) {
+        MatchState.maxNode = none;
+        int x = -1, y = -1;
+        Search(8, x, y);
+        EXPECT_EQ(capturedLines, reference) << none;
+        EXPECT_EQ(x, rx) << none;
+        EXPECT_EQ(y, ry) << none;
     }
 }
 

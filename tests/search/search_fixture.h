@@ -14,7 +14,8 @@
 #include "search/stats.h"
 
 // The tick the engine reads: frozen at `now` unless `step` advances it on every reading.
-// `onReading`, when set, runs at every reading and sees the board as the search left it there.
+// `onReading`, when set, runs at every reading and sees the board as the search left it there;
+// a jump of `now` it makes is that reading's time.
 struct ManualClock {
     uint64_t now = 0;
     uint64_t step = 0;
@@ -37,10 +38,10 @@ inline LineTrigger lineTrigger;
 inline std::vector<std::string> capturedLines;
 
 inline uint64_t ManualTick() {
-    uint64_t t = manualClock.now;
-    manualClock.now += manualClock.step;
     manualClock.readings++;
     if (manualClock.onReading) manualClock.onReading();
+    uint64_t t = manualClock.now;
+    manualClock.now += manualClock.step;
     return t;
 }
 

@@ -1,6 +1,6 @@
 // Whole games: the engine plays itself, two processes judged by the test referee, until a win
-// under the rule in force or a full board. The engine must take every win it has and may claim
-// one only where the referee sees it.
+// under the rule in force or a full board, some after a swap2 opening settled between them. The
+// engine must take every win it has and may claim one only where the referee sees it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,43 +78,39 @@ bool CanWin(Rule rule, int player) {
     return false;
 }
 
-TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
-    const GameSetting setting = GetParam();
-    const int n = setting.size;
-    EngineProcess engines[2];
-    for (EngineProcess& engine : engines) {
-        engine.SendLine("START " + std::to_string(n));
-        ASSERT_EQ(engine.ReadLine(ScaledMs(3000)), "OK");
-        engine.SendLine("INFO rule " + std::to_string(setting.rule));
-        engine.SendLine("INFO timeout_turn 300");
-    }
-
-    // The referee reads the board of this process; the first mover's stones are CELL_OWN.
-    ResetMatch();
-    MatchState.width = MatchState.height = n;
-    const Rule rule = RefereeRule(setting.rule);
+// The game on the referee's board, whose first mover's stones are CELL_OWN, from `ply` stones
+// until a five under the rule or the last ply; engines[blackEngine] plays the first mover. An
+// engine's first turn is BEGIN on an empty board, else the whole board when `listFirstTurns`,
+// else a TURN, as are all its later turns.
+struct Played {
+    int plies = 0;
+    int winner = 0;
     std::ostringstream record;
-    int winner = 0, ply = 0, lastX = -1, lastY = -1;
-    if (setting.opening) {
-        PlaceOpening(n, setting.opening);
-        ply = 4;
-    }
+};
+
+void PlayOut(EngineProcess (&engines)[2], int blackEngine, Rule rule, int n, bool listFirstTurns,
+             Played& game) {
+    bool started[2] = {false, false};
+    int lastX = -1, lastY = -1;
     // The renju judge calls a game drawn once 25 squares are empty.
     const int lastPly = rule == Rule::RENJU ? n * n - 25 : n * n;
-    for (; ply < lastPly && !winner; ply++) {
-        int side = ply % 2, player = side + 1;
+    int& ply = game.plies;
+    for (; ply < lastPly && !game.winner; ply++) {
+        int player = ply % 2 == 0 ? CELL_OWN : CELL_OPP;
+        int side = player == CELL_OWN ? blackEngine : 1 - blackEngine;
         bool couldWin = CanWin(rule, player);
         EngineProcess& engine = engines[side];
         if (ply == 0)
             engine.SendLine("BEGIN");
-        else if (setting.opening && ply < 6)  // each engine's first turn
+        else if (listFirstTurns && !started[side])
             engine.Send(Listing(player));
         else
             engine.SendLine("TURN " + std::to_string(lastX) + "," + std::to_string(lastY));
+        started[side] = true;
         // Lateness is not judged here: the deadline only keeps a stuck engine from hanging us.
         std::string before;
         std::optional<std::string> move = engine.ReadUntil(IsMoveLine, ScaledMs(20000), &before);
-        ASSERT_TRUE(move) << "no move at ply " << ply + 1 << "\n" << record.str();
+        ASSERT_TRUE(move) << "no move at ply " << ply + 1 << "\n" << game.record.str();
         std::istringstream lines(before);
         // The engine claims a five when its root threat check answers with one: that score
         // with no search before it. A searched score may be coded the same from the window
@@ -131,33 +127,61 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
         ASSERT_EQ(std::sscanf(move->c_str(), "%d,%d", &x, &y), 2);
         ASSERT_TRUE(x >= 0 && y >= 0 && x < n && y < n) << *move << " at ply " << ply + 1;
         ASSERT_EQ(Board[x][y], CELL_EMPTY) << *move << " taken, ply " << ply + 1 << "\n"
-                                           << record.str();
+                                           << game.record.str();
         Board[x][y] = player;
-        record << *move << " ";
+        game.record << *move << " ";
         // The first mover, CELL_OWN, is black: a foul would lose the game at once.
         ASSERT_NE(JudgeMove(rule, x, y), Verdict::FOUL)
             << *move << " is forbidden for black, ply " << ply + 1 << "\n"
-            << record.str();
-        if (IsWinningStone(rule, x, y)) winner = player;
-        EXPECT_EQ(winner != 0, couldWin)
+            << game.record.str();
+        if (IsWinningStone(rule, x, y)) game.winner = player;
+        EXPECT_EQ(game.winner != 0, couldWin)
             << (couldWin ? "a win missed" : "") << " at ply " << ply + 1 << "\n"
-            << record.str();
-        EXPECT_FALSE(claimsFive && !winner)
+            << game.record.str();
+        EXPECT_FALSE(claimsFive && !game.winner)
             << "a five claimed that does not win, ply " << ply + 1 << "\n"
-            << record.str();
+            << game.record.str();
         lastX = x;
         lastY = y;
     }
-    std::cout << n << "x" << n << " rule " << setting.rule << ": " << ply << " plies, "
-              << (winner ? "five by engine " + std::to_string(winner) : "full board") << "\n";
+}
 
-    // A second move line for any turn would still be waiting in the output.
+// A second move line for any turn would still be waiting in the output.
+void EndWithoutMoreMoves(EngineProcess (&engines)[2]) {
     for (EngineProcess& engine : engines) {
         engine.SendLine("END");
         EXPECT_EQ(engine.WaitExit(ScaledMs(3000)), 0);
         while (std::optional<std::string> line = engine.ReadLine(ScaledMs(3000)))
             EXPECT_FALSE(IsMoveLine(*line)) << *line;
     }
+}
+
+TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
+    const GameSetting setting = GetParam();
+    const int n = setting.size;
+    EngineProcess engines[2];
+    for (EngineProcess& engine : engines) {
+        engine.SendLine("START " + std::to_string(n));
+        ASSERT_EQ(engine.ReadLine(ScaledMs(3000)), "OK");
+        engine.SendLine("INFO rule " + std::to_string(setting.rule));
+        engine.SendLine("INFO timeout_turn 300");
+    }
+
+    // The referee reads the board of this process; the first mover's stones are CELL_OWN.
+    ResetMatch();
+    MatchState.width = MatchState.height = n;
+    const Rule rule = RefereeRule(setting.rule);
+    Played game;
+    if (setting.opening) {
+        PlaceOpening(n, setting.opening);
+        game.plies = 4;
+    }
+    PlayOut(engines, 0, rule, n, setting.opening != 0, game);
+    if (HasFatalFailure()) return;
+    std::cout << n << "x" << n << " rule " << setting.rule << ": " << game.plies << " plies, "
+              << (game.winner ? "five by engine " + std::to_string(game.winner) : "full board")
+              << "\n";
+    EndWithoutMoreMoves(engines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
@@ -177,5 +201,71 @@ INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                                  name += "_opening" + std::to_string(info.param.opening);
                              return name;
                          });
+
+struct Swap2Setting {
+    const char* name;
+    int size;
+    int rule;
+    std::vector<std::string> info;
+};
+
+class Swap2Game : public testing::TestWithParam<Swap2Setting> {};
+
+// The opening as the judge runs it: the listing to the player who answers, then whoever the
+// answers make black moves first with the whole board.
+TEST_P(Swap2Game, OpeningSettledThroughSwap2BoardThenPlayedOut) {
+    const Swap2Setting& setting = GetParam();
+    const int n = setting.size;
+    EngineProcess engines[2];
+    for (EngineProcess& engine : engines) {
+        engine.SendLine("START " + std::to_string(n));
+        ASSERT_EQ(engine.ReadLine(ScaledMs(3000)), "OK");
+        engine.SendLine("INFO rule " + std::to_string(setting.rule));
+        engine.SendLine("INFO timeout_turn 300");
+        for (const std::string& line : setting.info) engine.SendLine(line);
+    }
+    ResetMatch();
+    MatchState.width = MatchState.height = n;
+    Swap2Opening opening;
+    Played game;
+    while (opening.toAnswer >= 0) {
+        std::string listing = "INFO time_left 1000000\nSWAP2BOARD\n";
+        for (const auto& [x, y] : opening.stones)
+            listing += std::to_string(x) + "," + std::to_string(y) + "\n";
+        EngineProcess& engine = engines[opening.toAnswer];
+        engine.Send(listing + "DONE\n");
+        std::string before;
+        std::optional<std::string> answer = engine.ReadUntil(
+            [](const std::string& line) {
+                return line.rfind("DEBUG ", 0) != 0 && line.rfind("MESSAGE swap2 ", 0) != 0;
+            },
+            ScaledMs(20000), &before);
+        ASSERT_TRUE(answer) << "no answer to " << opening.stones.size() << " stones";
+        game.record << "[" << opening.toAnswer << ": " << *answer << "] ";
+        ASSERT_TRUE(ApplySwap2Answer(opening, *answer, n, n)) << game.record.str();
+    }
+    for (size_t i = 0; i < opening.stones.size(); i++)
+        Board[opening.stones[i].first][opening.stones[i].second] = i % 2 == 0 ? CELL_OWN : CELL_OPP;
+    game.plies = static_cast<int>(opening.stones.size());
+    const std::string answers = game.record.str();
+    PlayOut(engines, opening.black, RefereeRule(setting.rule), n, true, game);
+    if (HasFatalFailure()) return;
+    std::cout << setting.name << ": " << answers << "engine " << opening.black << " black, "
+              << game.plies << " plies, "
+              << (game.winner == CELL_OWN   ? "five by black"
+                  : game.winner == CELL_OPP ? "five by white"
+                                            : "full board")
+              << "\n";
+    EndWithoutMoreMoves(engines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, Swap2Game,
+    testing::Values(Swap2Setting{"freestyle_15x15", 15, 0, {}},
+                    Swap2Setting{"renju_15x15", 15, 4, {}},
+                    Swap2Setting{"exact_five_20x20", 20, 1, {}},
+                    // Every search scores 0: both hand the choice on, to five and six stones.
+                    Swap2Setting{"even_colours_15x15", 15, 0, {"INFO max_node 1"}}),
+    [](const testing::TestParamInfo<Swap2Setting>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "support/referee.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
 namespace {
 
 constexpr int DIRECTIONS[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
@@ -173,4 +177,57 @@ bool IsForbiddenPlain(int x, int y, int black) {
     bool forbidden = ForbiddenPlaced(x, y, black);
     Board[x][y] = CELL_EMPTY;
     return forbidden;
+}
+
+bool ApplySwap2Answer(Swap2Opening& opening, const std::string& answer, int width, int height) {
+    const int listed = static_cast<int>(opening.stones.size());
+    const int answerer = opening.toAnswer;
+    if (answerer < 0) return false;
+    if (answer == "SWAP") {
+        if (listed == 0) return false;
+        opening.black = answerer;
+        opening.toAnswer = -1;
+        return true;
+    }
+    std::vector<std::pair<int, int>> added;
+    std::istringstream words(answer);
+    for (std::string word; words >> word;) {
+        int x, y, used = 0;
+        if (std::sscanf(word.c_str(), "%d,%d%n", &x, &y, &used) != 2 || used != int(word.size()))
+            return false;
+        added.emplace_back(x, y);
+    }
+    // One blank between squares, none around them.
+    std::string joined;
+    for (const auto& [x, y] : added) {
+        if (!joined.empty()) joined += ' ';
+        joined += std::to_string(x);
+        joined += ',';
+        joined += std::to_string(y);
+    }
+    if (joined != answer) return false;
+    const size_t count = added.size();
+    bool fits = listed == 0 ? count == 3 : listed == 3 ? count == 1 || count == 2 : count == 1;
+    if (listed != 0 && listed != 3 && listed != 5) fits = false;
+    if (!fits) return false;
+    std::vector<std::pair<int, int>> stones = opening.stones;
+    for (const auto& [x, y] : added) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        for (const auto& stone : stones)
+            if (stone == std::make_pair(x, y)) return false;
+        if (listed == 0 && (std::abs(x - width / 2) > 4 || std::abs(y - height / 2) > 4))
+            return false;
+        stones.emplace_back(x, y);
+    }
+    opening.stones = stones;
+    if (listed == 0) {
+        opening.toAnswer = 1;
+    } else if (count == 2) {
+        opening.toAnswer = 0;
+    } else {
+        // The answerer placed a white stone and keeps white.
+        opening.black = 1 - answerer;
+        opening.toAnswer = -1;
+    }
+    return true;
 }

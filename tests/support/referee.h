@@ -6,6 +6,10 @@
 // breaks every line and, like the board's edge, blocks nothing.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "protocol/match.h"
 
 enum class Rule {
@@ -37,3 +41,20 @@ Verdict JudgeMove(Rule rule, int x, int y, int black = CELL_OWN);
 // forbidden. Kept plain for tests: the engine's fast form, threats/forbidden.h, is held equal to
 // it by tests/threats/forbidden_test.cpp.
 bool IsForbiddenPlain(int x, int y, int black);
+
+// The swap2 opening as the tournament judge runs it between players 0 and 1. Player 0 proposes
+// three stones (black, white, black). Player 1 answers them: SWAP takes black, and player 0 plays
+// the fourth stone as white; one square is the fourth stone and keeps white; two squares add the
+// fourth and fifth stones and hand the choice to player 0, who answers the five: SWAP takes
+// black, and player 1 plays the sixth stone as white; one square is the sixth stone and keeps
+// white. Once the colours are settled, black moves when the stone count is even.
+struct Swap2Opening {
+    std::vector<std::pair<int, int>> stones;  // in the order placed: black, white, black, ...
+    int toAnswer = 0;                         // who answers the next listing; -1 once settled
+    int black = -1;                           // who plays black once settled
+};
+
+// Applies the answer of the player to answer. False, and the opening unchanged, when it is no
+// answer to the stones listed: malformed for their count, a square off the width x height board
+// or taken, or a proposed stone more than 4 squares from the centre in x or y.
+bool ApplySwap2Answer(Swap2Opening& opening, const std::string& answer, int width, int height);

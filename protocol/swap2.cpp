@@ -1,0 +1,282 @@
+#include "protocol/swap2.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "eval/candidates.h"
+#include "platform/platform.h"
+#include "protocol/command.h"
+#include "protocol/match.h"
+#include "protocol/think.h"
+#include "search/root.h"
+#include "search/score.h"
+#include "search/time_limit.h"
+#include "threats/forbidden.h"
+
+namespace {
+
+// Handed over by the main thread while the think thread is idle; the turn handshake orders both.
+Swap2Listing queued;
+bool queuedSet = false;
+
+// Every position judged holds three or five stones: white is to move, and the search plays it as
+// the engine's side. Black's two or three stones can make no forbidden square under renju.
+constexpr int32_t WHITE = CELL_OWN;
+constexpr int32_t BLACK = CELL_OPP;
+
+int32_t ColourOf(int index) { return index % 2 == 0 ? BLACK : WHITE; }
+
+// Proposals as offsets from the centre (black, white, black), within 4 squares of it as real
+// openings are. The spread shapes come first: this engine's search finds them nearest even. The
+// last two fit the smallest boards.
+struct Offset {
+    int dx, dy;
+};
+const Offset PROPOSALS[][3] = {
+    {{0, 0}, {1, 0}, {-1, -3}}, {{0, 0}, {1, -1}, {-3, -1}}, {{0, 0}, {1, 0}, {2, 3}},
+    {{0, 0}, {1, 0}, {1, 3}},   {{0, 0}, {1, 1}, {0, 3}},    {{0, 0}, {1, 1}, {-2, 3}},
+    {{0, 0}, {1, 1}, {4, 0}},   {{0, 0}, {1, 1}, {-3, 0}},   {{0, 0}, {1, 0}, {-2, 2}},
+    {{0, 0}, {1, 1}, {2, -1}},
+};
+
+// Two more stones: the fourth from white's best squares, the fifth from black's after it.
+constexpr int PAIR_FOURTHS = 2;
+constexpr int PAIR_FIFTHS = 3;
+constexpr int PAIR_DISTANCE = 2;  // candidates within this many squares of a stone
+
+// The board of the listing: empty, of the current size, restored with the renju colour when the
+// answer is chosen.
+class Scratch {
+public:
+    Scratch() : savedBlack(RenjuBlack) {
+        std::memcpy(saved, Board, sizeof Board);
+        ClearBoard();
+    }
+    ~Scratch() {
+        std::memcpy(Board, saved, sizeof Board);
+        RenjuBlack = savedBlack;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+private:
+    int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+    int32_t savedBlack;
+};
+
+// The searches of one answer share the time of one turn: each may use what is left divided by the
+// searches still planned, so that time one leaves unused goes to the rest.
+class TimeShare {
+public:
+    TimeShare() : start(TickMs()) {}
+    ~TimeShare() { SetSearchTimeCap(SEARCH_UNCAPPED); }
+    TimeShare(const TimeShare&) = delete;
+    TimeShare& operator=(const TimeShare&) = delete;
+
+    void Plan(int searches) { planned += searches; }
+
+    // Before each search: false when the options weighed so far must decide, because the main
+    // thread asked to stop or the time is used up. The first search always runs: it names the
+    // square of a legal answer.
+    bool Next() {
+        if (searched > 0) {
+            // A search that ran out of time left the stop flag set; a stop request keeps it.
+            StopFlag.store(0);
+            if (StopRequested.load() != 0) return false;
+        }
+        double left = TurnTimeLimit() - static_cast<double>(TickMs() - start);
+        if (searched > 0 && left <= 0) return false;
+        double share = left / std::max(planned, 1);
+        SetSearchTimeCap(static_cast<int32_t>(std::clamp(share, -1.0, SEARCH_UNCAPPED - 1.0)));
+        return true;
+    }
+
+    void Done() {
+        planned--;
+        searched++;
+    }
+
+private:
+    uint64_t start;
+    int planned = 0;
+    int searched = 0;
+};
+
+// What the search says of a position with white to move: white's best square and its score.
+struct Judgement {
+    int x, y;
+    int32_t score;
+};
+
+Judgement Judge(const Swap2Listing& stones) {
+    for (int i = 0; i < stones.count; i++) Board[stones.x[i]][stones.y[i]] = ColourOf(i);
+    Judgement judged{-1, -1, 0};
+    judged.score = SearchRoot(judged.x, judged.y, ThinkDepth());
+    if (!OnBoard(judged.x, judged.y) || Board[judged.x][judged.y] != CELL_EMPTY)
+        LastResortMove(judged.x, judged.y);
+    for (int i = 0; i < stones.count; i++) Board[stones.x[i]][stones.y[i]] = CELL_EMPTY;
+    // A lone candidate is played unscored: the sides count as even.
+    if (judged.score == SCORE_NONE) judged.score = 0;
+    return judged;
+}
+
+// An answer line and its value to the engine: the score from the side it would then play.
+struct Option {
+    char text[48];
+    int32_t value;
+};
+
+Option MakeOption(int32_t value, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+Option MakeOption(int32_t value, const char* format, ...) {
+    Option option{};
+    option.value = value;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(option.text, sizeof option.text, format, args);
+    va_end(args);
+    return option;
+}
+
+// Writes the option's line and keeps the option of highest value.
+struct Choice {
+    Option best{};
+    bool any = false;
+
+    void Weigh(const Option& option, bool takesTies) {
+        WriteLine("MESSAGE swap2 %s %d", option.text, option.value);
+        Keep(option, takesTies);
+    }
+    void Keep(const Option& option, bool takesTies) {
+        if (!any || option.value > best.value || (takesTies && option.value == best.value))
+            best = option;
+        any = true;
+    }
+};
+
+// No stones: the three whose score is nearest 0, since the opponent then picks the colour. Among
+// equal values the shape tried first stands.
+void Propose(TimeShare& time, Choice& choice) {
+    int cx = MatchState.width / 2, cy = MatchState.height / 2;
+    Swap2Listing shapes[std::size(PROPOSALS)];
+    int count = 0;
+    for (const auto& proposal : PROPOSALS) {
+        Swap2Listing& stones = shapes[count];
+        stones.count = 3;
+        bool fits = true;
+        for (int i = 0; i < 3; i++) {
+            stones.x[i] = cx + proposal[i].dx;
+            stones.y[i] = cy + proposal[i].dy;
+            fits = fits && OnBoard(stones.x[i], stones.y[i]);
+        }
+        if (fits) count++;
+    }
+    time.Plan(count);
+    for (int i = 0; i < count && time.Next(); i++) {
+        const Swap2Listing& s = shapes[i];
+        Judgement judged = Judge(s);
+        time.Done();
+        choice.Weigh(MakeOption(-std::abs(judged.score), "%d,%d %d,%d %d,%d", s.x[0], s.y[0],
+                                s.x[1], s.y[1], s.x[2], s.y[2]),
+                     false);
+    }
+}
+
+// Three or five stones, white to move: black for the engine (SWAP) is worth minus white's score,
+// white's best square that score. On equal values the engine places its stone.
+Judgement ChooseColour(const Swap2Listing& listing, TimeShare& time, Choice& choice) {
+    time.Plan(1);
+    time.Next();  // the first search always runs
+    Judgement judged = Judge(listing);
+    time.Done();
+    choice.Weigh(MakeOption(-judged.score, "SWAP"), false);
+    choice.Weigh(MakeOption(judged.score, "%d,%d", judged.x, judged.y), true);
+    return judged;
+}
+
+// Two more stones hand the choice back: the opponent takes the better side, so a pair is worth
+// minus the absolute score of its five stones. That never beats the better colour unless both
+// are even, so the pairs are weighed only then, and the first pair of the best value takes the
+// tie: when the engine sees no difference, the opponent may choose.
+void ProposePair(const Swap2Listing& listing, const Judgement& three, TimeShare& time,
+                 Choice& choice) {
+    Swap2Listing pairs[PAIR_FOURTHS * PAIR_FIFTHS];
+    int count = 0;
+    for (int i = 0; i < listing.count; i++) Board[listing.x[i]][listing.y[i]] = ColourOf(i);
+    RenjuBlack = BLACK;
+    int32_t fx[CANDIDATE_COUNT + 1] = {three.x}, fy[CANDIDATE_COUNT + 1] = {three.y};
+    int32_t cx[CANDIDATE_COUNT], cy[CANDIDATE_COUNT];
+    int fourths = 1;
+    int n = GenerateCandidates(cx, cy, WHITE, PAIR_DISTANCE);
+    for (int i = 0; i < n && fourths < PAIR_FOURTHS; i++)
+        if (cx[i] != three.x || cy[i] != three.y) {
+            fx[fourths] = cx[i];
+            fy[fourths++] = cy[i];
+        }
+    for (int f = 0; f < fourths; f++) {
+        Board[fx[f]][fy[f]] = WHITE;
+        int fifths = std::min(GenerateCandidates(cx, cy, BLACK, PAIR_DISTANCE), PAIR_FIFTHS);
+        for (int i = 0; i < fifths; i++) {
+            Swap2Listing& stones = pairs[count++];
+            stones = listing;
+            stones.count = 5;
+            stones.x[3] = fx[f];
+            stones.y[3] = fy[f];
+            stones.x[4] = cx[i];
+            stones.y[4] = cy[i];
+        }
+        Board[fx[f]][fy[f]] = CELL_EMPTY;
+    }
+    for (int i = 0; i < listing.count; i++) Board[listing.x[i]][listing.y[i]] = CELL_EMPTY;
+
+    time.Plan(count);
+    Choice best;
+    for (int i = 0; i < count && time.Next(); i++) {
+        const Swap2Listing& s = pairs[i];
+        Judgement judged = Judge(s);
+        time.Done();
+        best.Weigh(
+            MakeOption(-std::abs(judged.score), "%d,%d %d,%d", s.x[3], s.y[3], s.x[4], s.y[4]),
+            false);
+    }
+    if (best.any) choice.Keep(best.best, true);
+}
+
+}  // namespace
+
+void QueueSwap2(const Swap2Listing& listing) {
+    queued = listing;
+    queuedSet = true;
+    StopRequested.store(0);
+}
+
+bool AnswerQueuedSwap2() {
+    if (!queuedSet) return false;
+    queuedSet = false;
+    AnswerSwap2(queued);
+    return true;
+}
+
+void AnswerSwap2(const Swap2Listing& listing) {
+    Choice choice;
+    {
+        Scratch scratch;
+        TimeShare time;
+        if (listing.count == 0) {
+            Propose(time, choice);
+        } else {
+            Judgement judged = ChooseColour(listing, time, choice);
+            if (listing.count == 3 && judged.score == 0) ProposePair(listing, judged, time, choice);
+        }
+    }
+    WriteLine("%s", choice.best.text);
+}
