@@ -41,14 +41,20 @@ work=${KELO_COMPARE_DIR:-/tmp/kelo-compare-$(id -u)}
 jobs=${KELO_COMPARE_JOBS:-2}
 mkdir -p "$work"
 
-# The baseline engine with today's bench program and positions.
-rm -rf "$work/base-src"
-mkdir -p "$work/base-src"
-git -C "$root" archive "$baseline" | tar -x -C "$work/base-src"
-rm -rf "$work/base-src/bench"
-cp -r "$root/bench" "$work/base-src/bench"
-grep -q 'add_subdirectory(bench)' "$work/base-src/CMakeLists.txt" ||
-    printf '\nif(KELO_BENCH)\n  add_subdirectory(bench)\nendif()\n' >>"$work/base-src/CMakeLists.txt"
+# The baseline engine with today's bench program and positions. git archive gives every file its
+# commit's time, older than the objects of any baseline built before, so a build folder shared
+# between baseline commits would link stale objects: each commit has source and build folders of
+# its own.
+baseline_hash=$(git -C "$root" rev-parse "$baseline^{commit}")
+base_src="$work/base-src-$baseline_hash"
+base_build="$work/base-build-$baseline_hash"
+rm -rf "$base_src"
+mkdir -p "$base_src"
+git -C "$root" archive "$baseline_hash" | tar -x -C "$base_src"
+rm -rf "$base_src/bench"
+cp -r "$root/bench" "$base_src/bench"
+grep -q 'add_subdirectory(bench)' "$base_src/CMakeLists.txt" ||
+    printf '\nif(KELO_BENCH)\n  add_subdirectory(bench)\nendif()\n' >>"$base_src/CMakeLists.txt"
 
 build() {  # source dir, build dir
     # A build folder left by a checkout elsewhere cannot be reused for this one.
@@ -59,9 +65,9 @@ build() {  # source dir, build dir
     cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DKELO_TESTS=OFF -DKELO_BENCH=ON >/dev/null
     cmake --build "$2" --target kelo_bench -j "$jobs" >/dev/null
 }
-build "$work/base-src" "$work/base-build"
+build "$base_src" "$base_build"
 build "$root" "$work/new-build"
-base_bin="$work/base-build/bench/kelo_bench"
+base_bin="$base_build/bench/kelo_bench"
 new_bin="$work/new-build/bench/kelo_bench"
 
 echo "baseline $(git -C "$root" rev-parse --short "$baseline"), working tree $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . || echo '+changes'), depth $depth, $rounds rounds"
