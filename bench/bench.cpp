@@ -24,10 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "core/stats.h"
 #include "protocol/command.h"
-#include "protocol/match.h"
 #include "search/root.h"
-#include "search/stats.h"
 
 #ifndef KELO_BENCH_POSITIONS
 #define KELO_BENCH_POSITIONS "positions"

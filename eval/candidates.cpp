@@ -5,12 +5,12 @@
 #include <emmintrin.h>
 #endif
 
-#include "eval/packed_lines.h"
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
-#include "search/score.h"
-#include "search/stats.h"
-#include "threats/forbidden.h"
+#include "core/match.h"
+#include "core/score.h"
+#include "core/stats.h"
+#include "position/forbidden.h"
+#include "position/packed_lines.h"
+#include "position/tracked_board.h"
 
 int HasStoneNear(int x, int y, int d) {
     if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) return 0;

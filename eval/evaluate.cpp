@@ -1,8 +1,8 @@
 #include "eval/evaluate.h"
 
-#include "eval/tracked_board.h"
-#include "search/score.h"
-#include "search/stats.h"
+#include "core/score.h"
+#include "core/stats.h"
+#include "position/tracked_board.h"
 
 namespace {
 

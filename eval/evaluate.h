@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Window total of the board from player p's side, clamped to +-SCORE_WIN once a five decides it.
-// Read from the tracked board (eval/tracked_board.h); held equal to a recount from scratch by
+// Read from the tracked board (position/tracked_board.h); held equal to a recount from scratch by
 // EvaluatePosition.NeverDriftsFromARecount (tests/eval/evaluate_test.cpp) and, along the
 // search's own placing and taking back, by TrackedBoard.FollowsPlacingAndTakingBack
 // (tests/eval/tracked_board_test.cpp).

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 // Private to the openings, seeded once per process; only the parity of a draw is used.
 static uint32_t openingRandomState = 1;

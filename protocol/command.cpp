@@ -1,13 +1,11 @@
 #include "protocol/command.h"
 
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 #include <istream>
-#include <mutex>
 
-#include "platform/platform.h"
-#include "protocol/match.h"
+#include "core/match.h"
+#include "core/output.h"
+#include "engine/think.h"
 
 #ifndef KELO_VERSION
 #define KELO_VERSION "0.0.0"
@@ -17,33 +15,6 @@ char commandLine[COMMAND_LINE_SIZE];
 
 const char* const ABOUT_TEXT = "name=\"kelo\", version=\"" KELO_VERSION
                                "\", author=\"Kelo developers\", country=\"International\"";
-
-static std::mutex writeMutex;
-static void (*lineSink)(const char*) = nullptr;
-
-void SetLineSink(void (*sink)(const char* line)) {
-    std::lock_guard<std::mutex> lock(writeMutex);
-    lineSink = sink;
-}
-
-void HoldOutputForExit() { writeMutex.lock(); }
-
-void WriteLine(const char* format, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    std::lock_guard<std::mutex> lock(writeMutex);
-    if (lineSink) {
-        lineSink(line);
-        return;
-    }
-    // Errors are ignored: when the manager has stopped reading, the line is lost and play goes on.
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 bool ReadCommandLine(std::istream& input) {
     std::streambuf* buffer = input.rdbuf();
@@ -112,22 +83,12 @@ static bool ReadValidPair(const char* text, int& x, int& y) {
     return ReadPair(text, x, y) && OnBoard(x, y);
 }
 
-void StopSearch() {
-    StopFlag.store(1, std::memory_order_relaxed);
-    EventWait(IdleEvent);
-}
-
-void EnsureBoardSize() {
+// A board of the largest size when no START has set one, said with an OK line.
+static void EnsureBoardSize() {
     if (MatchState.width != 0) return;
     MatchState.width = MatchState.height = MAX_BOARD_SIDE;
     MatchState.moveCount = 1;
     WriteLine("OK");
-}
-
-void StartTurn() {
-    StopFlag.store(0, std::memory_order_relaxed);
-    EventReset(IdleEvent);
-    EventSet(StartEvent);
 }
 
 // A refused size leaves the previous one, so no later command can address a cell outside the

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/match.h"
+#include "core/score.h"
+#include "core/stats.h"
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
-#include "search/score.h"
-#include "search/stats.h"
+#include "position/tracked_board.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
 

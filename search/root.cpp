@@ -2,15 +2,14 @@
 
 #include <climits>
 
-#include "eval/tracked_board.h"
+#include "core/match.h"
+#include "core/output.h"
+#include "core/stats.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
+#include "position/tracked_board.h"
 #include "search/alphabeta.h"
-#include "search/stats.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
-#include "threats/forbidden.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "search/score.h"
+#include "core/score.h"
 
 // Chooses the engine's square (player 1) into x and y and returns its score. Deepens from 6 in
 // steps of 2 up to maxDepth. The stop flag is left as the caller set it: protocol turns clear it

@@ -1,9 +1,9 @@
 #include "search/threat_answers.h"
 
+#include "core/match.h"
+#include "core/score.h"
 #include "eval/candidates.h"
-#include "protocol/match.h"
-#include "search/score.h"
-#include "threats/forbidden.h"
+#include "position/forbidden.h"
 
 ThreatScope WholeBoardScope() { return ThreatScope{true, -1, -1, -1, -1, {}, {}}; }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/match.h"
+#include "core/stats.h"
 #include "platform/platform.h"
-#include "protocol/match.h"
-#include "search/stats.h"
 
 double SearchTimeLimit() {
     double turn =

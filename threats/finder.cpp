@@ -4,11 +4,12 @@
 #include <array>
 #include <cstring>
 
-#include "eval/packed_lines.h"
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
-#include "search/stats.h"
-#include "threats/forbidden.h"
+#include "core/match.h"
+#include "core/stats.h"
+#include "position/forbidden.h"
+#include "position/geometry.h"
+#include "position/packed_lines.h"
+#include "position/tracked_board.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ constexpr uint64_t EVEN_BITS = 0x5555555555555555ull;
 
 // The squares of `count` steps from (x, y) in direction (dx, dy), (x, y) being bits 0-1: their
 // cell values (0 to 3), two bits a square, and the low bit of each square on the board (the
-// coding with an on-board mask of eval/packed_lines.h).
+// coding with an on-board mask of position/packed_lines.h).
 void ReadCells(int x, int y, int dx, int dy, int count, uint64_t& cells, uint64_t& on) {
     int lo = 0, hi = count - 1;
     StepRange(x, dx, MatchState.width, lo, hi);

@@ -24,7 +24,7 @@ struct AnchorLines {
     uint64_t cells[4];  // cell values, two bits a square, from ANCHOR_REACH squares before
     uint64_t on[4];     // the low bit of each of those squares that is on the board
     // On the search's tracked board: keyPlayer's stones and the blocked squares of the same
-    // squares, one bit a square (TrackedOwnKey and TrackedBlockedKey, eval/tracked_board.h).
+    // squares, one bit a square (TrackedOwnKey and TrackedBlockedKey, position/tracked_board.h).
     int keyPlayer = 0;
     uint32_t ownKey[4], blockedKey[4];
 };
@@ -39,9 +39,10 @@ void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount);
 
 // The same through the anchor (x, y). Without `lines` the anchor's lines are read for this query
 // alone; the whole-board form above is the plain definition the anchored scan is tested against
-// (FinderProperty.AnchoredScansAreFilteredWholeBoardScans). Within a search (eval/tracked_board.h)
-// the scan reads the search's tracked lines and leaves early by tables built from the patterns;
-// TrackedBoard.FollowsPlacingAndTakingBack holds it equal to the scan of the board.
+// (FinderProperty.AnchoredScansAreFilteredWholeBoardScans). Within a search
+// (position/tracked_board.h) the scan reads the search's tracked lines and leaves early by tables
+// built from the patterns; TrackedBoard.FollowsPlacingAndTakingBack holds it equal to the scan of
+// the board.
 void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list, int& listCount,
                   AnchorLines* lines = nullptr);
 

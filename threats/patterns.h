@@ -29,10 +29,6 @@ extern PatternTable FOUR_CARO;
 extern PatternTable FIVE_CARO_EXACT;
 extern PatternTable FOUR_CARO_EXACT;
 
-// Reading directions: each line through a square is read one way only, so the tables hold
-// both orientations of every shape.
-constexpr int LINE_STEPS[4][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}};
-
 // A table with its pattern count and length: the finders take the three together.
 struct PatternSet {
     const char* const* table;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "eval/packed_lines.h"
-#include "protocol/match.h"
-#include "search/stats.h"
+#include "core/match.h"
+#include "core/stats.h"
+#include "position/packed_lines.h"
 #include "support/board_text.h"
 #include "support/positions.h"
 

@@ -6,10 +6,10 @@
 #include <climits>
 #include <random>
 
-#include "eval/window.h"
-#include "protocol/match.h"
-#include "search/score.h"
-#include "search/stats.h"
+#include "core/match.h"
+#include "core/score.h"
+#include "core/stats.h"
+#include "position/window.h"
 #include "support/board_text.h"
 #include "support/positions.h"
 #include "support/recount.h"

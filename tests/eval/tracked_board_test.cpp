@@ -1,6 +1,6 @@
 // The tracked board against the plain forms it replaces, along random placing and taking back
 // with direct board writes and size changes in between.
-#include "eval/tracked_board.h"
+#include "position/tracked_board.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/match.h"
+#include "core/score.h"
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
-#include "eval/window.h"
-#include "protocol/match.h"
-#include "search/score.h"
+#include "position/forbidden.h"
+#include "position/window.h"
 #include "support/recount.h"
 #include "support/referee.h"
 #include "threats/finder.h"
-#include "threats/forbidden.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Window values and move scores, on boards drawn as text.
-#include "eval/window.h"
+#include "position/window.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "eval/packed_lines.h"
-#include "protocol/match.h"
+#include "core/match.h"
+#include "position/packed_lines.h"
 #include "support/board_text.h"
 #include "support/positions.h"
 

@@ -14,12 +14,12 @@
 #include <cstring>
 #include <memory>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "core/score.h"
 #include "eval/candidates.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
 #include "search/root.h"
-#include "search/score.h"
 #include "search/threat_lists.h"
 #include "threats/finder.h"
 

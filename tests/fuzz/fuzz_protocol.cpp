@@ -11,10 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "engine/think.h"
 #include "platform/platform.h"
 #include "protocol/command.h"
-#include "protocol/match.h"
-#include "protocol/think.h"
 #include "search/time_limit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 namespace {
 

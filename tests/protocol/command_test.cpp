@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "core/score.h"
+#include "engine/think.h"
 #include "platform/platform.h"
-#include "protocol/match.h"
-#include "protocol/think.h"
-#include "search/score.h"
 #include "support/in_process.h"
 
 namespace {

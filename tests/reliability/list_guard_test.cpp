@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "search/threat_lists.h"
 #include "support/board_text.h"
 #include "threats/finder.h"

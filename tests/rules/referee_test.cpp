@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "support/board_text.h"
 #include "support/renju_positions.h"
 

@@ -7,16 +7,16 @@
 #include <random>
 #include <string>
 
+#include "core/score.h"
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
-#include "eval/tracked_board.h"
-#include "search/score.h"
+#include "position/forbidden.h"
+#include "position/tracked_board.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 #include "support/positions.h"
-#include "threats/forbidden.h"
 
 namespace {
 

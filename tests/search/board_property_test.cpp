@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
+#include "core/score.h"
 #include "search/alphabeta.h"
 #include "search/root.h"
-#include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 

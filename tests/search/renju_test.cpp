@@ -7,17 +7,17 @@
 #include <tuple>
 #include <vector>
 
+#include "core/score.h"
 #include "eval/candidates.h"
-#include "eval/packed_lines.h"
+#include "position/forbidden.h"
+#include "position/packed_lines.h"
 #include "search/alphabeta.h"
 #include "search/root.h"
-#include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 #include "support/referee.h"
 #include "support/renju_positions.h"
 #include "threats/finder.h"
-#include "threats/forbidden.h"
 
 namespace {
 

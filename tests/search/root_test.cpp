@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/score.h"
 #include "eval/candidates.h"
 #include "search/alphabeta.h"
-#include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 #include "support/positions.h"

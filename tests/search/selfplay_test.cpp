@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/match.h"
-#include "search/score.h"
+#include "core/match.h"
+#include "core/score.h"
 #include "support/engine_process.h"
 #include "support/referee.h"
 

@@ -1,6 +1,6 @@
 // The search statistics record: what a turn settled by the root threat checks leaves in it, and
 // that the opening replies leave it alone.
-#include "search/stats.h"
+#include "core/stats.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/match.h"
+#include "engine/think.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
-#include "protocol/think.h"
 #include "search/root.h"
 #include "support/board_text.h"
 #include "support/engine_process.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "support/board_text.h"
 #include "support/positions.h"
 #include "threats/finder.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 void SetBoardFromText(int width, int height, const char* text) {
     ClearBoard();

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "eval/window.h"
-#include "protocol/match.h"
-#include "search/score.h"
+#include "core/match.h"
+#include "core/score.h"
+#include "position/window.h"
 
 inline int32_t Recount(int p) {
     int64_t total = 0;

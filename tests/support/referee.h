@@ -6,7 +6,7 @@
 // breaks every line and, like the board's edge, blocks nothing.
 #pragma once
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 enum class Rule {
     FREESTYLE,   // five or more in a row

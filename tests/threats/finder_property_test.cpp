@@ -11,8 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
+#include "core/match.h"
+#include "position/geometry.h"
+#include "position/tracked_board.h"
 #include "support/board_text.h"
 #include "threat_text.h"
 

@@ -1,7 +1,7 @@
 // Renju's forbidden squares: the engine's fast check and the referee's plain one on drawn
 // boards, under every symmetry of the board and with the colours swapped; the fast check
 // against the judge's positions; and the two checks equal on random boards.
-#include "threats/forbidden.h"
+#include "position/forbidden.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "support/board_text.h"
 #include "support/referee.h"
 #include "support/renju_positions.h"

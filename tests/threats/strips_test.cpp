@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "support/board_text.h"
 #include "threat_text.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/match.h"
+#include "core/stats.h"
 #include "platform/platform.h"
-#include "protocol/match.h"
-#include "search/stats.h"
 #include "support/board_text.h"
 #include "support/positions.h"
 #include "threat_text.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 struct Direction {
     int dx, dy;

@@ -1,11 +1,11 @@
-#include "threats/forbidden.h"
+#include "position/forbidden.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
-#include "threats/patterns.h"
+#include "core/match.h"
+#include "position/geometry.h"
+#include "position/tracked_board.h"
 
 namespace {
 
@@ -400,13 +400,4 @@ bool IsForbidden(int x, int y, int black) {
     const Tables& t = TablesOnce();
     Outcome outcome = BoardTrusted ? Judge<true>(t, x, y, black) : Judge<false>(t, x, y, black);
     return outcome == Outcome::FORBIDDEN;
-}
-
-int32_t RenjuBlack = CELL_OWN;
-
-int32_t BlackOfBoard() {
-    int stones = 0;
-    for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++) stones += Board[x][y] != CELL_EMPTY;
-    return stones % 2 == 0 ? CELL_OWN : CELL_OPP;
 }

@@ -1,8 +1,8 @@
-#include "eval/tracked_board.h"
+#include "position/tracked_board.h"
 
 #include <cstring>
 
-#include "eval/window.h"
+#include "position/window.h"
 
 TrackedBoard Tracked;
 bool BoardTrusted = false;

@@ -2,6 +2,16 @@
 // the move line and goes idle again.
 #pragma once
 
+struct PlatformEvent;
+
+extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
+extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being computed
+
+// The turn handshake, for the main thread. StopSearch asks a running search to stop and waits
+// until the think thread is idle; StartTurn hands it the next turn.
+void StopSearch();
+void StartTurn();
+
 // Creates the two events and starts the think thread; safe to call more than once. When the
 // system refuses either, writes why to standard error and ends the process with EXIT_FAILURE (1):
 // the only exit code other than 0.

@@ -1,10 +1,8 @@
-// The one position and the one set of match settings the whole engine shares.
+// The one position, the one set of match settings and the renju colour the whole engine shares.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-
-struct PlatformEvent;
 
 constexpr int MAX_BOARD_SIDE = 20;
 
@@ -43,10 +41,20 @@ extern MatchStateRecord MatchState;
 // 1 asks a running search to stop as soon as it looks.
 extern std::atomic<int32_t> StopFlag;
 
-extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
-extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being computed
-
 inline int OtherPlayer(int player) { return player == CELL_OWN ? CELL_OPP : CELL_OWN; }
+
+// Under renju, the player who moved first. The think thread and the root search set it from the
+// board as they start, whatever the rule is then, so that a rule sent during the search meets the
+// right colour.
+extern int32_t RenjuBlack;
+
+// CELL_OWN when the board holds an even number of stones, winning-line stones included.
+int32_t BlackOfBoard();
+
+// Whether the rule in force restricts `player`: renju, and the player is black.
+inline bool RestrictedPlayer(int player) {
+    return player == RenjuBlack && (MatchState.rule.load(std::memory_order_relaxed) & RULE_RENJU);
+}
 
 inline bool OnBoard(int x, int y) {
     return x >= 0 && y >= 0 && x < MatchState.width && y < MatchState.height;

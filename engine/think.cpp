@@ -1,17 +1,31 @@
-#include "protocol/think.h"
+#include "engine/think.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/match.h"
+#include "core/output.h"
 #include "opening/opening.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
+#include "position/forbidden.h"
 #include "search/root.h"
-#include "threats/forbidden.h"
+
+PlatformEvent* StartEvent = nullptr;
+PlatformEvent* IdleEvent = nullptr;
 
 static std::atomic<int> thinkDepthLimit{MAX_SEARCH_DEPTH};
+
+void StopSearch() {
+    StopFlag.store(1, std::memory_order_relaxed);
+    EventWait(IdleEvent);
+}
+
+void StartTurn() {
+    StopFlag.store(0, std::memory_order_relaxed);
+    EventReset(IdleEvent);
+    EventSet(StartEvent);
+}
 
 void SetThinkDepthLimit(int depth) { thinkDepthLimit.store(depth, std::memory_order_relaxed); }
 

@@ -31,8 +31,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "eval/window.h"
-#include "protocol/match.h"
+#include "core/match.h"
+#include "position/window.h"
 
 constexpr int SQUARE_BITS = 2;
 constexpr uint64_t SQUARE_MASK = 3;

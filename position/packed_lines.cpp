@@ -1,4 +1,4 @@
-#include "eval/packed_lines.h"
+#include "position/packed_lines.h"
 
 #include <cstring>
 

@@ -11,12 +11,12 @@
 // TrackedBoard.ScoresFollowStonesAppliedLate holds the scores so when they are asked for only now
 // and then, many stones at once.
 //
-// Layouts (eval/packed_lines.h holds the codings):
+// Layouts (position/packed_lines.h holds the codings):
 // - scoreLines: the player coding seen from player 1, in the packed-line layout, margins and
 //   squares past the board's end coded off. Player 2's segments are read through SwapPlayers.
 // - cellLines, onLines: the cell coding and the low bit of each square on the board, two bits a
 //   square, no margin, place f at bits 2f. They run in the finder's reading direction
-//   (LINE_STEPS, threats/patterns.h): FinderPlace numbers the squares of a line so.
+//   (LINE_STEPS, position/geometry.h): FinderPlace numbers the squares of a line so.
 // - ownLines, onBits: one bit a square, per player and for the squares on the board, place f at
 //   bit f + OWN_MARGIN, the finder's direction, so that the squares around one read as a key.
 // - score: the sum of a square's segment gains over the four directions, for each player
@@ -31,8 +31,8 @@
 
 #include <cstdint>
 
-#include "eval/packed_lines.h"
-#include "protocol/match.h"
+#include "core/match.h"
+#include "position/packed_lines.h"
 
 constexpr int OWN_MARGIN = 16;
 constexpr int SQUARE_COUNT = MAX_BOARD_SIDE * MAX_BOARD_SIDE;

@@ -1,4 +1,4 @@
-#include "eval/window.h"
+#include "position/window.h"
 
 int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) {
     int own = 0, other = 0;
