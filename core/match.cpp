@@ -4,7 +4,7 @@
 
 int32_t Board[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
 
-MatchStateRecord MatchState = {0, 0, 1, 0, 0, {0}, {10000}, {1000000000}};
+MatchStateRecord MatchState = {0, 0, 1, {0, 0}, {0}, {10000}, {1000000000}};
 
 std::atomic<int32_t> StopFlag{0};
 
@@ -21,7 +21,7 @@ void ResetMatch() {
     ClearBoard();
     MatchState.width = MatchState.height = 0;
     MatchState.moveCount = 1;
-    MatchState.lastOppX = MatchState.lastOppY = 0;
+    MatchState.lastOpp = {0, 0};
     MatchState.rule.store(0, std::memory_order_relaxed);
     MatchState.timeoutTurn.store(10000, std::memory_order_relaxed);
     MatchState.timeLeft.store(1000000000, std::memory_order_relaxed);

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-constexpr int MAX_BOARD_SIDE = 20;
+#include "core/square.h"
 
 constexpr int32_t CELL_EMPTY = 0;
 constexpr int32_t CELL_OWN = 1;
@@ -28,8 +28,7 @@ struct MatchStateRecord {
     int32_t width;  // 0 until a size is set
     int32_t height;
     int32_t moveCount;
-    int32_t lastOppX;
-    int32_t lastOppY;
+    Square lastOpp;
     // Written by INFO while a search may be reading them.
     std::atomic<int32_t> rule;  // as PlayedRule gives it
     std::atomic<int32_t> timeoutTurn;
@@ -56,8 +55,8 @@ inline bool RestrictedPlayer(int player) {
     return player == RenjuBlack && (MatchState.rule.load(std::memory_order_relaxed) & RULE_RENJU);
 }
 
-inline bool OnBoard(int x, int y) {
-    return x >= 0 && y >= 0 && x < MatchState.width && y < MatchState.height;
+inline bool OnBoard(Square s) {
+    return s.x >= 0 && s.y >= 0 && s.x < MatchState.width && s.y < MatchState.height;
 }
 
 // Empties every cell of the storage, also outside the corner in play.

@@ -2,6 +2,8 @@
 // the move line and goes idle again.
 #pragma once
 
+#include "core/square.h"
+
 struct PlatformEvent;
 
 extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
@@ -31,4 +33,4 @@ void SetThinkDepthLimit(int depth);
 // the centre that the engine may play. When renju forbids every empty square to the engine as
 // black, the nearest of them, said in a MESSAGE line. On a full board it names the centre, which
 // the caller reports as taken.
-void LastResortMove(int& x, int& y);
+Square LastResortMove();

@@ -29,9 +29,9 @@ int32_t EvaluatePosition(int p) {
     return FromTotal(p, Tracked.evalTotal);
 }
 
-int32_t EvaluateWithStone(int p, int x, int y, int stone) {
+int32_t EvaluateWithStone(int p, Square s, int stone) {
     StartEvaluation();
-    return FromTotal(p, Tracked.evalTotal + PlacementChange(x, y, stone));
+    return FromTotal(p, Tracked.evalTotal + PlacementChange(s, stone));
 }
 
 void CountEvaluation() { StartEvaluation(); }

@@ -168,19 +168,19 @@ struct OnBoard {
 
 template <int D>
 inline uint32_t OnBoardMask(const OnBoard& on) {
-    constexpr int DX = LINE_STEPS[D][0], DY = LINE_STEPS[D][1];
+    constexpr int DX = LINE_STEPS[D].dx, DY = LINE_STEPS[D].dy;
     uint32_t x = DX > 0 ? on.xUp : DX < 0 ? on.xDown : EVEN_BITS;
     uint32_t y = DY > 0 ? on.yUp : DY < 0 ? on.yDown : EVEN_BITS;
     return x & y;
 }
 
-// The squares at steps NEAREST..FARTHEST on both sides of (x, y) along line D, two bits a
+// The squares at steps NEAREST..FARTHEST on both sides of `centre` along line D, two bits a
 // square, read from the board taken as one array: a fixed run of loads without branches. Those
 // off the board are read too, from squares of other columns or, with CLAMP, from squares clamped
 // into the array near its ends, and are masked out afterwards.
 template <int D, bool CLAMP, int NEAREST, int FARTHEST>
 inline uint32_t ReadCells(int centre) {
-    constexpr int STRIDE = LINE_STEPS[D][0] * MAX_BOARD_SIDE + LINE_STEPS[D][1];
+    constexpr int STRIDE = LINE_STEPS[D].dx * MAX_BOARD_SIDE + LINE_STEPS[D].dy;
     const int32_t* cell = &Board[0][0];
     uint32_t cells = 0;
 #pragma GCC unroll 10
@@ -267,11 +267,11 @@ inline int ReadNear(int black, NearLines& n) {
 
 // Step 1 from the search's tracked lines, which hold the board while it is trusted: one read a
 // line, the far squares of step 2 with it.
-inline int ReadNearTracked(int x, int y, int black, NearLines& n) {
+inline int ReadNearTracked(Square s, int black, NearLines& n) {
     int stones = 0;
     for (int d = 0; d < 4; d++) {
         uint64_t cells, on;
-        TrackedRun(d, x, y, REACH, cells, on);
+        TrackedRun(d, s, REACH, cells, on);
         n.cells[d] = uint32_t(cells);
         n.lineOn[d] = uint32_t(on);
         uint32_t near = BlackBits(n.cells[d], n.lineOn[d], black) & FIRST_STAGE_BITS;
@@ -302,11 +302,11 @@ enum class Outcome { ALLOWED, FIVE, FORBIDDEN };
 // TRACKED reads the lines from the tracked board, which holds no trial stone: only the move
 // asked about is judged so, never the squares judged with it in place.
 template <bool TRACKED = false>
-inline Outcome Judge(const Tables& t, int x, int y, int black);
+inline Outcome Judge(const Tables& t, Square s, int black);
 
-// With black's stone on (x, y): whether at least two of the lines that may be threes are threes,
+// With black's stone on s: whether at least two of the lines that may be threes are threes,
 // each having a completing square black may play.
-bool RealDoubleThree(const Tables& t, int x, int y, int black, const int (&keys)[4],
+bool RealDoubleThree(const Tables& t, Square s, int black, const int (&keys)[4],
                      const uint8_t (&entries)[4], int possible) {
     int real = 0;
     for (int d = 0; d < 4 && real < 2 && real + possible >= 2; d++) {
@@ -314,8 +314,7 @@ bool RealDoubleThree(const Tables& t, int x, int y, int black, const int (&keys)
         possible--;
         for (uint32_t squares = t.threeSquares[keys[d]]; squares; squares &= squares - 1) {
             int step = ThreeStep(__builtin_ctz(squares));
-            int fx = x + step * LINE_STEPS[d][0], fy = y + step * LINE_STEPS[d][1];
-            if (Judge(t, fx, fy, black) == Outcome::ALLOWED) {
+            if (Judge(t, Along(s, LINE_STEPS[d], step), black) == Outcome::ALLOWED) {
                 real++;
                 break;
             }
@@ -326,7 +325,7 @@ bool RealDoubleThree(const Tables& t, int x, int y, int black, const int (&keys)
 
 // Steps 2 to 4 of Judge, apart so that the many squares decided by step 1 pay for no more.
 template <bool TRACKED>
-Outcome JudgeLines(const Tables& t, int x, int y, int black, const NearLines& n);
+Outcome JudgeLines(const Tables& t, Square s, int black, const NearLines& n);
 
 // Step 1: the squares within two steps on each line; most squares are decided by them alone.
 // Step 2: the whole lines and how many black stones lie within four steps on each, which decide
@@ -334,27 +333,27 @@ Outcome JudgeLines(const Tables& t, int x, int y, int black, const NearLines& n)
 // decides at once, fours and overlines by their counts. Step 4: only a square with two or more
 // possible threes tries their completing squares, each judged in turn with the move in place.
 template <bool TRACKED>
-inline Outcome Judge(const Tables& t, int x, int y, int black) {
+inline Outcome Judge(const Tables& t, Square s, int black) {
     // Step 1. Fewer than two stones means at most one line with one stone near: no line to
     // combine with, and none that makes something alone.
     NearLines n;
-    n.centre = x * MAX_BOARD_SIDE + y;
+    n.centre = SquareIndex(s);
     int stones;
     if (TRACKED) {
-        stones = ReadNearTracked(x, y, black, n);
+        stones = ReadNearTracked(s, black, n);
     } else {
         int width = MatchState.width, height = MatchState.height;
-        n.on = {t.onSteps[1][x][width], t.onSteps[0][x][width], t.onSteps[1][y][height],
-                t.onSteps[0][y][height]};
+        n.on = {t.onSteps[1][s.x][width], t.onSteps[0][s.x][width], t.onSteps[1][s.y][height],
+                t.onSteps[0][s.y][height]};
         stones = NeedsClamp(n.centre, FIRST_STAGE) ? ReadNear<true>(black, n)
                                                    : ReadNear<false>(black, n);
     }
     if (stones < 2) return Outcome::ALLOWED;
-    return JudgeLines<TRACKED>(t, x, y, black, n);
+    return JudgeLines<TRACKED>(t, s, black, n);
 }
 
 template <bool TRACKED>
-__attribute__((noinline)) Outcome JudgeLines(const Tables& t, int x, int y, int black,
+__attribute__((noinline)) Outcome JudgeLines(const Tables& t, Square s, int black,
                                              const NearLines& n) {
     // Step 2.
     int keys[4], near[4];
@@ -387,17 +386,17 @@ __attribute__((noinline)) Outcome JudgeLines(const Tables& t, int x, int y, int 
     if (threes < 2) return Outcome::ALLOWED;
 
     // Step 4.
-    Board[x][y] = black;
-    bool doubleThree = RealDoubleThree(t, x, y, black, keys, entries, threes);
-    Board[x][y] = CELL_EMPTY;
+    Board[s.x][s.y] = black;
+    bool doubleThree = RealDoubleThree(t, s, black, keys, entries, threes);
+    Board[s.x][s.y] = CELL_EMPTY;
     return doubleThree ? Outcome::FORBIDDEN : Outcome::ALLOWED;
 }
 
 }  // namespace
 
-bool IsForbidden(int x, int y, int black) {
-    if (Board[x][y] != CELL_EMPTY) return false;
+bool IsForbidden(Square s, int black) {
+    if (Board[s.x][s.y] != CELL_EMPTY) return false;
     const Tables& t = TablesOnce();
-    Outcome outcome = BoardTrusted ? Judge<true>(t, x, y, black) : Judge<false>(t, x, y, black);
+    Outcome outcome = BoardTrusted ? Judge<true>(t, s, black) : Judge<false>(t, s, black);
     return outcome == Outcome::FORBIDDEN;
 }

@@ -47,19 +47,19 @@ SegmentTable::SegmentTable() {
 
 const SegmentTable SEGMENTS;
 
-int32_t ScoreStone(int x, int y, int p) {
+int32_t ScoreStone(Square s, int p) {
     int other = OtherPlayer(p);
     int32_t sum = 0;
     for (const Direction& dir : DIRECTIONS) {
-        // Squares lo..hi of the nine around (x, y) are on the board, square i in slot i + 4. The
+        // Squares lo..hi of the nine around s are on the board, square i in slot i + 4. The
         // others are coded off: those before lo fill the lowest lo + 4 slots, those after hi the
         // slots from hi + 5 on.
         int lo = -WINDOW_REACH, hi = WINDOW_REACH;
-        StepRange(x, dir.dx, MatchState.width, lo, hi);
-        StepRange(y, dir.dy, MatchState.height, lo, hi);
+        StepRange(s.x, dir.dx, MatchState.width, lo, hi);
+        StepRange(s.y, dir.dy, MatchState.height, lo, hi);
         uint32_t index = uint32_t(SquaresMask(lo + WINDOW_REACH));
         index |= NINE_MASK & ~uint32_t(SquaresMask(hi + WINDOW_REACH + 1));
-        int cx = x + lo * dir.dx, cy = y + lo * dir.dy;
+        int cx = s.x + lo * dir.dx, cy = s.y + lo * dir.dy;
         for (int i = lo; i <= hi; i++, cx += dir.dx, cy += dir.dy) {
             if (i == 0) continue;
             index |= PlayerCodeOf(Board[cx][cy], p, other) << (SQUARE_BITS * (i + WINDOW_REACH));
@@ -88,7 +88,7 @@ void PrepareEmptyLines(int width, int height) {
         for (int x = 0; x < width; x++)
             for (int y = 0; y < height; y++) {
                 int line, place;
-                LineOf(d, x, y, height, line, place);
+                LineOf(d, {x, y}, height, line, place);
                 emptyLines.lines[d][line] &= ~(uint64_t(CODE_OFF) << PlaceShift(place));
             }
 }
@@ -111,7 +111,7 @@ void PackLines(PackedLines& packed, int p) {
             if (code == CODE_NEITHER) continue;
             for (int d = 0; d < 4; d++) {
                 int line, place;
-                LineOf(d, x, y, height, line, place);
+                LineOf(d, {x, y}, height, line, place);
                 packed.lines[d][line] |= code << PlaceShift(place);
             }
         }
@@ -119,17 +119,17 @@ void PackLines(PackedLines& packed, int p) {
     }
 }
 
-int32_t ScorePacked(const PackedLines& packed, int x, int y) {
+int32_t ScorePacked(const PackedLines& packed, Square s) {
     int32_t sum = 0;
     for (int d = 0; d < 4; d++) {
         int line, place;
-        LineOf(d, x, y, packed.height, line, place);
+        LineOf(d, s, packed.height, line, place);
         sum += SEGMENTS.gain[SegmentAt(packed.lines[d][line], place)];
     }
     return sum;
 }
 
-int32_t ScoreMove(int x, int y, int p) {
-    if (!OnBoard(x, y) || Board[x][y] != p) return 0;
-    return ScoreStone(x, y, p);
+int32_t ScoreMove(Square s, int p) {
+    if (!OnBoard(s) || Board[s.x][s.y] != p) return 0;
+    return ScoreStone(s, p);
 }

@@ -79,25 +79,25 @@ inline void StepRange(int at, int step, int size, int& lo, int& hi) {
     }
 }
 
-// Line and place along it of (x, y) for each of DIRECTIONS on a board `height` squares high.
+// Line and place along it of s for each of DIRECTIONS on a board `height` squares high.
 // Places grow in the direction's step.
-inline void LineOf(int d, int x, int y, int height, int& line, int& place) {
+inline void LineOf(int d, Square s, int height, int& line, int& place) {
     switch (d) {
     case 0:  // (1, 1)
-        line = x - y + height - 1;
-        place = y;
+        line = s.x - s.y + height - 1;
+        place = s.y;
         break;
     case 1:  // (0, 1)
-        line = x;
-        place = y;
+        line = s.x;
+        place = s.y;
         break;
     case 2:  // (-1, 1)
-        line = x + y;
-        place = y;
+        line = s.x + s.y;
+        place = s.y;
         break;
     default:  // (1, 0)
-        line = y;
-        place = x;
+        line = s.y;
+        place = s.x;
         break;
     }
 }
@@ -139,18 +139,18 @@ inline uint32_t SwapPlayers(uint32_t codes) {
 // Packs the board as it stands now, coded for player p.
 void PackLines(PackedLines& packed, int p);
 
-// ScoreStone for a stone of the packed player on the empty square (x, y) of the packed board.
+// ScoreStone for a stone of the packed player on the empty square s of the packed board.
 // Held equal to the window difference by MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares
 // (tests/eval/window_test.cpp).
-int32_t ScorePacked(const PackedLines& packed, int x, int y);
+int32_t ScorePacked(const PackedLines& packed, Square s);
 
-// How much p's stone on (x, y) adds to p's window score, whatever the square holds now; (x, y) is
-// on the board. Held equal to the window difference, on empty squares and on p's stones, by
+// How much p's stone on s adds to p's window score, whatever the square holds now; s is on the
+// board. Held equal to the window difference, on empty squares and on p's stones, by
 // MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares and
 // ScoreMove.EqualsTheWindowScoreDifferenceOnRandomBoards (tests/eval/window_test.cpp).
-int32_t ScoreStone(int x, int y, int p);
+int32_t ScoreStone(Square s, int p);
 
 // Only tests call it: ScoreStone where p's stone stands, 0 anywhere else (off the board
 // included). The candidate tests rank squares by it; it is no plain form itself, the plain form
 // being the window difference that tests/eval/window_test.cpp computes.
-int32_t ScoreMove(int x, int y, int p);
+int32_t ScoreMove(Square s, int p);

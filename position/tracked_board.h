@@ -38,9 +38,6 @@ constexpr int OWN_MARGIN = 16;
 constexpr int SQUARE_COUNT = MAX_BOARD_SIDE * MAX_BOARD_SIDE;
 constexpr int OFF_BOARD_SCORE = SQUARE_COUNT;
 
-// Square (x, y) of the per-square arrays below.
-constexpr int SquareIndex(int x, int y) { return x * MAX_BOARD_SIDE + y; }
-
 struct TrackedBoard {
     int width = -1, height = -1;
     int32_t cells[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
@@ -60,8 +57,9 @@ struct TrackedBoard {
     int64_t evalTotal = 0;  // window total seen from player 1
     // Stones the search placed, newest last; applied[i] of them are in player i + 1's scores.
     struct Placed {
-        int8_t x, y;
+        int8_t x, y;  // a square in two bytes: the list is read on every taking back
         int32_t evalChange;
+        Square At() const { return {x, y}; }
     } placed[MAX_BOARD_SIDE * MAX_BOARD_SIDE];
     int placedCount = 0;
     int applied[2] = {0, 0};
@@ -105,29 +103,29 @@ private:
     bool owner;
 };
 
-// Player p's stone on the empty square (x, y), and taking back the last stone placed. Both write
-// Board too. Stones are taken back in the reverse order of their placing.
-void PlaceStone(int x, int y, int p);
-void TakeBack(int x, int y);
+// Player p's stone on the empty square s, and taking back the last stone placed. Both write Board
+// too. Stones are taken back in the reverse order of their placing.
+void PlaceStone(Square s, int p);
+void TakeBack(Square s);
 
-// What player p's stone on the empty square (x, y) would add to the window total seen from
-// player 1, p being CELL_OWN or CELL_OPP: the change PlaceStone makes, without making it.
-int32_t PlacementChange(int x, int y, int p);
+// What player p's stone on the empty square s would add to the window total seen from player 1,
+// p being CELL_OWN or CELL_OPP: the change PlaceStone makes, without making it.
+int32_t PlacementChange(Square s, int p);
 
 // Brings player p's scores up to the stones placed.
 void ApplyScores(int p);
 
-// Player p's move score on (x, y) once ApplyScores(p) has run: ScoreStone on empty squares.
-inline int32_t TrackedScore(int p, int x, int y) { return Tracked.score[p - 1][SquareIndex(x, y)]; }
+// Player p's move score on s once ApplyScores(p) has run: ScoreStone on empty squares.
+inline int32_t TrackedScore(int p, Square s) { return Tracked.score[p - 1][SquareIndex(s)]; }
 
-// Place of (x, y) along its line in direction d, in the finder's reading direction.
-inline int FinderPlace(int d, int x, int y) { return d == 3 ? x : MAX_BOARD_SIDE - 1 - y; }
+// Place of s along its line in direction d, in the finder's reading direction.
+inline int FinderPlace(int d, Square s) { return d == 3 ? s.x : MAX_BOARD_SIDE - 1 - s.y; }
 
-// The 2 * reach + 1 squares around the on-board square (x, y) in direction d, in the coding with
-// an on-board mask, the first square lowest: what ReadCells (threats/finder.cpp) reads.
-inline void TrackedRun(int d, int x, int y, int reach, uint64_t& cells, uint64_t& on) {
-    int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
-    int start = 2 * (FinderPlace(d, x, y) - reach);
+// The 2 * reach + 1 squares around the on-board square s in direction d, in the coding with an
+// on-board mask, the first square lowest: what ReadCells (threats/finder.cpp) reads.
+inline void TrackedRun(int d, Square s, int reach, uint64_t& cells, uint64_t& on) {
+    int line = Tracked.squareLines[SquareIndex(s)].line[d];
+    int start = 2 * (FinderPlace(d, s) - reach);
     uint64_t c = Tracked.cellLines[d][line], o = Tracked.onLines[d][line];
     uint64_t mask = SquaresMask(2 * reach + 1);
     if (start >= 0) {
@@ -140,17 +138,17 @@ inline void TrackedRun(int d, int x, int y, int reach, uint64_t& cells, uint64_t
 }
 
 // Bit i: square i of that run holds player's stone.
-inline uint32_t TrackedOwnKey(int player, int d, int x, int y, int reach) {
-    int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
+inline uint32_t TrackedOwnKey(int player, int d, Square s, int reach) {
+    int line = Tracked.squareLines[SquareIndex(s)].line[d];
     uint64_t bits =
-        Tracked.ownLines[player - 1][d][line] >> (FinderPlace(d, x, y) + OWN_MARGIN - reach);
+        Tracked.ownLines[player - 1][d][line] >> (FinderPlace(d, s) + OWN_MARGIN - reach);
     return uint32_t(bits) & ((uint32_t(1) << (2 * reach + 1)) - 1);
 }
 
 // Bit i: square i of that run holds the other player's stone or is off the board.
-inline uint32_t TrackedBlockedKey(int player, int d, int x, int y, int reach) {
-    int line = Tracked.squareLines[SquareIndex(x, y)].line[d];
+inline uint32_t TrackedBlockedKey(int player, int d, Square s, int reach) {
+    int line = Tracked.squareLines[SquareIndex(s)].line[d];
     uint64_t blocked = Tracked.ownLines[2 - player][d][line] | ~Tracked.onBits[d][line];
-    uint64_t bits = blocked >> (FinderPlace(d, x, y) + OWN_MARGIN - reach);
+    uint64_t bits = blocked >> (FinderPlace(d, s) + OWN_MARGIN - reach);
     return uint32_t(bits) & ((uint32_t(1) << (2 * reach + 1)) - 1);
 }

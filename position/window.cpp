@@ -17,11 +17,11 @@ int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) {
     return 0;
 }
 
-int32_t WindowValue(const BoardCells& cells, int sx, int sy, int dx, int dy, int p) {
+int32_t WindowValue(const BoardCells& cells, Square start, Direction dir, int p) {
     int other = OtherPlayer(p);
     Holder squares[WINDOW_LENGTH];
     for (int i = 0; i < WINDOW_LENGTH; i++) {
-        int32_t v = cells[sx + i * dx][sy + i * dy];
+        int32_t v = cells[start.x + i * dir.dx][start.y + i * dir.dy];
         squares[i] = v == p ? HOLDER_OWN : v == other ? HOLDER_OTHER : HOLDER_NEITHER;
     }
     return WindowValue(squares);

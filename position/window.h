@@ -32,6 +32,6 @@ int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]);
 
 using BoardCells = int32_t[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
 
-// Value for player p of the window starting at (sx, sy) in direction (dx, dy), read from cells.
-// The caller makes sure all five squares are on the board.
-int32_t WindowValue(const BoardCells& cells, int sx, int sy, int dx, int dy, int p);
+// Value for player p of the window starting at `start` in direction dir, read from cells. The
+// caller makes sure all five squares are on the board.
+int32_t WindowValue(const BoardCells& cells, Square start, Direction dir, int p);

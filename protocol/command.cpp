@@ -73,14 +73,14 @@ static bool EqualsIgnoringCase(const char* text, const char* word) {
 }
 
 // "%d,%d": the comma must follow the first number directly.
-static bool ReadPair(const char* text, int& x, int& y) {
-    text = ParseInt(text, x);
+static bool ReadPair(const char* text, Square& square) {
+    text = ParseInt(text, square.x);
     if (!text || *text != ',') return false;
-    return ParseInt(text + 1, y) != nullptr;
+    return ParseInt(text + 1, square.y) != nullptr;
 }
 
-static bool ReadValidPair(const char* text, int& x, int& y) {
-    return ReadPair(text, x, y) && OnBoard(x, y);
+static bool ReadValidPair(const char* text, Square& square) {
+    return ReadPair(text, square) && OnBoard(square);
 }
 
 // A board of the largest size when no START has set one, said with an OK line.
@@ -158,44 +158,42 @@ static void CommandRectStart(const char* argument) {
 
 // Puts a stone of `who` (a cell value) on an on-board square, or writes the error line a taken
 // square calls for. A winning-line stone is not a move and leaves moveCount alone.
-static void PlaceReceivedStone(int x, int y, int32_t who) {
-    if (Board[x][y] != CELL_EMPTY) {
+static void PlaceReceivedStone(Square square, int32_t who) {
+    int32_t& cell = Board[square.x][square.y];
+    if (cell != CELL_EMPTY) {
         const char* owner = who == CELL_OWN   ? "my move"
                             : who == CELL_OPP ? "opponents's move"
                                               : "winning move";
-        WriteLine("ERROR %s [%d,%d]", owner, x, y);
+        WriteLine("ERROR %s [%d,%d]", owner, square.x, square.y);
         return;
     }
-    Board[x][y] = who;
+    cell = who;
     if (who == CELL_WIN) return;
     MatchState.moveCount++;
-    if (who == CELL_OPP) {
-        MatchState.lastOppX = x;
-        MatchState.lastOppY = y;
-    }
+    if (who == CELL_OPP) MatchState.lastOpp = square;
 }
 
 // TURN and PLAY: a stone of `who` on the square the argument names. False, with the error line
 // written, when the argument names no square of the board.
-static bool PlaceNamedStone(const char* argument, int32_t who, int& x, int& y) {
+static bool PlaceNamedStone(const char* argument, int32_t who, Square& square) {
     StopSearch();
     EnsureBoardSize();
-    if (!ReadValidPair(argument, x, y)) {
+    if (!ReadValidPair(argument, square)) {
         WriteLine("ERROR bad coordinates");
         return false;
     }
-    PlaceReceivedStone(x, y, who);
+    PlaceReceivedStone(square, who);
     return true;
 }
 
 static void CommandTurn(const char* argument) {
-    int x, y;
-    if (PlaceNamedStone(argument, CELL_OPP, x, y)) StartTurn();
+    Square square;
+    if (PlaceNamedStone(argument, CELL_OPP, square)) StartTurn();
 }
 
 static void CommandPlay(const char* argument) {
-    int x, y;
-    if (PlaceNamedStone(argument, CELL_OWN, x, y)) WriteLine("%d,%d", x, y);
+    Square square;
+    if (PlaceNamedStone(argument, CELL_OWN, square)) WriteLine("%d,%d", square.x, square.y);
 }
 
 static void CommandBegin() {
@@ -210,12 +208,14 @@ static DispatchResult CommandBoard(std::istream& input) {
     EnsureBoardSize();
     for (;;) {
         if (!ReadCommandLine(input)) return DISPATCH_END;
-        int x, y, who;
-        const char* rest = ParseInt(commandLine, x);
-        bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, y)) && *rest == ',' &&
-                     ParseInt(rest + 1, who) && OnBoard(x, y) && who >= 1 && who <= 3;
+        Square square;
+        int who;
+        const char* rest = ParseInt(commandLine, square.x);
+        bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, square.y)) &&
+                     *rest == ',' && ParseInt(rest + 1, who) && OnBoard(square) && who >= 1 &&
+                     who <= 3;
         if (!stone) break;
-        PlaceReceivedStone(x, y, who);
+        PlaceReceivedStone(square, who);
     }
     if (!EqualsIgnoringCase(commandLine, "done"))
         WriteLine("ERROR x,y,who or DONE expected after BOARD");
@@ -226,9 +226,9 @@ static DispatchResult CommandBoard(std::istream& input) {
 static void CommandTakeback(const char* argument) {
     StopSearch();
     EnsureBoardSize();
-    int x, y;
-    if (ReadValidPair(argument, x, y) && Board[x][y] != CELL_EMPTY) {
-        Board[x][y] = CELL_EMPTY;
+    Square square;
+    if (ReadValidPair(argument, square) && Board[square.x][square.y] != CELL_EMPTY) {
+        Board[square.x][square.y] = CELL_EMPTY;
         WriteLine("OK");
     } else {
         WriteLine("ERROR bad coordinates");

@@ -16,33 +16,15 @@
 
 namespace {
 
-constexpr int32_t UNWRITTEN = -7;
+constexpr Square UNWRITTEN = {-7, -7};
 
-struct Square {
-    int x, y;
-    bool operator==(const Square&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Square& s) {
-    return out << "(" << s.x << "," << s.y << ")";
-}
-
-// Output arrays with room to spare, so that writes past the returned count show.
+// An output array with room to spare, so that writes past the returned count show.
 struct Output {
-    int32_t x[20], y[20];
-    Output() {
-        std::fill(std::begin(x), std::end(x), UNWRITTEN);
-        std::fill(std::begin(y), std::end(y), UNWRITTEN);
-    }
-    std::vector<Square> First(int n) const {
-        std::vector<Square> squares;
-        for (int i = 0; i < n; i++) squares.push_back({x[i], y[i]});
-        return squares;
-    }
+    Square squares[20];
+    Output() { std::fill(std::begin(squares), std::end(squares), UNWRITTEN); }
+    std::vector<Square> First(int n) const { return {squares, squares + n}; }
     bool UnwrittenFrom(int n) const {
-        for (int i = n; i < 20; i++)
-            if (x[i] != UNWRITTEN || y[i] != UNWRITTEN) return false;
-        return true;
+        return std::all_of(squares + n, std::end(squares), [](Square s) { return s == UNWRITTEN; });
     }
 };
 
@@ -51,14 +33,14 @@ TEST(GenerateCandidates, OrdersAroundASingleStoneForEachPlayer) {
     const std::string before = BoardToText();
 
     Output own;
-    ASSERT_EQ(GenerateCandidates(own.x, own.y, 1, 2), 10);
+    ASSERT_EQ(GenerateCandidates(own.squares, 1, 2), 10);
     // The eight neighbours score 184 and keep scan order; then the first two at 160.
     EXPECT_EQ(own.First(10),
               (std::vector<Square>{
                   {6, 6}, {6, 7}, {6, 8}, {7, 6}, {7, 8}, {8, 6}, {8, 7}, {8, 8}, {5, 5}, {5, 7}}));
 
     Output opp;
-    ASSERT_EQ(GenerateCandidates(opp.x, opp.y, 2, 2), 10);
+    ASSERT_EQ(GenerateCandidates(opp.squares, 2, 2), 10);
     // All 24 squares score 76 for player 2: the first ten found win the ties.
     EXPECT_EQ(opp.First(10),
               (std::vector<Square>{
@@ -86,10 +68,10 @@ TEST(GenerateCandidates, FillsOnlyTheSquaresThatQualify) {
         SetBoardFromText(5, 5, c.board);
         Output out;
         uint64_t calls = SearchStats.genCalls;
-        EXPECT_EQ(GenerateCandidates(out.x, out.y, 1, c.d), c.expected) << c.name;
+        EXPECT_EQ(GenerateCandidates(out.squares, 1, c.d), c.expected) << c.name;
         EXPECT_TRUE(out.UnwrittenFrom(c.expected)) << c.name;
         for (const Square& s : out.First(c.expected))
-            EXPECT_TRUE(OnBoard(s.x, s.y) && Board[s.x][s.y] == CELL_EMPTY) << c.name << " " << s;
+            EXPECT_TRUE(OnBoard(s) && Board[s.x][s.y] == CELL_EMPTY) << c.name << " " << s;
         EXPECT_EQ(SearchStats.genCalls, calls + 1);
     }
 }
@@ -130,7 +112,7 @@ TEST(HasStoneNear, LooksWithinTheSquareOfSideTwoDPlusOne) {
         {.x = 2, .y = -1, .d = 5, .expected = 0},
     };
     for (const NearCase& c : cases)
-        EXPECT_EQ(HasStoneNear(c.x, c.y, c.d), c.expected)
+        EXPECT_EQ(HasStoneNear({c.x, c.y}, c.d), c.expected)
             << "(" << c.x << "," << c.y << ") within " << c.d;
 }
 
@@ -160,14 +142,9 @@ TEST(RankMoves, KeepsTheBestFiveAndCountsWhatItFilled) {
         {"only taken squares", 2, {{7, 7}, {7, 7}, {7, 7}, {7, 7}, {7, 7}, {7, 7}}, {}},
     };
     for (const RankCase& c : cases) {
-        std::vector<int32_t> inX, inY;
-        for (const Square& s : c.input) {
-            inX.push_back(s.x);
-            inY.push_back(s.y);
-        }
         Output out;
         uint64_t calls = SearchStats.genCalls;
-        int n = RankMoves(out.x, out.y, c.player, inX.data(), inY.data(), int(c.input.size()));
+        int n = RankMoves(out.squares, c.player, c.input.data(), int(c.input.size()));
         EXPECT_EQ(SearchStats.genCalls, calls + 1) << c.name;
         ASSERT_EQ(n, int(c.expected.size())) << c.name;
         EXPECT_EQ(out.First(n), c.expected) << c.name;
@@ -179,7 +156,7 @@ TEST(RankMoves, KeepsTheBestFiveAndCountsWhatItFilled) {
 // The square's score as the candidate functions see it: p's stone put on it for the moment.
 int32_t TrialScore(Square s, int p) {
     Board[s.x][s.y] = p;
-    int32_t score = ScoreMove(s.x, s.y, p);
+    int32_t score = ScoreMove(s, p);
     Board[s.x][s.y] = CELL_EMPTY;
     return score;
 }
@@ -213,25 +190,25 @@ TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
             std::vector<Square> near;
             for (int x = 0; x < size[0]; x++)
                 for (int y = 0; y < size[1]; y++)
-                    if (HasStoneNear(x, y, d)) near.push_back({x, y});
+                    if (HasStoneNear({x, y}, d)) near.push_back({x, y});
             std::vector<Square> expected = BestFirst(near, p, CANDIDATE_COUNT);
             Output out;
-            int n = GenerateCandidates(out.x, out.y, p, d);
+            int n = GenerateCandidates(out.squares, p, d);
             ASSERT_EQ(n, int(expected.size())) << before;
             EXPECT_EQ(out.First(n), expected) << before;
             EXPECT_TRUE(out.UnwrittenFrom(n));
             Output first;
             int enough = 1 + int(random() % CANDIDATE_COUNT);
-            ASSERT_EQ(GenerateBestCandidate(first.x, first.y, p, d, enough), std::min(n, enough))
+            ASSERT_EQ(GenerateBestCandidate(first.squares, p, d, enough), std::min(n, enough))
                 << before;
             if (n > 0) {
                 EXPECT_EQ(first.First(1), out.First(1)) << before;
             }
             Output firstFew, listed;
-            int few = GenerateFirstCandidates(firstFew.x, firstFew.y, p, d);
+            int few = GenerateFirstCandidates(firstFew.squares, p, d);
             ASSERT_EQ(few, std::min(n, FIRST_CANDIDATES)) << before;
             EXPECT_EQ(firstFew.First(few), out.First(few)) << before;
-            ASSERT_EQ(ListCandidates(listed.x, listed.y, p, d), n) << before;
+            ASSERT_EQ(ListCandidates(listed.squares, p, d), n) << before;
             EXPECT_EQ(listed.First(n), out.First(n)) << before;
 
             // Any squares at all, taken ones and repeats included.
@@ -242,14 +219,9 @@ TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
                 input.push_back(s);
                 if (Board[s.x][s.y] == CELL_EMPTY) free.push_back(s);
             }
-            std::vector<int32_t> inX, inY;
-            for (const Square& s : input) {
-                inX.push_back(s.x);
-                inY.push_back(s.y);
-            }
             expected = BestFirst(free, p, RANKED_COUNT);
             Output ranked;
-            n = RankMoves(ranked.x, ranked.y, p, inX.data(), inY.data(), count);
+            n = RankMoves(ranked.squares, p, input.data(), count);
             ASSERT_EQ(n, int(expected.size())) << before;
             EXPECT_EQ(ranked.First(n), expected) << before;
             EXPECT_TRUE(ranked.UnwrittenFrom(n));

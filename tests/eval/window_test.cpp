@@ -37,9 +37,9 @@ TEST(WindowValue, ScoresTheSoleOwnerOfAWindowFromEitherEnd) {
     };
     for (const WindowCase& c : cases) {
         SetBoardFromText(5, 1, c.row);
-        EXPECT_EQ(WindowValue(Board, 0, 0, 1, 0, c.player), c.expected)
+        EXPECT_EQ(WindowValue(Board, {0, 0}, {1, 0}, c.player), c.expected)
             << c.row << " for player " << c.player;
-        EXPECT_EQ(WindowValue(Board, 4, 0, -1, 0, c.player), c.expected)
+        EXPECT_EQ(WindowValue(Board, {4, 0}, {-1, 0}, c.player), c.expected)
             << c.row << " read backwards, for player " << c.player;
     }
 }
@@ -161,7 +161,7 @@ TEST(ScoreMove, WorkedValues) {
     // clang-format on
     for (const ScoreCase& c : cases) {
         SetBoardFromText(15, 15, c.board);
-        EXPECT_EQ(ScoreMove(c.x, c.y, c.player), c.expected) << c.name;
+        EXPECT_EQ(ScoreMove({c.x, c.y}, c.player), c.expected) << c.name;
     }
 }
 
@@ -171,11 +171,11 @@ int64_t ScoreByDifference(int x, int y, int p) {
     int64_t sum = 0;
     for (const Direction& dir : DIRECTIONS)
         for (int k = 0; k < 5; k++) {
-            int sx = x - k * dir.dx, sy = y - k * dir.dy;
-            if (!OnBoard(sx, sy) || !OnBoard(sx + 4 * dir.dx, sy + 4 * dir.dy)) continue;
-            sum += WindowValue(Board, sx, sy, dir.dx, dir.dy, p);
+            Square start = {x - k * dir.dx, y - k * dir.dy};
+            if (!OnBoard(start) || !OnBoard({start.x + 4 * dir.dx, start.y + 4 * dir.dy})) continue;
+            sum += WindowValue(Board, start, dir, p);
             Board[x][y] = CELL_EMPTY;
-            sum -= WindowValue(Board, sx, sy, dir.dx, dir.dy, p);
+            sum -= WindowValue(Board, start, dir, p);
             Board[x][y] = p;
         }
     return sum;
@@ -196,7 +196,7 @@ TEST(ScoreMove, EqualsTheWindowScoreDifferenceOnRandomBoards) {
             for (int x = 0; x < size[0]; x++)
                 for (int y = 0; y < size[1]; y++)
                     for (int p = 1; p <= 2; p++) {
-                        int32_t score = ScoreMove(x, y, p);
+                        int32_t score = ScoreMove({x, y}, p);
                         if (Board[x][y] != p) {
                             EXPECT_EQ(score, 0) << x << "," << y << " p" << p;
                             continue;
@@ -230,8 +230,8 @@ TEST(MoveScores, EqualTheWindowScoreDifferenceOnEmptySquares) {
                 for (int x = 0; x < size[0]; x++)
                     for (int y = 0; y < size[1]; y++) {
                         if (Board[x][y] != CELL_EMPTY) continue;
-                        int32_t fromLines = ScorePacked(packed, x, y);
-                        int32_t fromBoard = ScoreStone(x, y, p);
+                        int32_t fromLines = ScorePacked(packed, {x, y});
+                        int32_t fromBoard = ScoreStone({x, y}, p);
                         Board[x][y] = p;
                         int64_t expected = ScoreByDifference(x, y, p);
                         Board[x][y] = CELL_EMPTY;

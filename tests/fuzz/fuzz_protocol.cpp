@@ -65,7 +65,7 @@ void CheckLine(const char* line) {
     int x, y;
     if (ParseMove(line, x, y)) {
         // The dispatcher echoes only valid squares; the think thread falls back to the centre.
-        if (!OnBoard(x, y)) Fail("move off the board", line);
+        if (!OnBoard({x, y})) Fail("move off the board", line);
         return;
     }
     if (StartsWith(line, "ERROR ")) {

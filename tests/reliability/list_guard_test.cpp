@@ -59,7 +59,7 @@ TEST(ListGuard, FindersStopAtAFullThreatList) {
     EXPECT_TRUE(threats.Intact());
 
     // A list that is already full stays as it is.
-    FindThreatsNear(five, threats.list, count, CELL_OWN, THREAT_FIVE, 1, 0);
+    FindThreatsNear(five, threats.list, count, CELL_OWN, THREAT_FIVE, {1, 0});
     EXPECT_EQ(count, THREAT_LIST_CAPACITY);
     EXPECT_TRUE(threats.Intact());
 
@@ -79,18 +79,11 @@ TEST(ListGuard, FindersStopAtAFullThreatList) {
 }
 
 struct GuardedSquares {
-    int32_t x[SQUARE_LIST_CAPACITY];
-    int32_t canaryX[4];
-    int32_t y[SQUARE_LIST_CAPACITY];
-    int32_t canaryY[4];
-    GuardedSquares() {
-        std::fill(std::begin(canaryX), std::end(canaryX), CANARY);
-        std::fill(std::begin(canaryY), std::end(canaryY), CANARY);
-    }
+    Square squares[SQUARE_LIST_CAPACITY];
+    int32_t canary[8];
+    GuardedSquares() { std::fill(std::begin(canary), std::end(canary), CANARY); }
     bool Intact() const {
-        return std::all_of(std::begin(canaryX), std::end(canaryX),
-                           [](int32_t v) { return v == CANARY; }) &&
-               std::all_of(std::begin(canaryY), std::end(canaryY),
+        return std::all_of(std::begin(canary), std::end(canary),
                            [](int32_t v) { return v == CANARY; });
     }
 };
@@ -100,26 +93,21 @@ TEST(ListGuard, SquareListsStopAtTheirRoom) {
     ThreatList list;
     for (int i = 0; i < THREAT_LIST_CAPACITY; i++) {
         ThreatRecord& record = list.records[i];
-        record.moveX = record.moveY = i;
-        record.gainX = record.gainY = i;
+        record.move = record.gain = {i, i};
         record.replyCount = MAX_REPLY_SQUARES;
-        for (int r = 0; r < MAX_REPLY_SQUARES; r++) {
-            record.replyX[r] = i;
-            record.replyY[r] = r;
-        }
+        for (int r = 0; r < MAX_REPLY_SQUARES; r++) record.replies[r] = {i, r};
         record.kind = THREAT_FOUR;
     }
     GuardedSquares squares;
     int written =
-        CollectMoveSquares(squares.x, squares.y, list, THREAT_LIST_CAPACITY, SQUARE_LIST_CAPACITY);
+        CollectMoveSquares(squares.squares, list, THREAT_LIST_CAPACITY, SQUARE_LIST_CAPACITY);
     EXPECT_EQ(written, THREAT_LIST_CAPACITY);
-    written += CollectReplySquares(squares.x + written, squares.y + written, list,
-                                   THREAT_LIST_CAPACITY, SQUARE_LIST_CAPACITY - written);
+    written += CollectReplySquares(squares.squares + written, list, THREAT_LIST_CAPACITY,
+                                   SQUARE_LIST_CAPACITY - written);
     EXPECT_EQ(written, SQUARE_LIST_CAPACITY);
     EXPECT_TRUE(squares.Intact());
     // Within the room nothing changes: the replies come in record, then pattern order.
-    EXPECT_EQ(squares.x[THREAT_LIST_CAPACITY + 7], 1);
-    EXPECT_EQ(squares.y[THREAT_LIST_CAPACITY + 7], 2);
+    EXPECT_EQ(squares.squares[THREAT_LIST_CAPACITY + 7], (Square{1, 2}));
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ const char* const GAIN_FORBIDDEN =
 
 class RenjuSearch : public SearchTest {};
 
-bool HasSquare(const ThreatList& list, int count, bool move, int x, int y) {
+bool HasSquare(const ThreatList& list, int count, bool move, Square s) {
     for (int i = 0; i < count; i++) {
         const ThreatRecord& r = list.records[i];
-        if (move ? r.moveX == x && r.moveY == y : r.gainX == x && r.gainY == y) return true;
+        if ((move ? r.move : r.gain) == s) return true;
     }
     return false;
 }
@@ -79,39 +79,40 @@ TEST_F(RenjuSearch, ThreatsOnAForbiddenSquareAreNoThreats) {
     SetBoardFromText(15, 15, GAIN_FORBIDDEN);
     RenjuBlack = BlackOfBoard();
     ASSERT_EQ(RenjuBlack, CELL_OWN);
-    ASSERT_TRUE(IsForbiddenPlain(8, 7, CELL_OWN));
+    ASSERT_TRUE(IsForbiddenPlain({8, 7}, CELL_OWN));
     for (int rule : {1, 4}) {
         MatchState.rule = rule;
         bool renju = rule == 4;
         ThreatList list;
         int count = 0;
         RunQuery(ThreatQuery::FOURS, CELL_OWN, list, count);
-        EXPECT_EQ(HasSquare(list, count, false, 8, 7), !renju) << "rule " << rule;
-        EXPECT_EQ(HasSquare(list, count, false, 4, 7), renju) << "rule " << rule;
-        EXPECT_EQ(HasSquare(list, count, false, 8, 11), renju) << "rule " << rule;
+        EXPECT_EQ(HasSquare(list, count, false, {8, 7}), !renju) << "rule " << rule;
+        EXPECT_EQ(HasSquare(list, count, false, {4, 7}), renju) << "rule " << rule;
+        EXPECT_EQ(HasSquare(list, count, false, {8, 11}), renju) << "rule " << rule;
         count = 0;
-        RunQueryNear(ThreatQuery::FOURS, CELL_OWN, 6, 7, list, count);
-        EXPECT_EQ(HasSquare(list, count, false, 8, 7), !renju) << "near, rule " << rule;
+        RunQueryNear(ThreatQuery::FOURS, CELL_OWN, {6, 7}, list, count);
+        EXPECT_EQ(HasSquare(list, count, false, {8, 7}), !renju) << "near, rule " << rule;
         count = 0;
         RunQuery(ThreatQuery::MOVES, CELL_OWN, list, count);
-        EXPECT_EQ(HasSquare(list, count, true, 8, 7), !renju) << "rule " << rule;
-        EXPECT_TRUE(HasSquare(list, count, true, 4, 7)) << "rule " << rule;
+        EXPECT_EQ(HasSquare(list, count, true, {8, 7}), !renju) << "rule " << rule;
+        EXPECT_TRUE(HasSquare(list, count, true, {4, 7})) << "rule " << rule;
     }
 }
 
 TEST_F(RenjuSearch, ABlockBlackMayNotPlayLosesTheGame) {
     SetBoardFromText(15, 15, BLOCK_FORBIDDEN);
-    ASSERT_TRUE(IsForbiddenPlain(7, 10, CELL_OWN));
+    ASSERT_TRUE(IsForbiddenPlain({7, 10}, CELL_OWN));
     MatchState.rule = 0;
-    int x = -1, y = -1;
-    EXPECT_EQ(SearchRoot(x, y, 6), 0) << "freestyle blocks";
-    EXPECT_EQ(x, 7);
-    EXPECT_EQ(y, 10);
+    Square move = NO_SQUARE;
+    EXPECT_EQ(SearchRoot(move, 6), 0) << "freestyle blocks";
+    EXPECT_EQ(move.x, 7);
+    EXPECT_EQ(move.y, 10);
     for (int rule : {4, 5}) {
         MatchState.rule = rule;
-        EXPECT_EQ(SearchRoot(x, y, 6), SCORE_TWO_FIVES) << "rule " << rule;
+        EXPECT_EQ(SearchRoot(move, 6), SCORE_TWO_FIVES) << "rule " << rule;
         EXPECT_EQ(RenjuBlack, CELL_OWN);
-        EXPECT_EQ(AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, -1, -1, 6, 10), SCORE_TWO_FIVES)
+        EXPECT_EQ(AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, NO_SQUARE, {6, 10}),
+                  SCORE_TWO_FIVES)
             << "rule " << rule;
     }
 }
@@ -121,48 +122,40 @@ TEST_F(RenjuSearch, TheColourFollowsTheStoneCount) {
     SetBoardFromText(15, 15, BLOCK_FORBIDDEN);
     Board[14][14] = CELL_WIN;  // eleven stones: the engine is white
     MatchState.rule = 4;
-    int x = -1, y = -1;
-    EXPECT_EQ(SearchRoot(x, y, 6), 0);
+    Square move = NO_SQUARE;
+    EXPECT_EQ(SearchRoot(move, 6), 0);
     EXPECT_EQ(RenjuBlack, CELL_OPP);
 }
 
 // The candidates are the best of the squares black may play, in the order a stable sort by score
 // gives: forbidden squares are left out, not ranked lower.
 void ExpectBestAllowedFirst(const std::string& name, int size, int distance) {
-    std::vector<std::tuple<int32_t, int, int>> allowed;
+    std::vector<std::pair<int32_t, Square>> allowed;
     for (int x = 0; x < size; x++)
         for (int y = 0; y < size; y++)
-            if (HasStoneNear(x, y, distance) && !IsForbiddenPlain(x, y, CELL_OWN))
-                allowed.emplace_back(ScoreStone(x, y, CELL_OWN), x, y);
+            if (HasStoneNear({x, y}, distance) && !IsForbiddenPlain({x, y}, CELL_OWN))
+                allowed.push_back({ScoreStone({x, y}, CELL_OWN), {x, y}});
     std::stable_sort(allowed.begin(), allowed.end(),
-                     [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
-    int32_t outX[CANDIDATE_COUNT], outY[CANDIDATE_COUNT];
-    int n = GenerateCandidates(outX, outY, CELL_OWN, distance);
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    Square out[CANDIDATE_COUNT];
+    int n = GenerateCandidates(out, CELL_OWN, distance);
     ASSERT_EQ(n, std::min<int>(CANDIDATE_COUNT, int(allowed.size()))) << name;
-    for (int i = 0; i < n; i++) {
-        EXPECT_EQ(outX[i], std::get<1>(allowed[i])) << name << " entry " << i;
-        EXPECT_EQ(outY[i], std::get<2>(allowed[i])) << name << " entry " << i;
-    }
+    for (int i = 0; i < n; i++) EXPECT_EQ(out[i], allowed[i].second) << name << " entry " << i;
     for (int enough : {1, 5}) {
-        int32_t firstX[1], firstY[1];
-        ASSERT_EQ(GenerateBestCandidate(firstX, firstY, CELL_OWN, distance, enough),
-                  std::min(n, enough))
+        Square first[1];
+        ASSERT_EQ(GenerateBestCandidate(first, CELL_OWN, distance, enough), std::min(n, enough))
             << name;
         if (n > 0) {
-            EXPECT_EQ(firstX[0], outX[0]) << name;
-            EXPECT_EQ(firstY[0], outY[0]) << name;
+            EXPECT_EQ(first[0], out[0]) << name;
         }
     }
-    int32_t fewX[CANDIDATE_COUNT], fewY[CANDIDATE_COUNT];
-    int few = GenerateFirstCandidates(fewX, fewY, CELL_OWN, distance);
-    ASSERT_EQ(few, std::min(n, FIRST_CANDIDATES)) << name;
-    for (int i = 0; i < few; i++) {
-        EXPECT_EQ(fewX[i], outX[i]) << name << " entry " << i;
-        EXPECT_EQ(fewY[i], outY[i]) << name << " entry " << i;
-    }
-    EXPECT_EQ(ListCandidates(fewX, fewY, CELL_OWN, distance), n) << name;
+    Square few[CANDIDATE_COUNT];
+    int fewCount = GenerateFirstCandidates(few, CELL_OWN, distance);
+    ASSERT_EQ(fewCount, std::min(n, FIRST_CANDIDATES)) << name;
+    for (int i = 0; i < fewCount; i++) EXPECT_EQ(few[i], out[i]) << name << " entry " << i;
+    EXPECT_EQ(ListCandidates(few, CELL_OWN, distance), n) << name;
     // White is never restricted.
-    EXPECT_GT(GenerateCandidates(outX, outY, CELL_OPP, distance), 0) << name;
+    EXPECT_GT(GenerateCandidates(out, CELL_OPP, distance), 0) << name;
 }
 
 TEST_F(RenjuSearch, CandidatesLeaveOutForbiddenSquaresOnTheJudgesPositions) {

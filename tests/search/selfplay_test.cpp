@@ -71,7 +71,7 @@ bool CanWin(Rule rule, int player) {
         for (int y = 0; y < MatchState.height; y++) {
             if (Board[x][y] != CELL_EMPTY) continue;
             Board[x][y] = player;
-            bool wins = IsWinningStone(rule, x, y);
+            bool wins = IsWinningStone(rule, {x, y});
             Board[x][y] = CELL_EMPTY;
             if (wins) return true;
         }
@@ -135,10 +135,10 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
         Board[x][y] = player;
         record << *move << " ";
         // The first mover, CELL_OWN, is black: a foul would lose the game at once.
-        ASSERT_NE(JudgeMove(rule, x, y), Verdict::FOUL)
+        ASSERT_NE(JudgeMove(rule, {x, y}), Verdict::FOUL)
             << *move << " is forbidden for black, ply " << ply + 1 << "\n"
             << record.str();
-        if (IsWinningStone(rule, x, y)) winner = player;
+        if (IsWinningStone(rule, {x, y})) winner = player;
         EXPECT_EQ(winner != 0, couldWin)
             << (couldWin ? "a win missed" : "") << " at ply " << ply + 1 << "\n"
             << record.str();

@@ -46,3 +46,7 @@ std::string BoardToText() {
     }
     return text;
 }
+
+std::ostream& operator<<(std::ostream& out, Square s) {
+    return out << "(" << s.x << "," << s.y << ")";
+}

@@ -9,10 +9,16 @@
 // (CELL_OPP), 'w' a CELL_WIN stone, '.' empty; blanks and newlines are ignored.
 #pragma once
 
+#include <ostream>
 #include <string>
+
+#include "core/square.h"
 
 // Sets the board size and the whole board from the drawing; everything outside it is emptied.
 void SetBoardFromText(int width, int height, const char* text);
 
 // The board in play drawn the same way, one row per line.
 std::string BoardToText();
+
+// A square as the tests write it, "(x,y)", in expectations and in failure messages.
+std::ostream& operator<<(std::ostream& out, Square s);

@@ -13,8 +13,8 @@ inline int32_t Recount(int p) {
     for (int x = 0; x < MatchState.width; x++)
         for (int y = 0; y < MatchState.height; y++)
             for (const Direction& dir : DIRECTIONS)
-                if (OnBoard(x + 4 * dir.dx, y + 4 * dir.dy))
-                    total += WindowValue(Board, x, y, dir.dx, dir.dy, 1);
+                if (OnBoard({x + 4 * dir.dx, y + 4 * dir.dy}))
+                    total += WindowValue(Board, {x, y}, dir, 1);
     if (total > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
     if (total < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;
     return static_cast<int32_t>(p == 1 ? total : -total);

@@ -4,7 +4,7 @@ namespace {
 
 constexpr int DIRECTIONS[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
-int Cell(int x, int y) { return OnBoard(x, y) ? Board[x][y] : -1; }
+int Cell(int x, int y) { return OnBoard({x, y}) ? Board[x][y] : -1; }
 
 // The run of `player`'s stones through (x, y) along direction d: its length, and the cell just
 // beyond each end (-1 off the board).
@@ -139,8 +139,8 @@ bool ForbiddenPlaced(int x, int y, int black) {
 
 }  // namespace
 
-bool IsWinningStone(Rule rule, int x, int y, int black) {
-    int player = Cell(x, y);
+bool IsWinningStone(Rule rule, Square s, int black) {
+    int x = s.x, y = s.y, player = Cell(x, y);
     if (player != CELL_OWN && player != CELL_OPP) return false;
     for (int d = 0; d < 4; d++)
         if (LineWins(rule, RunThrough(x, y, d, player), player, black)) return true;
@@ -150,7 +150,7 @@ bool IsWinningStone(Rule rule, int x, int y, int black) {
 bool HasWin(Rule rule, int player, int black) {
     for (int x = 0; x < MatchState.width; x++)
         for (int y = 0; y < MatchState.height; y++)
-            if (Board[x][y] == player && IsWinningStone(rule, x, y, black)) return true;
+            if (Board[x][y] == player && IsWinningStone(rule, {x, y}, black)) return true;
     return false;
 }
 
@@ -160,17 +160,17 @@ int Winner(Rule rule, int black) {
     return CELL_EMPTY;
 }
 
-Verdict JudgeMove(Rule rule, int x, int y, int black) {
-    if (IsWinningStone(rule, x, y, black)) return Verdict::WIN;
-    if (rule == Rule::RENJU && Cell(x, y) == black && ForbiddenPlaced(x, y, black))
+Verdict JudgeMove(Rule rule, Square s, int black) {
+    if (IsWinningStone(rule, s, black)) return Verdict::WIN;
+    if (rule == Rule::RENJU && Cell(s.x, s.y) == black && ForbiddenPlaced(s.x, s.y, black))
         return Verdict::FOUL;
     return Verdict::NONE;
 }
 
-bool IsForbiddenPlain(int x, int y, int black) {
-    if (Cell(x, y) != CELL_EMPTY) return false;
-    Board[x][y] = black;
-    bool forbidden = ForbiddenPlaced(x, y, black);
-    Board[x][y] = CELL_EMPTY;
+bool IsForbiddenPlain(Square s, int black) {
+    if (Cell(s.x, s.y) != CELL_EMPTY) return false;
+    Board[s.x][s.y] = black;
+    bool forbidden = ForbiddenPlaced(s.x, s.y, black);
+    Board[s.x][s.y] = CELL_EMPTY;
     return forbidden;
 }

@@ -18,9 +18,9 @@ enum class Rule {
 
 enum class Verdict { NONE, WIN, FOUL };
 
-// Whether the stone on (x, y), already on the board, wins for its owner. Under renju `black` is
-// the player who moved first; the other rules ignore it.
-bool IsWinningStone(Rule rule, int x, int y, int black = CELL_OWN);
+// Whether the stone on s, already on the board, wins for its owner. Under renju `black` is the
+// player who moved first; the other rules ignore it.
+bool IsWinningStone(Rule rule, Square s, int black = CELL_OWN);
 
 // Whether `player` has a winning line anywhere on the board.
 bool HasWin(Rule rule, int player, int black = CELL_OWN);
@@ -28,12 +28,12 @@ bool HasWin(Rule rule, int player, int black = CELL_OWN);
 // The player holding a winning line, or CELL_EMPTY; CELL_OWN when both do.
 int Winner(Rule rule, int black = CELL_OWN);
 
-// The stone just played on (x, y), already on the board: a win, a foul (black on a square renju
+// The stone just played on s, already on the board: a win, a foul (black on a square renju
 // forbids, and no five), or neither.
-Verdict JudgeMove(Rule rule, int x, int y, int black = CELL_OWN);
+Verdict JudgeMove(Rule rule, Square s, int black = CELL_OWN);
 
-// Renju: whether `black` may not play on the empty square (x, y): no exact five, and a double
-// four, a double three or an overline. The board is left as found; an occupied square is never
-// forbidden. Kept plain for tests: the engine's fast form, threats/forbidden.h, is held equal to
+// Renju: whether `black` may not play on the empty square s: no exact five, and a double four, a
+// double three or an overline. The board is left as found; an occupied square is never
+// forbidden. Kept plain for tests: the engine's fast form, position/forbidden.h, is held equal to
 // it by tests/threats/forbidden_test.cpp.
-bool IsForbiddenPlain(int x, int y, int black);
+bool IsForbiddenPlain(Square s, int black);

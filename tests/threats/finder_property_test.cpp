@@ -23,22 +23,21 @@ using Lines = std::vector<std::string>;
 using WindowKey = std::tuple<int, int, int, int>;  // start x, start y, direction, pattern
 
 // One window against one pattern, straight from the alphabet; moves: the threat-move reading.
-bool ReferenceMatch(const char* pattern, int length, int sx, int sy, int d, int player, bool moves,
+bool ReferenceMatch(const char* pattern, int length, Square start, int d, int player, bool moves,
                     int kind, ThreatRecord& r) {
     r = ThreatRecord{};
-    r.moveX = r.moveY = -1;
+    r.move = NO_SQUARE;
     r.kind = kind;
     for (int l = 0; l < length; l++) {
-        int x = sx + l * LINE_STEPS[d][0], y = sy + l * LINE_STEPS[d][1];
+        int x = start.x + l * LINE_STEPS[d].dx, y = start.y + l * LINE_STEPS[d].dy;
         bool on = x >= 0 && y >= 0 && x < MatchState.width && y < MatchState.height;
         int cell = on ? Board[x][y] : -1;
         bool empty = cell == CELL_EMPTY, own = on && cell == player;
         bool other = on && cell == (player == CELL_OWN ? CELL_OPP : CELL_OWN);
         char ch = pattern[l];
         bool pass;
-        if (ch == 'x' && moves && empty && r.moveX == -1) {
-            r.moveX = x;
-            r.moveY = y;
+        if (ch == 'x' && moves && empty && r.move.x == -1) {
+            r.move = {x, y};
             pass = true;
         } else if (ch == 'x' || ch == 'X') {
             pass = own;
@@ -52,17 +51,10 @@ bool ReferenceMatch(const char* pattern, int length, int sx, int sy, int d, int 
             pass = ch == '*';
         }
         if (!pass) return false;
-        if (ch == 'c' || ch == 'g') {
-            r.replyX[r.replyCount] = x;
-            r.replyY[r.replyCount] = y;
-            r.replyCount++;
-        }
-        if (ch == 'g') {
-            r.gainX = x;
-            r.gainY = y;
-        }
+        if (ch == 'c' || ch == 'g') r.replies[r.replyCount++] = {x, y};
+        if (ch == 'g') r.gain = {x, y};
     }
-    return !moves || r.moveX != -1;
+    return !moves || r.move.x != -1;
 }
 
 struct Reference {
@@ -80,7 +72,7 @@ Reference ReferenceScan(ThreatQuery query, int player) {
             for (int d = 0; d < 4; d++)
                 for (int p = 0; p < t.count; p++) {
                     ThreatRecord r;
-                    if (!ReferenceMatch(t.table[p], L, sx, sy, d, player,
+                    if (!ReferenceMatch(t.table[p], L, {sx, sy}, d, player,
                                         query == ThreatQuery::MOVES, kind, r))
                         continue;
                     ref.whole.push_back(Describe(r));
@@ -99,7 +91,7 @@ Lines ThroughAnchor(const Reference& ref, ThreatQuery query, int player, int x, 
             for (int p = 0; p < t.count; p++) {
                 if (t.table[p][a] != 'x') continue;
                 auto found =
-                    ref.matches.find({x - a * LINE_STEPS[d][0], y - a * LINE_STEPS[d][1], d, p});
+                    ref.matches.find({x - a * LINE_STEPS[d].dx, y - a * LINE_STEPS[d].dy, d, p});
                 if (found != ref.matches.end()) lines.push_back(found->second);
             }
     return lines;
@@ -168,7 +160,7 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                         }
                         GuardedList near;
                         int nearCount = 0;
-                        RunQueryNear(query, player, x, y, near.list, nearCount);
+                        RunQueryNear(query, player, {x, y}, near.list, nearCount);
                         ASSERT_EQ(Describe(near.list, nearCount),
                                   FirstOf(ThroughAnchor(ref, query, player, x, y), 50))
                             << "anchor (" << x << "," << y << "), rule " << rule << ", query "
@@ -229,10 +221,10 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
                 ASSERT_GT(through.size(), 1u) << int(query);
             }
             GuardedList h;
-            for (int i = 0; i < 49; i++) h.list.records[i] = ThreatRecord{i, i, i, i, {}, {}, 0, 0};
+            for (int i = 0; i < 49; i++) h.list.records[i] = ThreatRecord{{i, i}, {i, i}, {}, 0, 0};
             const Lines held = Describe(h.list, 49);
             int nearCount = 49;
-            RunQueryNear(query, CELL_OWN, 8, 2, h.list, nearCount);
+            RunQueryNear(query, CELL_OWN, {8, 2}, h.list, nearCount);
             Lines expected = held;
             for (const std::string& line : FirstOf(through, 1)) expected.push_back(line);
             EXPECT_EQ(Describe(h.list, nearCount), expected) << "rule " << rule;
@@ -242,7 +234,7 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
             int full = 50;
             const Lines before = Describe(g.list, 50);
             RunQuery(query, CELL_OWN, g.list, full);
-            RunQueryNear(query, CELL_OWN, 8, 2, g.list, full);
+            RunQueryNear(query, CELL_OWN, {8, 2}, g.list, full);
             EXPECT_EQ(full, 50);
             EXPECT_EQ(Describe(g.list, 50), before);
             EXPECT_TRUE(g.GuardIntact());
@@ -280,11 +272,11 @@ TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
             for (int i = 0; i < 10; i++) {
                 int x = random() % width, y = random() % height;
                 if (Board[x][y] != CELL_EMPTY) continue;
-                PlaceStone(x, y, 1 + random() % 2);
+                PlaceStone({x, y}, 1 + random() % 2);
                 placed.push_back({x, y});
             }
             for (int i = 0; i < 3 && !placed.empty(); i++) {
-                TakeBack(placed.back().first, placed.back().second);
+                TakeBack({placed.back().first, placed.back().second});
                 anchors.push_back(placed.back());  // now empty
                 placed.pop_back();
             }
@@ -296,7 +288,7 @@ TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
                     for (ThreatQuery query : queries) {
                         GuardedList g;
                         int count = 0;
-                        RunQueryNear(query, player, x, y, g.list, count, &lines);
+                        RunQueryNear(query, player, {x, y}, g.list, count, &lines);
                         tracked.push_back(Describe(g.list, count));
                         ASSERT_TRUE(g.GuardIntact());
                     }
@@ -309,7 +301,7 @@ TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
                 for (ThreatQuery query : queries) {
                     GuardedList g;
                     int count = 0;
-                    RunQueryNear(query, player, x, y, g.list, count);
+                    RunQueryNear(query, player, {x, y}, g.list, count);
                     ASSERT_EQ(tracked[next++], Describe(g.list, count))
                         << "anchor (" << x << "," << y << "), rule " << MatchState.rule
                         << ", query " << int(query) << ", player " << player << "\n"

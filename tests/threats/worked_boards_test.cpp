@@ -32,7 +32,7 @@ protected:
     Lines Near(ThreatQuery query, int player, int x, int y) {
         ThreatList list;
         int count = 0;
-        RunQueryNear(query, player, x, y, list, count);
+        RunQueryNear(query, player, {x, y}, list, count);
         return Describe(list, count);
     }
 };
@@ -167,18 +167,18 @@ TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
 TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
     SetBoardFromText(15, 15, EMPTY_15);
     ThreatList list;
-    list.records[0] = ThreatRecord{9, 9, 9, 9, {9}, {9}, 1, THREAT_FOUR};
+    list.records[0] = ThreatRecord{{9, 9}, {9, 9}, {{9, 9}}, 1, THREAT_FOUR};
     list.records[1] = list.records[0];
     const Lines held = Describe(list, 2);
     int count = 2;
     RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
     RunQuery(ThreatQuery::MOVES, CELL_OWN, list, count);
-    RunQueryNear(ThreatQuery::FOURS, CELL_OWN, 7, 7, list, count);
+    RunQueryNear(ThreatQuery::FOURS, CELL_OWN, {7, 7}, list, count);
     EXPECT_EQ(count, 2) << "an empty board has nothing";
 
     SetBoardFromText(15, 15, FOUR_AND_ONE);
     RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
-    RunQueryNear(ThreatQuery::FIVES, CELL_OWN, 8, 7, list, count);
+    RunQueryNear(ThreatQuery::FIVES, CELL_OWN, {8, 7}, list, count);
     EXPECT_EQ(
         Describe(list, count),
         (Lines{held[0], held[1], "gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
