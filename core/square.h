@@ -14,6 +14,7 @@ struct Square {
 
 constexpr Square NO_SQUARE = {-1, -1};
 
-// The place of a square of the board in arrays that cover the largest board, x major.
+// The squares of the largest board, and the place of one of them in arrays that cover it, x major.
+constexpr int SQUARE_COUNT = MAX_BOARD_SIDE * MAX_BOARD_SIDE;
 constexpr int SquareIndex(Square s) { return s.x * MAX_BOARD_SIDE + s.y; }
 constexpr Square SquareAt(int index) { return {index / MAX_BOARD_SIDE, index % MAX_BOARD_SIDE}; }

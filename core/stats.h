@@ -27,3 +27,18 @@ inline uint64_t StatsTick() { return TickMs(); }
 #else
 inline uint64_t StatsTick() { return TestClockSet() ? TickMs() : 0; }
 #endif
+
+// One call counted in a pair of the counters above: counted at once, its time added when the
+// scope ends.
+class StatsTimer {
+public:
+    StatsTimer(uint64_t& calls, uint64_t& millis) : millis(millis), start(StatsTick()) { calls++; }
+    ~StatsTimer() { millis += StatsTick() - start; }
+
+    StatsTimer(const StatsTimer&) = delete;
+    StatsTimer& operator=(const StatsTimer&) = delete;
+
+private:
+    uint64_t& millis;
+    uint64_t start;
+};

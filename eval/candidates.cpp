@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/bits.h"
 #include "core/match.h"
 #include "core/score.h"
 #include "core/stats.h"
@@ -131,13 +132,6 @@ static uint32_t ScoresAbove(const int32_t* column, int32_t floor) {
 #endif
 }
 
-// Without a popcount instruction in the target's baseline the builtin is a library call.
-static int BitCount(uint32_t v) {
-    v = v - ((v >> 1) & 0x55555555u);
-    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
-    return int((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
-}
-
 // The near squares scored in `score` (one column of MAX_BOARD_SIDE per x), offered by x, then y.
 template <int SIZE>
 static void OfferNearSquares(BestSquares<SIZE>& best, const uint32_t* near, const int32_t* score) {
@@ -254,11 +248,8 @@ static int SelectCandidates(Square* out, int p, int d) {
 // A list the search asks for, counted in its statistics.
 template <int SIZE>
 static int CountedCandidates(Square* out, int p, int d) {
-    SearchStats.genCalls++;
-    uint64_t start = StatsTick();
-    int filled = SelectCandidates<SIZE>(out, p, d);
-    SearchStats.genMillis += StatsTick() - start;
-    return filled;
+    StatsTimer timer(SearchStats.genCalls, SearchStats.genMillis);
+    return SelectCandidates<SIZE>(out, p, d);
 }
 
 int GenerateCandidates(Square* out, int p, int d) {
@@ -271,8 +262,7 @@ int GenerateFirstCandidates(Square* out, int p, int d) {
 
 int GenerateBestCandidate(Square* out, int p, int d, int enough) {
     if (p != CELL_OWN && p != CELL_OPP) return std::min(GenerateCandidates(out, p, d), enough);
-    SearchStats.genCalls++;
-    uint64_t start = StatsTick();
+    StatsTimer timer(SearchStats.genCalls, SearchStats.genMillis);
     TrackIfUntrusted();
     ApplyScores(p);
     const int32_t* score = Tracked.score[p - 1];
@@ -297,7 +287,6 @@ int GenerateBestCandidate(Square* out, int p, int d, int enough) {
         OfferNearSquares(best, near, score);
         best.Write(out);
     }
-    SearchStats.genMillis += StatsTick() - start;
     return count;
 }
 
@@ -306,8 +295,7 @@ int ListCandidates(Square* out, int p, int d) {
 }
 
 int RankMoves(Square* out, int p, const Square* in, int n) {
-    SearchStats.genCalls++;
-    uint64_t start = StatsTick();
+    StatsTimer timer(SearchStats.genCalls, SearchStats.genMillis);
     BestSquares<RANKED_COUNT> best;
     bool tracked = p == CELL_OWN || p == CELL_OPP;
     if (tracked) {
@@ -323,6 +311,5 @@ int RankMoves(Square* out, int p, const Square* in, int n) {
         best.Offer(s, i);
     }
     for (int i = 0; i < best.filled; i++) out[i] = in[best.OrderOf(best.keys[i])];
-    SearchStats.genMillis += StatsTick() - start;
     return best.filled;
 }

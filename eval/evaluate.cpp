@@ -16,10 +16,8 @@ int32_t FromTotal(int p, int64_t s) {
 // Counts the call and tracks a board written otherwise: the total follows every stone the
 // search places.
 void StartEvaluation() {
-    SearchStats.evalCalls++;
-    uint64_t start = StatsTick();
+    StatsTimer timer(SearchStats.evalCalls, SearchStats.evalMillis);
     TrackIfUntrusted();
-    SearchStats.evalMillis += StatsTick() - start;
 }
 
 }  // namespace

@@ -50,17 +50,17 @@ const SegmentTable SEGMENTS;
 int32_t ScoreStone(Square s, int p) {
     int other = OtherPlayer(p);
     int32_t sum = 0;
-    for (const Direction& dir : DIRECTIONS) {
+    for (const LineStep& step : LINE_STEPS) {
         // Squares lo..hi of the nine around s are on the board, square i in slot i + 4. The
         // others are coded off: those before lo fill the lowest lo + 4 slots, those after hi the
         // slots from hi + 5 on.
         int lo = -WINDOW_REACH, hi = WINDOW_REACH;
-        StepRange(s.x, dir.dx, MatchState.width, lo, hi);
-        StepRange(s.y, dir.dy, MatchState.height, lo, hi);
+        StepRange(s.x, step.dx, MatchState.width, lo, hi);
+        StepRange(s.y, step.dy, MatchState.height, lo, hi);
         uint32_t index = uint32_t(SquaresMask(lo + WINDOW_REACH));
         index |= NINE_MASK & ~uint32_t(SquaresMask(hi + WINDOW_REACH + 1));
-        int cx = s.x + lo * dir.dx, cy = s.y + lo * dir.dy;
-        for (int i = lo; i <= hi; i++, cx += dir.dx, cy += dir.dy) {
+        int cx = s.x + lo * step.dx, cy = s.y + lo * step.dy;
+        for (int i = lo; i <= hi; i++, cx += step.dx, cy += step.dy) {
             if (i == 0) continue;
             index |= PlayerCodeOf(Board[cx][cy], p, other) << (SQUARE_BITS * (i + WINDOW_REACH));
         }
@@ -74,7 +74,7 @@ namespace {
 // Lines of an empty board of the given size: squares on the board neither, all others off.
 struct EmptyLines {
     int width = -1, height = -1;
-    uint64_t lines[4][PACKED_LINE_COUNT];
+    uint64_t lines[DIRECTION_COUNT][PACKED_LINE_COUNT];
 };
 
 EmptyLines emptyLines;
@@ -84,12 +84,12 @@ void PrepareEmptyLines(int width, int height) {
     emptyLines.height = height;
     for (auto& lines : emptyLines.lines)
         for (uint64_t& line : lines) line = ~uint64_t(0);
-    for (int d = 0; d < 4; d++)
+    for (int d = 0; d < DIRECTION_COUNT; d++)
         for (int x = 0; x < width; x++)
             for (int y = 0; y < height; y++) {
-                int line, place;
-                LineOf(d, {x, y}, height, line, place);
-                emptyLines.lines[d][line] &= ~(uint64_t(CODE_OFF) << PlaceShift(place));
+                Square s = {x, y};
+                emptyLines.lines[d][LineOf(d, s, height)] &=
+                    ~(uint64_t(CODE_OFF) << PlaceShift(PlaceOnLine(d, s)));
             }
 }
 
@@ -109,11 +109,9 @@ void PackLines(PackedLines& packed, int p) {
             occupied |= 1u << y;
             uint64_t code = PlayerCodeOf(v, p, other);
             if (code == CODE_NEITHER) continue;
-            for (int d = 0; d < 4; d++) {
-                int line, place;
-                LineOf(d, {x, y}, height, line, place);
-                packed.lines[d][line] |= code << PlaceShift(place);
-            }
+            for (int d = 0; d < DIRECTION_COUNT; d++)
+                packed.lines[d][LineOf(d, {x, y}, height)] |= code
+                                                              << PlaceShift(PlaceOnLine(d, {x, y}));
         }
         packed.occupied[x] = occupied;
     }
@@ -121,11 +119,10 @@ void PackLines(PackedLines& packed, int p) {
 
 int32_t ScorePacked(const PackedLines& packed, Square s) {
     int32_t sum = 0;
-    for (int d = 0; d < 4; d++) {
-        int line, place;
-        LineOf(d, s, packed.height, line, place);
-        sum += SEGMENTS.gain[SegmentAt(packed.lines[d][line], place)];
-    }
+    for (int d = 0; d < DIRECTION_COUNT; d++)
+        sum +=
+            SEGMENTS
+                .gain[SegmentAt(packed.lines[d][LineOf(d, s, packed.height)], PlaceOnLine(d, s))];
     return sum;
 }
 

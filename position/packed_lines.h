@@ -1,37 +1,37 @@
 // Board lines packed two bits a square, and the move scores read from them.
 //
-// Layout. LineOf numbers the lines of each of DIRECTIONS and gives a square's place along its
-// line, places growing in the direction's step. A packed line is one uint64_t holding the square
-// at place p in bits PlaceShift(p) = 2 * (p + LINE_MARGIN). The LINE_MARGIN squares kept before
-// place 0 let the nine squares p - 4 .. p + 4, all that the windows through p reach, be read with
-// one shift and one mask (SquaresAround), square p - 4 lowest. A line of 20 squares and its two
-// margins take 56 bits.
+// Layout. LineOf (position/geometry.h) numbers the lines of each direction and PlaceOnLine gives
+// a square's place along its line, places growing by one a step of LINE_STEPS. A packed line is
+// one uint64_t holding the square at place p in bits PlaceShift(p) = 2 * (p + LINE_MARGIN). The
+// LINE_MARGIN squares kept before place 0 let the nine squares p - 4 .. p + 4, all that the
+// windows through p reach, be read with one shift and one mask (SquaresAround), square p - 4
+// lowest. A line of 20 squares and its two margins take 56 bits. Windows are valued the same read
+// either way (POSITION_WEIGHT reads the same backwards), so one reading direction serves the move
+// scores, the window total and the threat finder alike.
 //
-// Codings. Two bits a square hold one of two codings, and 3 means a winning-line stone in one
-// but off the board in the other. Three packings use them, each for its own reason:
-// - Cell coding, for the evaluation: the cell value itself, CELL_EMPTY 0, CELL_OWN 1, CELL_OPP 2,
-//   CELL_WIN 3. The evaluation keeps its copy of the board as packed lines so coded
-//   (evaluate.cpp) and indexes its window table by five squares so coded. It scores both players
-//   from one total, so the code must not depend on a player; it reads only windows wholly on the
-//   board, so squares off it need no code of their own and hold 0.
-// - Player coding (PlayerCode), for move scores: relative to the player whose moves are scored,
-//   0 an empty square or a winning-line stone, 1 the player's stone, 2 the other's, 3 off the
-//   board. A move score is for one player, and a winning-line stone counts for neither, as an
-//   empty square does; what the score must see is where the board ends, since a window leaving
-//   it does not count. PackLines packs the whole board so; ScoreStone and ScorePacked index a
-//   table by a segment: the nine squares -4..4 around the move along one line as they lie in
-//   the line, the move's own square cleared.
-// - Cell coding with an on-board mask, for the threat finder (ReadCells in threats/finder.cpp): a
-//   run of squares from a start square, square i in bits 2i, in the cell coding, beside a mask
-//   holding the low bit of each square on the board. Threat patterns tell five things apart
-//   (empty, either player's stone, a winning-line stone, off the board), one more than two bits
-//   hold, and raw cells let one read serve the queries of both players.
+// Codings. Two bits a square hold one of two codings, and 3 means off the board in one but a
+// winning-line stone in the other:
+// - Player coding (PlayerCode), for move scores and the window total: relative to the player whose
+//   moves are scored, 0 an empty square or a winning-line stone, 1 the player's stone, 2 the
+//   other's, 3 off the board. A move score is for one player, and a winning-line stone counts for
+//   neither, as an empty square does; what the score must see is where the board ends, since a
+//   window leaving it does not count. PackLines packs the whole board so; ScoreStone and
+//   ScorePacked index a table by a segment: the nine squares -4..4 around the move along one line
+//   as they lie in the line, the move's own square cleared. The tracked board keeps its lines so
+//   coded for player 1, and reads player 2's through SwapPlayers.
+// - Cell coding with an on-board mask, for the threat finder (ReadCells in threats/finder.cpp, and
+//   the tracked board's cell lines): the cell value itself, CELL_EMPTY 0, CELL_OWN 1, CELL_OPP 2,
+//   CELL_WIN 3, square i of a run in bits 2i, beside a mask holding the low bit of each square on
+//   the board. Threat patterns tell five things apart (empty, either player's stone, a
+//   winning-line stone, off the board), one more than two bits hold, and raw cells let one read
+//   serve the queries of both players.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
+#include "core/bits.h"
 #include "core/match.h"
+#include "position/geometry.h"
 #include "position/window.h"
 
 constexpr int SQUARE_BITS = 2;
@@ -65,48 +65,11 @@ inline uint32_t PlayerCodeOf(int32_t cell, int p, int other) {
     return cell == p ? CODE_OWN : cell == other ? CODE_OTHER : CODE_NEITHER;
 }
 
-// Narrows lo..hi to the steps i that keep at + i * step within a side of `size` squares. With
-// step 0 the range stays whole when at is on the side and becomes empty when it is off.
-inline void StepRange(int at, int step, int size, int& lo, int& hi) {
-    if (step > 0) {
-        lo = std::max(lo, -at);
-        hi = std::min(hi, size - 1 - at);
-    } else if (step < 0) {
-        lo = std::max(lo, at - (size - 1));
-        hi = std::min(hi, at);
-    } else if (at < 0 || at >= size) {
-        hi = lo - 1;
-    }
-}
-
-// Line and place along it of s for each of DIRECTIONS on a board `height` squares high.
-// Places grow in the direction's step.
-inline void LineOf(int d, Square s, int height, int& line, int& place) {
-    switch (d) {
-    case 0:  // (1, 1)
-        line = s.x - s.y + height - 1;
-        place = s.y;
-        break;
-    case 1:  // (0, 1)
-        line = s.x;
-        place = s.y;
-        break;
-    case 2:  // (-1, 1)
-        line = s.x + s.y;
-        place = s.y;
-        break;
-    default:  // (1, 0)
-        line = s.y;
-        place = s.x;
-        break;
-    }
-}
-
 // Every line of the board in the four directions in the player coding, margins and squares past
 // the board's end coded off, for scoring many squares of one position.
 constexpr int PACKED_LINE_COUNT = 2 * MAX_BOARD_SIDE - 1;
 struct PackedLines {
-    uint64_t lines[4][PACKED_LINE_COUNT];
+    uint64_t lines[DIRECTION_COUNT][PACKED_LINE_COUNT];
     uint32_t occupied[MAX_BOARD_SIDE];  // bit y of entry x: (x, y) holds a stone
     int height;
 };
@@ -131,8 +94,9 @@ inline uint32_t SegmentAt(uint64_t line, int place) {
 }
 
 // The same squares seen from the other player: own and other swapped, neither and off kept.
-inline uint32_t SwapPlayers(uint32_t codes) {
-    constexpr uint32_t low = uint32_t(0x55555555);
+template <typename T>
+constexpr T SwapPlayers(T codes) {
+    constexpr T low = T(PAIR_LOW_BITS);
     return (codes & low) << 1 | (codes >> 1 & low);
 }
 

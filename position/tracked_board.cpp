@@ -37,9 +37,6 @@ inline uint64_t ScoreCode(int32_t cell) {
     return cell == CELL_OWN ? CODE_OWN : cell == CELL_OPP ? CODE_OTHER : CODE_NEITHER;
 }
 
-// Place of s along its line in direction d, in the packed-line layout.
-inline int PlaceOf(int d, Square s) { return d == 3 ? s.x : s.y; }
-
 // Every line through s follows its new value v; the scores do not.
 void WriteSquare(Square s, int32_t v) {
     TrackedBoard& t = Tracked;
@@ -49,22 +46,19 @@ void WriteSquare(Square s, int32_t v) {
     else
         t.occupied[s.x] &= ~(1u << s.y);
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
-    for (int d = 0; d < 4; d++) {
-        int line = lines.line[d];
-        int shift = PlaceShift(PlaceOf(d, s));
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
+        int line = lines.line[d], place = PlaceOnLine(d, s);
+        int shift = PlaceShift(place);
         uint64_t& score = t.scoreLines[d][line];
         score = (score & ~(SQUARE_MASK << shift)) | ScoreCode(v) << shift;
-        int f = FinderPlace(d, s);
         uint64_t& cell = t.cellLines[d][line];
-        cell = (cell & ~(SQUARE_MASK << 2 * f)) | (uint64_t(v) & SQUARE_MASK) << 2 * f;
-        uint64_t bit = uint64_t(1) << (f + OWN_MARGIN);
+        cell = (cell & ~(SQUARE_MASK << 2 * place)) | (uint64_t(v) & SQUARE_MASK) << 2 * place;
+        uint64_t bit = uint64_t(1) << (place + OWN_MARGIN);
         t.ownLines[0][d][line] &= ~bit;
         t.ownLines[1][d][line] &= ~bit;
         if (v == CELL_OWN || v == CELL_OPP) t.ownLines[v - 1][d][line] |= bit;
     }
 }
-
-constexpr uint64_t EVEN_SQUARE_BITS = 0x5555555555555555ull;
 
 // Where the changes of a re-scoring that is never put back go.
 int32_t unloggedUndo[TrackedBoard::NEIGHBOURS];
@@ -85,7 +79,7 @@ inline void AddToScore(int32_t& score, int32_t change) {
 // when it is off the board, so that partial runs are visited like whole ones.
 template <int D>
 inline int RunSquare(int centre, uint32_t on, int k) {
-    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    constexpr int step = IndexStep(LINE_STEPS[D]);
     // A mask, not a branch: partial runs come and go with the stones.
     int onBoard = -int(on >> (k + WINDOW_REACH) & 1);
     return OFF_BOARD_SCORE + ((centre + k * step - OFF_BOARD_SCORE) & onBoard);
@@ -105,10 +99,10 @@ int32_t* RescoreAlong(Square s, int32_t* undo) {
     // The squares -8..8 around the stone, -8 lowest: the nine around square k of the run start
     // at k + 4, the stone their square 4 - k. Squares past the line's margins read as anything:
     // only the segments of squares off the board reach them.
-    uint64_t around =
-        t.scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >> SQUARE_BITS * PlaceOf(D, s);
+    uint64_t around = t.scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >>
+                      SQUARE_BITS * PlaceOnLine(D, s);
     // Player 2 reads the whole run swapped: the swap keeps each square in its place.
-    if (PL == 1) around = (around & EVEN_SQUARE_BITS) << 1 | (around >> 1 & EVEN_SQUARE_BITS);
+    if (PL == 1) around = SwapPlayers(around);
     uint32_t on = lines.on[D];
     auto rescore = [&](int at, int k) {
         uint32_t with = uint32_t(around >> SQUARE_BITS * (k + WINDOW_REACH)) & SEGMENT_MASK;
@@ -118,7 +112,7 @@ int32_t* RescoreAlong(Square s, int32_t* undo) {
         *undo++ = change;
         AddToScore(score[at], change);
     };
-    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    constexpr int step = IndexStep(LINE_STEPS[D]);
     if (on == WHOLE_RUN) {
         // The common case, with no square to send aside.
         for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
@@ -145,7 +139,7 @@ const int32_t* RestoreAlong(Square s, const int32_t* undo) {
     int32_t* score = t.score[PL];
     int centre = SquareIndex(s);
     uint32_t on = t.squareLines[centre].on[D];
-    constexpr int step = DIRECTIONS[D].dx * MAX_BOARD_SIDE + DIRECTIONS[D].dy;
+    constexpr int step = IndexStep(LINE_STEPS[D]);
     if (on == WHOLE_RUN) {
         for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
             if (k != 0) score[centre + k * step] -= *undo++;  // on the board: no wrap
@@ -168,9 +162,9 @@ void RestoreFor(Square s, const int32_t* undo) {
 void ScoreBits(Square s, uint64_t code) {
     TrackedBoard& t = Tracked;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
-    for (int d = 0; d < 4; d++) {
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
         uint64_t& line = t.scoreLines[d][lines.line[d]];
-        int shift = PlaceShift(PlaceOf(d, s));
+        int shift = PlaceShift(PlaceOnLine(d, s));
         line = (line & ~(SQUARE_MASK << shift)) | code << shift;
     }
 }
@@ -197,10 +191,8 @@ void SetSquare(Square s, int32_t v) {
     TrackedBoard& t = Tracked;
     if (t.cells[s.x][s.y] == v) return;
     uint32_t code = uint32_t(ScoreCode(v));
-    for (int d = 0; d < 4; d++) {
-        int line, place;
-        LineOf(d, s, t.height, line, place);
-        uint32_t before = SquaresAround(t.scoreLines[d][line], place);
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
+        uint32_t before = SquaresAround(t.scoreLines[d][LineOf(d, s, t.height)], PlaceOnLine(d, s));
         constexpr int middle = SQUARE_BITS * WINDOW_REACH;
         uint32_t now = (before & ~uint32_t(SQUARE_MASK << middle)) | code << middle;
         for (int k = 0; k < WINDOW_LENGTH; k++)
@@ -230,12 +222,11 @@ void Rebuild() {
     for (int x = 0; x < MAX_BOARD_SIDE; x++)
         for (int y = 0; y < MAX_BOARD_SIDE; y++) {
             TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex({x, y})];
-            for (int d = 0; d < 4; d++) {
-                int line, place, lo = -WINDOW_REACH, hi = WINDOW_REACH;
-                LineOf(d, {x, y}, t.height, line, place);
-                StepRange(x, DIRECTIONS[d].dx, t.width, lo, hi);
-                StepRange(y, DIRECTIONS[d].dy, t.height, lo, hi);
-                lines.line[d] = uint8_t(line);
+            for (int d = 0; d < DIRECTION_COUNT; d++) {
+                int lo = -WINDOW_REACH, hi = WINDOW_REACH;
+                StepRange(x, LINE_STEPS[d].dx, t.width, lo, hi);
+                StepRange(y, LINE_STEPS[d].dy, t.height, lo, hi);
+                lines.line[d] = uint8_t(LineOf(d, {x, y}, t.height));
                 // A square past the board's end (the loop covers the largest size) has none.
                 int span = hi - lo + 1;
                 lines.on[d] =
@@ -244,20 +235,18 @@ void Rebuild() {
         }
     for (auto& lines : t.scoreLines)
         for (uint64_t& line : lines) line = ~uint64_t(0);
-    for (int d = 0; d < 4; d++)
+    for (int d = 0; d < DIRECTION_COUNT; d++)
         for (int x = 0; x < t.width; x++)
             for (int y = 0; y < t.height; y++) {
-                int line, place;
-                LineOf(d, {x, y}, t.height, line, place);
+                int line = LineOf(d, {x, y}, t.height), place = PlaceOnLine(d, {x, y});
                 t.scoreLines[d][line] &= ~(uint64_t(CODE_OFF) << PlaceShift(place));
-                t.onLines[d][line] |= uint64_t(1) << 2 * FinderPlace(d, {x, y});
-                t.onBits[d][line] |= uint64_t(1) << (FinderPlace(d, {x, y}) + OWN_MARGIN);
+                t.onLines[d][line] |= uint64_t(1) << 2 * place;
+                t.onBits[d][line] |= uint64_t(1) << (place + OWN_MARGIN);
             }
     for (int x = 0; x < t.width; x++)
         for (int y = 0; y < t.height; y++)
-            for (int d = 0; d < 4; d++) {
-                int line, place;
-                LineOf(d, {x, y}, t.height, line, place);
+            for (int d = 0; d < DIRECTION_COUNT; d++) {
+                int line = LineOf(d, {x, y}, t.height), place = PlaceOnLine(d, {x, y});
                 for (int pl = 0; pl < 2; pl++) {
                     t.score[pl][SquareIndex({x, y})] +=
                         SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][line], place)];
@@ -317,8 +306,9 @@ int32_t PlacementChange(Square s, int p) {
         change = t.score[pl][SquareIndex(s)];
     } else {
         const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
-        for (int d = 0; d < 4; d++)
-            change += SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], PlaceOf(d, s))];
+        for (int d = 0; d < DIRECTION_COUNT; d++)
+            change +=
+                SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], PlaceOnLine(d, s))];
     }
     return pl == 1 ? -change : change;
 }
@@ -336,11 +326,11 @@ void PlaceStone(Square s, int p) {
     t.cells[s.x][s.y] = p;
     t.occupied[s.x] |= 1u << s.y;
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
-    for (int d = 0; d < 4; d++) {
-        int line = lines.line[d], place = PlaceOf(d, s), f = FinderPlace(d, s);
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
+        int line = lines.line[d], place = PlaceOnLine(d, s);
         t.scoreLines[d][line] |= uint64_t(p) << PlaceShift(place);
-        t.cellLines[d][line] |= uint64_t(p) << 2 * f;
-        t.ownLines[pl][d][line] |= uint64_t(1) << (f + OWN_MARGIN);
+        t.cellLines[d][line] |= uint64_t(p) << 2 * place;
+        t.ownLines[pl][d][line] |= uint64_t(1) << (place + OWN_MARGIN);
     }
     t.evalTotal += change;
     t.placed[t.placedCount++] = {int8_t(s.x), int8_t(s.y), change};
@@ -366,11 +356,11 @@ void TakeBack(Square s) {
     t.cells[s.x][s.y] = CELL_EMPTY;
     t.occupied[s.x] &= ~(1u << s.y);
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
-    for (int d = 0; d < 4; d++) {
-        int line = lines.line[d], f = FinderPlace(d, s);
-        t.scoreLines[d][line] &= ~(SQUARE_MASK << PlaceShift(PlaceOf(d, s)));
-        t.cellLines[d][line] &= ~(SQUARE_MASK << 2 * f);
-        t.ownLines[pl][d][line] &= ~(uint64_t(1) << (f + OWN_MARGIN));
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
+        int line = lines.line[d], place = PlaceOnLine(d, s);
+        t.scoreLines[d][line] &= ~(SQUARE_MASK << PlaceShift(place));
+        t.cellLines[d][line] &= ~(SQUARE_MASK << 2 * place);
+        t.ownLines[pl][d][line] &= ~(uint64_t(1) << (place + OWN_MARGIN));
     }
     bool logged = top < TrackedBoard::LOGGED_STONES;
     if (t.applied[0] > top) {

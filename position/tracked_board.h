@@ -11,14 +11,14 @@
 // TrackedBoard.ScoresFollowStonesAppliedLate holds the scores so when they are asked for only now
 // and then, many stones at once.
 //
-// Layouts (position/packed_lines.h holds the codings):
+// Layouts (position/packed_lines.h holds the codings). Every line numbers its squares by
+// PlaceOnLine (position/geometry.h), in the step of LINE_STEPS.
 // - scoreLines: the player coding seen from player 1, in the packed-line layout, margins and
 //   squares past the board's end coded off. Player 2's segments are read through SwapPlayers.
 // - cellLines, onLines: the cell coding and the low bit of each square on the board, two bits a
-//   square, no margin, place f at bits 2f. They run in the finder's reading direction
-//   (LINE_STEPS, position/geometry.h): FinderPlace numbers the squares of a line so.
+//   square, no margin, place f at bits 2f.
 // - ownLines, onBits: one bit a square, per player and for the squares on the board, place f at
-//   bit f + OWN_MARGIN, the finder's direction, so that the squares around one read as a key.
+//   bit f + OWN_MARGIN, so that the squares around one read as a key.
 // - score: the sum of a square's segment gains over the four directions, for each player
 //   whatever the square holds; ScoreStone equals score on empty squares. A stone changes the
 //   score of a square on its lines by that segment's gain with the stone less its gain without,
@@ -35,24 +35,23 @@
 #include "position/packed_lines.h"
 
 constexpr int OWN_MARGIN = 16;
-constexpr int SQUARE_COUNT = MAX_BOARD_SIDE * MAX_BOARD_SIDE;
 constexpr int OFF_BOARD_SCORE = SQUARE_COUNT;
 
 struct TrackedBoard {
     int width = -1, height = -1;
     int32_t cells[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
     uint32_t occupied[MAX_BOARD_SIDE];  // bit y of entry x: (x, y) holds a stone
-    uint64_t scoreLines[4][PACKED_LINE_COUNT];
-    uint64_t cellLines[4][PACKED_LINE_COUNT];
-    uint64_t onLines[4][PACKED_LINE_COUNT];
-    uint64_t ownLines[2][4][PACKED_LINE_COUNT];
-    uint64_t onBits[4][PACKED_LINE_COUNT];  // as ownLines: the squares on the board
-    int32_t score[2][SQUARE_COUNT + 1];     // the last: where off-board squares' changes go
+    uint64_t scoreLines[DIRECTION_COUNT][PACKED_LINE_COUNT];
+    uint64_t cellLines[DIRECTION_COUNT][PACKED_LINE_COUNT];
+    uint64_t onLines[DIRECTION_COUNT][PACKED_LINE_COUNT];
+    uint64_t ownLines[2][DIRECTION_COUNT][PACKED_LINE_COUNT];
+    uint64_t onBits[DIRECTION_COUNT][PACKED_LINE_COUNT];  // as ownLines: the squares on the board
+    int32_t score[2][SQUARE_COUNT + 1];  // the last: where off-board squares' changes go
     // Per square and direction, of the current size: its line, and bit k + 4 for each step k of
     // the nine squares around it that is on the board.
     struct SquareLines {
-        uint8_t line[4];
-        uint16_t on[4];
+        uint8_t line[DIRECTION_COUNT];
+        uint16_t on[DIRECTION_COUNT];
     } squareLines[SQUARE_COUNT];
     int64_t evalTotal = 0;  // window total seen from player 1
     // Stones the search placed, newest last; applied[i] of them are in player i + 1's scores.
@@ -60,14 +59,14 @@ struct TrackedBoard {
         int8_t x, y;  // a square in two bytes: the list is read on every taking back
         int32_t evalChange;
         Square At() const { return {x, y}; }
-    } placed[MAX_BOARD_SIDE * MAX_BOARD_SIDE];
+    } placed[SQUARE_COUNT];
     int placedCount = 0;
     int applied[2] = {0, 0};
     // The score changes of a stone's re-scoring, for each player, in the order it visits them, so
     // that taking the stone back subtracts them instead of re-scoring. Only the first
     // LOGGED_STONES stones placed keep them; later ones are re-scored.
     static constexpr int LOGGED_STONES = 64;
-    static constexpr int NEIGHBOURS = 4 * (SQUARES_AROUND - 1);
+    static constexpr int NEIGHBOURS = DIRECTION_COUNT * (SQUARES_AROUND - 1);
     int32_t undo[2][LOGGED_STONES][NEIGHBOURS];
 };
 
@@ -118,16 +117,14 @@ void ApplyScores(int p);
 // Player p's move score on s once ApplyScores(p) has run: ScoreStone on empty squares.
 inline int32_t TrackedScore(int p, Square s) { return Tracked.score[p - 1][SquareIndex(s)]; }
 
-// Place of s along its line in direction d, in the finder's reading direction.
-inline int FinderPlace(int d, Square s) { return d == 3 ? s.x : MAX_BOARD_SIDE - 1 - s.y; }
-
-// The 2 * reach + 1 squares around the on-board square s in direction d, in the coding with an
-// on-board mask, the first square lowest: what ReadCells (threats/finder.cpp) reads.
-inline void TrackedRun(int d, Square s, int reach, uint64_t& cells, uint64_t& on) {
+// The `count` squares in direction d from `before` squares before the on-board square s, in the
+// coding with an on-board mask, the first square lowest: what ReadCells (threats/finder.cpp)
+// reads.
+inline void TrackedRun(int d, Square s, int before, int count, uint64_t& cells, uint64_t& on) {
     int line = Tracked.squareLines[SquareIndex(s)].line[d];
-    int start = 2 * (FinderPlace(d, s) - reach);
+    int start = 2 * (PlaceOnLine(d, s) - before);
     uint64_t c = Tracked.cellLines[d][line], o = Tracked.onLines[d][line];
-    uint64_t mask = SquaresMask(2 * reach + 1);
+    uint64_t mask = SquaresMask(count);
     if (start >= 0) {
         cells = (c >> start) & mask;
         on = (o >> start) & mask;
@@ -137,18 +134,19 @@ inline void TrackedRun(int d, Square s, int reach, uint64_t& cells, uint64_t& on
     }
 }
 
-// Bit i: square i of that run holds player's stone.
+// Bit i: square i of the 2 * reach + 1 squares around s in direction d holds player's stone.
 inline uint32_t TrackedOwnKey(int player, int d, Square s, int reach) {
     int line = Tracked.squareLines[SquareIndex(s)].line[d];
     uint64_t bits =
-        Tracked.ownLines[player - 1][d][line] >> (FinderPlace(d, s) + OWN_MARGIN - reach);
+        Tracked.ownLines[player - 1][d][line] >> (PlaceOnLine(d, s) + OWN_MARGIN - reach);
     return uint32_t(bits) & ((uint32_t(1) << (2 * reach + 1)) - 1);
 }
 
-// Bit i: square i of that run holds the other player's stone or is off the board.
+// Bit i: square i of those squares holds the other player's stone or is off the board.
 inline uint32_t TrackedBlockedKey(int player, int d, Square s, int reach) {
     int line = Tracked.squareLines[SquareIndex(s)].line[d];
-    uint64_t blocked = Tracked.ownLines[2 - player][d][line] | ~Tracked.onBits[d][line];
-    uint64_t bits = blocked >> (FinderPlace(d, s) + OWN_MARGIN - reach);
+    uint64_t blocked =
+        Tracked.ownLines[OtherPlayer(player) - 1][d][line] | ~Tracked.onBits[d][line];
+    uint64_t bits = blocked >> (PlaceOnLine(d, s) + OWN_MARGIN - reach);
     return uint32_t(bits) & ((uint32_t(1) << (2 * reach + 1)) - 1);
 }

@@ -17,11 +17,12 @@ int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) {
     return 0;
 }
 
-int32_t WindowValue(const BoardCells& cells, Square start, Direction dir, int p) {
+int32_t WindowValue(const BoardCells& cells, Square start, LineStep step, int p) {
     int other = OtherPlayer(p);
     Holder squares[WINDOW_LENGTH];
     for (int i = 0; i < WINDOW_LENGTH; i++) {
-        int32_t v = cells[start.x + i * dir.dx][start.y + i * dir.dy];
+        Square s = Along(start, step, i);
+        int32_t v = cells[s.x][s.y];
         squares[i] = v == p ? HOLDER_OWN : v == other ? HOLDER_OTHER : HOLDER_NEITHER;
     }
     return WindowValue(squares);

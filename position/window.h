@@ -4,13 +4,7 @@
 #include <cstdint>
 
 #include "core/match.h"
-
-struct Direction {
-    int dx, dy;
-};
-
-// Scan order of the directions; evaluation and move scoring both rely on it.
-constexpr Direction DIRECTIONS[4] = {{1, 1}, {0, 1}, {-1, 1}, {1, 0}};
+#include "position/geometry.h"
 
 constexpr int WINDOW_LENGTH = 5;
 
@@ -32,6 +26,6 @@ int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]);
 
 using BoardCells = int32_t[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
 
-// Value for player p of the window starting at `start` in direction dir, read from cells. The
-// caller makes sure all five squares are on the board.
-int32_t WindowValue(const BoardCells& cells, Square start, Direction dir, int p);
+// Value for player p of the window starting at `start` and running in `step`, read from cells.
+// The caller makes sure all five squares are on the board.
+int32_t WindowValue(const BoardCells& cells, Square start, LineStep step, int p);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int MAX_PLY = MAX_BOARD_SIDE * MAX_BOARD_SIDE + 8;
+constexpr int MAX_PLY = SQUARE_COUNT + 8;
 constexpr int NODE_DISTANCE = 2;  // candidates within this many squares of a stone
 constexpr int NODE_MOVES = 5;     // moves tried, more only while everything tried loses
 static_assert(NODE_MOVES <= FIRST_CANDIDATES, "a node's usual moves come in the first list");
@@ -26,7 +26,8 @@ struct PlyGuard {
     ~PlyGuard() { currentPly--; }
 };
 
-int32_t StopSearch() {
+// Time is up or a stop was asked for: the flag makes every node above return at once, with 0.
+int32_t AbandonSearch() {
     StopFlag.store(1, std::memory_order_relaxed);
     return 0;
 }
@@ -38,7 +39,7 @@ int32_t StopSearch() {
 int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, MoveLists& lists, int moves) {
     SearchStats.nodeCount++;
     int32_t r = EvaluateWithStone(OtherPlayer(p), lists.moves[0], p);
-    if (SearchTimeUp()) return StopSearch();
+    if (SearchTimeUp()) return AbandonSearch();
     int32_t best = BackUpScore(r);
     if (std::max(alpha, best) >= beta) {
         SearchStats.cutoffCount++;
@@ -53,7 +54,7 @@ int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, MoveLists& lists,
     for (int i = 1; i < visited; i++) {
         SearchStats.nodeCount++;
         CountEvaluation();
-        if (SearchTimeUp()) return StopSearch();
+        if (SearchTimeUp()) return AbandonSearch();
     }
     return best;
 }
@@ -109,7 +110,7 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, Square own, Squ
             r = AlphaBeta(q, childDepth, -beta, -alpha, opp, move);
             TakeBack(move);
         }
-        if (SearchTimeUp()) return StopSearch();
+        if (SearchTimeUp()) return AbandonSearch();
         int32_t s = BackUpScore(r);
         alpha = std::max(alpha, s);
         best = std::max(best, s);

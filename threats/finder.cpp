@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/bits.h"
 #include "core/match.h"
 #include "core/stats.h"
 #include "position/forbidden.h"
@@ -131,7 +132,7 @@ CompiledTable Compile(const PatternSet& set) {
             }
         }
         if (c.never) continue;
-        int stones = __builtin_popcount(c.own);
+        int stones = BitCount(c.own);
         minThreats = std::min(minThreats, stones);
         minMoves = std::min(minMoves, stones - (c.anchor ? 1 : 0));
     }
@@ -180,7 +181,7 @@ const uint64_t* BuildTryMasks(const TryNeeds* needs, int tries, KeyPart part, in
         uint32_t key = uint32_t(v) << part.low;
         for (int i = 0; i < tries; i++) {
             if ((needs[i].*must & half & ~key) | (needs[i].*mustNot & key)) continue;
-            int missing = stride == 1 ? 0 : __builtin_popcount(needs[i].anchors & half & ~key);
+            int missing = stride == 1 ? 0 : BitCount(needs[i].anchors & half & ~key);
             if (missing < stride) masks[stride * v + missing] |= uint64_t(1) << i;
         }
     }
@@ -285,14 +286,6 @@ Scan MakeScan(const CompiledTable& table, ThreatList& list, int& listCount, int 
             ChecksForbidden(moveMode, kind, player)};
 }
 
-// Bits set in v, without relying on a processor instruction for it.
-inline int CountBits(uint64_t v) {
-    v = v - ((v >> 1) & 0x5555555555555555ull);
-    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return int((v * 0x0101010101010101ull) >> 56);
-}
-
 // Tests pattern c against a window whose squares are w. moveAt receives the position of the
 // move square in move mode: the one "x" that is still empty.
 inline bool Matches(const CompiledPattern& c, const Squares& w, bool moveMode, int& moveAt) {
@@ -349,12 +342,10 @@ inline void TryPattern(const Scan& scan, const CompiledPattern& c, const Squares
 
 // The patterns of the set `patterns` (bit p for pattern p), in table order, against one window.
 void TryPatterns(const Scan& scan, const Squares& w, Square start, int d, uint32_t patterns) {
-    if (CountBits(w.own) < scan.minOwn) return;
+    if (BitCount(w.own) < scan.minOwn) return;
     for (; patterns; patterns &= patterns - 1)
         TryPattern(scan, scan.table.patterns[__builtin_ctz(patterns)], w, start, d);
 }
-
-constexpr uint64_t EVEN_BITS = 0x5555555555555555ull;
 
 // The squares of `count` steps from `start`, `start` being bits 0-1: their cell values (0 to 3),
 // two bits a square, and the low bit of each square on the board (the coding with an on-board
@@ -365,7 +356,7 @@ void ReadCells(Square start, LineStep step, int count, uint64_t& cells, uint64_t
     StepRange(start.y, step.dy, MatchState.height, lo, hi);
     cells = on = 0;
     if (lo > hi) return;
-    on = EVEN_BITS & ((uint64_t(1) << (2 * (hi + 1))) - 1) & ~((uint64_t(1) << (2 * lo)) - 1);
+    on = PAIR_LOW_BITS & SquaresMask(hi + 1) & ~SquaresMask(lo);
     Square at = Along(start, step, lo);
     for (int i = lo; i <= hi; i++, at = Along(at, step, 1))
         cells |= uint64_t(Board[at.x][at.y] & 3) << (2 * i);
@@ -373,8 +364,8 @@ void ReadCells(Square start, LineStep step, int count, uint64_t& cells, uint64_t
 
 // The sets of a run of `count` squares for player, from its cells.
 Squares Sets(uint64_t cells, uint64_t on, int count, int player) {
-    uint64_t all = EVEN_BITS & ((uint64_t(1) << (2 * count)) - 1);
-    uint64_t low = cells & EVEN_BITS, high = (cells >> 1) & EVEN_BITS;
+    uint64_t all = PAIR_LOW_BITS & SquaresMask(count);
+    uint64_t low = cells & PAIR_LOW_BITS, high = (cells >> 1) & PAIR_LOW_BITS;
     uint64_t byValue[4] = {on & ~low & ~high, low & ~high, high & ~low, low & high};
     Squares s;
     s.own = player >= 0 && player <= 3 ? byValue[player] : 0;
@@ -398,13 +389,8 @@ Squares TrackedReadRun(Square start, int d, int count, int player) {
     StepRange(start.x, step.dx, MatchState.width, lo, hi);
     StepRange(start.y, step.dy, MatchState.height, lo, hi);
     if (lo > hi) return Sets(0, 0, count, player);
-    Square first = Along(start, step, lo);
-    int line = Tracked.squareLines[SquareIndex(first)].line[d];
-    int shift = 2 * (FinderPlace(d, first) - lo);
-    uint64_t c = Tracked.cellLines[d][line], o = Tracked.onLines[d][line];
-    uint64_t mask = SquaresMask(count);
-    uint64_t cells = shift >= 0 ? (c >> shift) & mask : (c << -shift) & mask;
-    uint64_t on = shift >= 0 ? (o >> shift) & mask : (o << -shift) & mask;
+    uint64_t cells, on;
+    TrackedRun(d, Along(start, step, lo), lo, count, cells, on);
     return Sets(cells, on, count, player);
 }
 
@@ -417,7 +403,7 @@ void ScanBoard(const Scan& scan) {
     if (scan.minOwn <= 0) {
         for (int sx = -L; sx < width + L; sx++)
             for (int sy = -L; sy < height + L; sy++)
-                for (int d = 0; d < 4; d++) {
+                for (int d = 0; d < DIRECTION_COUNT; d++) {
                     Squares w = ReadRun({sx, sy}, LINE_STEPS[d], L, scan.player);
                     TryPatterns(scan, w, {sx, sy}, d, allPatterns);
                 }
@@ -427,9 +413,9 @@ void ScanBoard(const Scan& scan) {
     // and direction, the stones in its window, and mark the windows that reach enough of them.
     // The counts are cleared afterwards, so that the next scan finds them at 0.
     static uint8_t stones[(MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH) *
-                          (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)][4];
+                          (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)][DIRECTION_COUNT];
     // Bit sy + L of entry sx + L: the window starting at (sx, sy) in direction d has enough.
-    uint64_t enough[4][MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH] = {};
+    uint64_t enough[DIRECTION_COUNT][MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH] = {};
     // The search's tracked copy tells the squares holding stones without reading every square.
     bool tracked = BoardTrusted;
     int firstX = width, lastX = -1;  // the player's stones' columns
@@ -440,10 +426,10 @@ void ScanBoard(const Scan& scan) {
             if (Board[x][y] != scan.player) continue;
             firstX = std::min(firstX, x);
             lastX = x;
-            for (int d = 0; d < 4; d++) {
+            for (int d = 0; d < DIRECTION_COUNT; d++) {
                 int dx = LINE_STEPS[d].dx, dy = LINE_STEPS[d].dy;
                 uint8_t* n = &stones[(x + L) * spanY + y + L][d];
-                int step = 4 * (dx * spanY + dy);
+                int step = DIRECTION_COUNT * (dx * spanY + dy);
                 for (int k = 0; k < L; k++, n -= step)
                     if (++*n == scan.minOwn)
                         enough[d][x - k * dx + L] |= uint64_t(1) << (y - k * dy + L);
@@ -456,7 +442,7 @@ void ScanBoard(const Scan& scan) {
              any &= any - 1) {
             int sy = __builtin_ctzll(any);
             Square start = {sx - L, sy - L};
-            for (int d = 0; d < 4; d++) {
+            for (int d = 0; d < DIRECTION_COUNT; d++) {
                 if (!(enough[d][sx] >> sy & 1)) continue;
                 Squares w = tracked ? TrackedReadRun(start, d, L, scan.player)
                                     : ReadRun(start, LINE_STEPS[d], L, scan.player);
@@ -473,9 +459,9 @@ void ScanBoard(const Scan& scan) {
 // middle.
 void ScanLine(const Scan& scan, Square anchor, int d, uint64_t cells, uint64_t on) {
     int L = scan.table.length;
-    uint64_t window = (uint64_t(1) << (2 * L)) - 1;
+    uint64_t window = SquaresMask(L);
     Squares line = Sets(cells, on, 2 * L - 1, scan.player);
-    if (CountBits(line.own) < scan.minOwn) return;
+    if (BitCount(line.own) < scan.minOwn) return;
     // The window with the anchor at index k starts L - 1 - k squares into the run.
     for (int k = L - 1; k >= 0; k--) {
         uint32_t patterns = scan.table.anchoredAt[k];
@@ -492,9 +478,9 @@ void ScanLine(const Scan& scan, Square anchor, int d, uint64_t cells, uint64_t o
 void ScanLineTries(const Scan& scan, Square anchor, int d, uint64_t tries) {
     int L = scan.table.length;
     uint64_t cells, on;
-    TrackedRun(d, anchor, L - 1, cells, on);
+    TrackedRun(d, anchor, L - 1, 2 * L - 1, cells, on);
     Squares line = Sets(cells, on, 2 * L - 1, scan.player);
-    uint64_t window = (uint64_t(1) << (2 * L)) - 1;
+    uint64_t window = SquaresMask(L);
     LineStep step = LINE_STEPS[d];
     for (; tries; tries &= tries - 1) {
         int i = __builtin_ctzll(tries);
@@ -516,7 +502,7 @@ void ScanKeyed(const Scan& scan, const AnchorLines& keys) {
     uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
     int lowBits = t.tryLowBits;
     uint32_t low = (uint32_t(1) << lowBits) - 1;
-    for (int d = 0; d < 4; d++) {
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
         // The player's stones first: they most often rule out every try alone.
         uint32_t own = (keys.ownKey[d] >> skip) & mask;
         uint64_t tries;
@@ -540,15 +526,15 @@ void ScanBoardThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
     int L = scan.table.length, reach = L - 1;
     bool shared = lines != nullptr && reach <= ANCHOR_REACH;
     if (shared && !(lines->read && lines->anchor == anchor)) {
-        for (int d = 0; d < 4; d++)
+        for (int d = 0; d < DIRECTION_COUNT; d++)
             ReadCells(Along(anchor, LINE_STEPS[d], -ANCHOR_REACH), LINE_STEPS[d],
                       2 * ANCHOR_REACH + 1, lines->cells[d], lines->on[d]);
         lines->anchor = anchor;
         lines->read = true;
         lines->keyPlayer = 0;
     }
-    uint64_t run = (uint64_t(1) << (2 * (2 * L - 1))) - 1;
-    for (int d = 0; d < 4; d++) {
+    uint64_t run = SquaresMask(2 * L - 1);
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
         uint64_t cells, on;
         if (shared) {
             int skip = 2 * (ANCHOR_REACH - reach);
@@ -579,7 +565,7 @@ void ScanThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
         AnchorLines local;
         AnchorLines& keys = lines ? *lines : local;
         if (keys.keyPlayer != scan.player || keys.anchor != anchor) {
-            for (int d = 0; d < 4; d++) {
+            for (int d = 0; d < DIRECTION_COUNT; d++) {
                 keys.ownKey[d] = TrackedOwnKey(scan.player, d, anchor, ANCHOR_REACH);
                 keys.blockedKey[d] = TrackedBlockedKey(scan.player, d, anchor, ANCHOR_REACH);
             }
@@ -607,16 +593,6 @@ void WithTable(const PatternSet& set, Fn fn) {
     fn(Compile(set));
 }
 
-// Counts the call and its time in the statistics around one scan. An anchorless near query hands
-// over to the whole-board scan, which counts itself again; the handing call adds no time.
-template <typename Fn>
-void Counted(Fn scan) {
-    uint64_t start = StatsTick();
-    SearchStats.threatCalls++;
-    if (!scan()) return;
-    SearchStats.threatMillis += StatsTick() - start;
-}
-
 bool NoAnchor(Square anchor) { return anchor.x < 0 || anchor.y < 0; }
 
 int KindOf(ThreatQuery query) { return query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE; }
@@ -624,49 +600,45 @@ int KindOf(ThreatQuery query) { return query == ThreatQuery::FOURS ? THREAT_FOUR
 }  // namespace
 
 void FindThreats(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind) {
-    Counted([&] {
-        WithTable(set, [&](const CompiledTable& compiled) {
-            ScanBoard(MakeScan(compiled, list, listCount, player, false, kind));
-        });
-        return true;
+    StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
+    WithTable(set, [&](const CompiledTable& compiled) {
+        ScanBoard(MakeScan(compiled, list, listCount, player, false, kind));
     });
 }
 
 void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind,
                      Square anchor) {
-    Counted([&] {
-        if (NoAnchor(anchor)) {
-            FindThreats(set, list, listCount, player, kind);
-            return false;
-        }
-        WithTable(set, [&](const CompiledTable& compiled) {
-            ScanThrough(MakeScan(compiled, list, listCount, player, false, kind), anchor, nullptr);
-        });
-        return true;
+    if (NoAnchor(anchor)) {
+        // Counted here and by the whole-board scan, which adds the time.
+        SearchStats.threatCalls++;
+        FindThreats(set, list, listCount, player, kind);
+        return;
+    }
+    StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
+    WithTable(set, [&](const CompiledTable& compiled) {
+        ScanThrough(MakeScan(compiled, list, listCount, player, false, kind), anchor, nullptr);
     });
 }
 
 void FindThreatMoves(const PatternSet& set, ThreatList& list, int& listCount, int player) {
-    Counted([&] {
-        WithTable(set, [&](const CompiledTable& compiled) {
-            ScanBoard(MakeScan(compiled, list, listCount, player, true, THREAT_FIVE));
-        });
-        return true;
+    StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
+    WithTable(set, [&](const CompiledTable& compiled) {
+        ScanBoard(MakeScan(compiled, list, listCount, player, true, THREAT_FIVE));
     });
 }
 
 void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount, int player,
                          Square anchor) {
-    Counted([&] {
-        if (NoAnchor(anchor)) {
-            FindThreatMoves(set, list, listCount, player);
-            return false;
-        }
-        WithTable(set, [&](const CompiledTable& compiled) {
-            ScanThrough(MakeScan(compiled, list, listCount, player, true, THREAT_FIVE), anchor,
-                        nullptr);
-        });
-        return true;
+    if (NoAnchor(anchor)) {
+        // Counted here and by the whole-board scan, which adds the time.
+        SearchStats.threatCalls++;
+        FindThreatMoves(set, list, listCount, player);
+        return;
+    }
+    StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
+    WithTable(set, [&](const CompiledTable& compiled) {
+        ScanThrough(MakeScan(compiled, list, listCount, player, true, THREAT_FIVE), anchor,
+                    nullptr);
     });
 }
 
@@ -689,10 +661,8 @@ void RunQueryNear(ThreatQuery query, int player, Square anchor, ThreatList& list
     if (known) {
         // The anchored scan of FindThreatsNear or FindThreatMovesNear, counted as they count it,
         // without their dispatch, and reading the lines a node's queries share.
-        uint64_t start = StatsTick();
-        SearchStats.threatCalls++;
+        StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
         ScanThrough(MakeScan(*known, list, listCount, player, moves, KindOf(query)), anchor, lines);
-        SearchStats.threatMillis += StatsTick() - start;
         return;
     }
     if (moves)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "position/geometry.h"
 #include "threats/patterns.h"
 
 // The squares of the four lines through one anchor, read by the first anchored query that needs
@@ -22,12 +23,13 @@ struct AnchorLines {
     AnchorLines() {}
     Square anchor = NO_SQUARE;
     bool read = false;
-    uint64_t cells[4];  // cell values, two bits a square, from ANCHOR_REACH squares before
-    uint64_t on[4];     // the low bit of each of those squares that is on the board
+    uint64_t
+        cells[DIRECTION_COUNT];  // cell values, two bits a square, from ANCHOR_REACH squares before
+    uint64_t on[DIRECTION_COUNT];  // the low bit of each of those squares that is on the board
     // On the search's tracked board: keyPlayer's stones and the blocked squares of the same
     // squares, one bit a square (TrackedOwnKey and TrackedBlockedKey, position/tracked_board.h).
     int keyPlayer = 0;
-    uint32_t ownKey[4], blockedKey[4];
+    uint32_t ownKey[DIRECTION_COUNT], blockedKey[DIRECTION_COUNT];
 };
 
 // What the search asks: the player's fives to complete, open fours to make, or moves that make a

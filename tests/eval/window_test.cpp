@@ -169,13 +169,13 @@ TEST(ScoreMove, WorkedValues) {
 // the square valued with the stone minus the same windows with the square emptied.
 int64_t ScoreByDifference(int x, int y, int p) {
     int64_t sum = 0;
-    for (const Direction& dir : DIRECTIONS)
+    for (const LineStep& step : LINE_STEPS)
         for (int k = 0; k < 5; k++) {
-            Square start = {x - k * dir.dx, y - k * dir.dy};
-            if (!OnBoard(start) || !OnBoard({start.x + 4 * dir.dx, start.y + 4 * dir.dy})) continue;
-            sum += WindowValue(Board, start, dir, p);
+            Square start = Along({x, y}, step, -k);
+            if (!OnBoard(start) || !OnBoard(Along(start, step, 4))) continue;
+            sum += WindowValue(Board, start, step, p);
             Board[x][y] = CELL_EMPTY;
-            sum -= WindowValue(Board, start, dir, p);
+            sum -= WindowValue(Board, start, step, p);
             Board[x][y] = p;
         }
     return sum;

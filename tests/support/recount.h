@@ -12,9 +12,8 @@ inline int32_t Recount(int p) {
     int64_t total = 0;
     for (int x = 0; x < MatchState.width; x++)
         for (int y = 0; y < MatchState.height; y++)
-            for (const Direction& dir : DIRECTIONS)
-                if (OnBoard({x + 4 * dir.dx, y + 4 * dir.dy}))
-                    total += WindowValue(Board, {x, y}, dir, 1);
+            for (const LineStep& step : LINE_STEPS)
+                if (OnBoard(Along({x, y}, step, 4))) total += WindowValue(Board, {x, y}, step, 1);
     if (total > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
     if (total < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;
     return static_cast<int32_t>(p == 1 ? total : -total);

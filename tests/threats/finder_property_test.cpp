@@ -33,7 +33,7 @@ bool ReferenceMatch(const char* pattern, int length, Square start, int d, int pl
         bool on = x >= 0 && y >= 0 && x < MatchState.width && y < MatchState.height;
         int cell = on ? Board[x][y] : -1;
         bool empty = cell == CELL_EMPTY, own = on && cell == player;
-        bool other = on && cell == (player == CELL_OWN ? CELL_OPP : CELL_OWN);
+        bool other = on && cell == OtherPlayer(player);
         char ch = pattern[l];
         bool pass;
         if (ch == 'x' && moves && empty && r.move.x == -1) {
