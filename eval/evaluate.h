@@ -9,7 +9,7 @@
 // Read from the tracked board (position/tracked_board.h); held equal to a recount from scratch by
 // EvaluatePosition.NeverDriftsFromARecount (tests/eval/evaluate_test.cpp) and, along the
 // search's own placing and taking back, by TrackedBoard.FollowsPlacingAndTakingBack
-// (tests/eval/tracked_board_test.cpp).
+// (tests/position/tracked_board_test.cpp).
 int32_t EvaluatePosition(int p);
 
 // EvaluatePosition(p) of the board with `stone`'s stone (CELL_OWN or CELL_OPP) on the empty

@@ -19,7 +19,7 @@
 // empty square s of the global board. Trial stones are placed and taken back, so the board
 // is left exactly as found; an occupied square is never forbidden. No allocation, for the
 // search's hot path. Held equal to the test referee's plain form (tests/support/referee.h) by
-// tests/threats/forbidden_test.cpp.
+// tests/position/forbidden_test.cpp.
 bool IsForbidden(Square s, int black);
 
 // Whether `player` may not play on s: renju forbids it to black. Decides the rule afresh.

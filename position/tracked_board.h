@@ -5,7 +5,7 @@
 // guard is held; the guard brings the copy to the board first. Outside a guard the public
 // queries bring the copy to the board themselves (EvaluatePosition, GenerateCandidates,
 // RankMoves) or read the board (the threat finders), so callers that write Board directly need
-// nothing new. TrackedBoard.FollowsPlacingAndTakingBack (tests/eval/tracked_board_test.cpp)
+// nothing new. TrackedBoard.FollowsPlacingAndTakingBack (tests/position/tracked_board_test.cpp)
 // holds the window total, the scores, the candidate lists and the anchored threat queries along
 // random placing and taking back equal to their plain forms read from the board;
 // TrackedBoard.ScoresFollowStonesAppliedLate holds the scores so when they are asked for only now

@@ -13,6 +13,8 @@
 #include "position/packed_lines.h"
 #include "support/board_text.h"
 #include "support/positions.h"
+#include "support/referee.h"
+#include "support/renju_positions.h"
 
 namespace {
 
@@ -227,6 +229,84 @@ TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
             EXPECT_TRUE(ranked.UnwrittenFrom(n));
             EXPECT_EQ(BoardToText(), before);
         }
+}
+
+// Renju: black's lists hold only squares it may play.
+class RenjuCandidates : public testing::Test {
+protected:
+    void SetUp() override { ResetMatch(); }
+    void TearDown() override { ResetMatch(); }
+};
+
+// The candidates are the best of the squares black may play, in the order a stable sort by score
+// gives: forbidden squares are left out, not ranked lower.
+void ExpectBestAllowedFirst(const std::string& name, int size, int distance) {
+    std::vector<std::pair<int32_t, Square>> allowed;
+    for (int x = 0; x < size; x++)
+        for (int y = 0; y < size; y++)
+            if (HasStoneNear({x, y}, distance) && !IsForbiddenPlain({x, y}, CELL_OWN))
+                allowed.push_back({ScoreStone({x, y}, CELL_OWN), {x, y}});
+    std::stable_sort(allowed.begin(), allowed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    Square out[CANDIDATE_COUNT];
+    int n = GenerateCandidates(out, CELL_OWN, distance);
+    ASSERT_EQ(n, std::min<int>(CANDIDATE_COUNT, int(allowed.size()))) << name;
+    for (int i = 0; i < n; i++) EXPECT_EQ(out[i], allowed[i].second) << name << " entry " << i;
+    for (int enough : {1, 5}) {
+        Square first[1];
+        ASSERT_EQ(GenerateBestCandidate(first, CELL_OWN, distance, enough), std::min(n, enough))
+            << name;
+        if (n > 0) {
+            EXPECT_EQ(first[0], out[0]) << name;
+        }
+    }
+    Square few[CANDIDATE_COUNT];
+    int fewCount = GenerateFirstCandidates(few, CELL_OWN, distance);
+    ASSERT_EQ(fewCount, std::min(n, FIRST_CANDIDATES)) << name;
+    for (int i = 0; i < fewCount; i++) EXPECT_EQ(few[i], out[i]) << name << " entry " << i;
+    EXPECT_EQ(ListCandidates(few, CELL_OWN, distance), n) << name;
+    // White is never restricted.
+    EXPECT_GT(GenerateCandidates(out, CELL_OPP, distance), 0) << name;
+}
+
+TEST_F(RenjuCandidates, LeaveOutForbiddenSquaresOnTheJudgesPositions) {
+    MatchState.rule = 4;
+    int checked = 0;
+    for (const RenjuPosition& position : LoadRenjuPositions()) {
+        SetBoardFromPosition(position, CELL_OWN);
+        RenjuBlack = CELL_OWN;
+        for (int distance : {2, 5}) ExpectBestAllowedFirst(position.name, position.size, distance);
+        checked += !position.forbidden.empty();
+    }
+    EXPECT_GT(checked, 50);  // most positions hold forbidden squares near the stones
+}
+
+// Fourteen of black's twenty best squares near the stones are forbidden: the list must reach
+// past them. White's stones only make the count even.
+// clang-format off
+const char* const MOSTLY_FORBIDDEN =
+    ". . x . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . x . . x . . . . . . . . ."
+    ". x . x . x . x . . . . . . ."
+    ". . . . . . x . x . . . . . ."
+    ". . . x . . . . . . . . . . ."
+    ". . . . . . . x . x . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    "o o . o o . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    "o o . o o . o o . o o . o o .";
+// clang-format on
+
+TEST_F(RenjuCandidates, ReachPastManyForbiddenSquares) {
+    MatchState.rule = 4;
+    SetBoardFromText(15, 15, MOSTLY_FORBIDDEN);
+    RenjuBlack = CELL_OWN;
+    ExpectBestAllowedFirst("mostly forbidden", 15, 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/match.h"
 #include "support/board_text.h"
+#include "support/canary.h"
 #include "support/positions.h"
 #include "threats/finder.h"
 
@@ -78,20 +79,38 @@ TEST(CollectSquares, TheLargestListsFillASquareListExactly) {
         moves.records[i] = Threat({{i % 20, i / 20}}, {i % 20, 19});
         fours.records[i] = Threat({{i % 20, 5}, {i % 20, 6}, {i % 20, 7}});
     }
-    struct {
-        SquareOut squares;
-        Square guard[8];
-    } out;
-    std::fill(std::begin(out.guard), std::end(out.guard), UNWRITTEN);
-    int n = CollectMoveSquares(out.squares.squares, moves, THREAT_LIST_CAPACITY);
-    n += CollectReplySquares(out.squares.squares + n, fours, THREAT_LIST_CAPACITY);
+    GuardedList<SquareOut> out;
+    int n = CollectMoveSquares(out.list.squares, moves, THREAT_LIST_CAPACITY);
+    n += CollectReplySquares(out.list.squares + n, fours, THREAT_LIST_CAPACITY);
     EXPECT_EQ(n, SQUARE_LIST_CAPACITY);
-    EXPECT_EQ(out.squares.From(0, 1), (Squares{{0, 19}}));
-    EXPECT_EQ(out.squares.From(49, 1), (Squares{{9, 19}}));
-    EXPECT_EQ(out.squares.From(50, 3), (Squares{{0, 5}, {0, 6}, {0, 7}}));
-    EXPECT_EQ(out.squares.From(197, 3), (Squares{{9, 5}, {9, 6}, {9, 7}}));
-    EXPECT_TRUE(std::all_of(std::begin(out.guard), std::end(out.guard),
-                            [](Square s) { return s == UNWRITTEN; }));
+    EXPECT_EQ(out.list.From(0, 1), (Squares{{0, 19}}));
+    EXPECT_EQ(out.list.From(49, 1), (Squares{{9, 19}}));
+    EXPECT_EQ(out.list.From(50, 3), (Squares{{0, 5}, {0, 6}, {0, 7}}));
+    EXPECT_EQ(out.list.From(197, 3), (Squares{{9, 5}, {9, 6}, {9, 7}}));
+    EXPECT_TRUE(out.Intact());
+}
+
+// Fifty records of five replies each: 300 squares, more than the pattern tables can make. Writes
+// stop at the room the caller gives.
+TEST(CollectSquares, StopAtTheirRoom) {
+    ThreatList list;
+    for (int i = 0; i < THREAT_LIST_CAPACITY; i++) {
+        ThreatRecord& record = list.records[i];
+        record.move = record.gain = {i, i};
+        record.replyCount = MAX_REPLY_SQUARES;
+        for (int r = 0; r < MAX_REPLY_SQUARES; r++) record.replies[r] = {i, r};
+        record.kind = THREAT_FOUR;
+    }
+    GuardedList<Square[SQUARE_LIST_CAPACITY]> squares;
+    int written =
+        CollectMoveSquares(squares.list, list, THREAT_LIST_CAPACITY, SQUARE_LIST_CAPACITY);
+    EXPECT_EQ(written, THREAT_LIST_CAPACITY);
+    written += CollectReplySquares(squares.list + written, list, THREAT_LIST_CAPACITY,
+                                   SQUARE_LIST_CAPACITY - written);
+    EXPECT_EQ(written, SQUARE_LIST_CAPACITY);
+    EXPECT_TRUE(squares.Intact());
+    // Within the room nothing changes: the replies come in record, then pattern order.
+    EXPECT_EQ(squares.list[THREAT_LIST_CAPACITY + 7], (Square{1, 2}));
 }
 
 struct CommonCase {

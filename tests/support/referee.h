@@ -35,5 +35,5 @@ Verdict JudgeMove(Rule rule, Square s, int black = CELL_OWN);
 // Renju: whether `black` may not play on the empty square s: no exact five, and a double four, a
 // double three or an overline. The board is left as found; an occupied square is never
 // forbidden. Kept plain for tests: the engine's fast form, position/forbidden.h, is held equal to
-// it by tests/threats/forbidden_test.cpp.
+// it by tests/position/forbidden_test.cpp.
 bool IsForbiddenPlain(Square s, int black);

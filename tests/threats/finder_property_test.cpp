@@ -4,7 +4,6 @@
 // Lists stop at THREAT_LIST_CAPACITY records and nothing is written past them.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -15,6 +14,7 @@
 #include "position/geometry.h"
 #include "position/tracked_board.h"
 #include "support/board_text.h"
+#include "support/canary.h"
 #include "threat_text.h"
 
 namespace {
@@ -101,17 +101,7 @@ Lines FirstOf(const Lines& lines, size_t n) {
     return Lines(lines.begin(), lines.begin() + std::min(n, lines.size()));
 }
 
-// A list with guard records behind it: a finder that writes past its end changes them.
-struct GuardedList {
-    ThreatList list;
-    ThreatRecord guard[8];
-    GuardedList() { std::memset(guard, 0x5a, sizeof guard); }
-    bool GuardIntact() const {
-        for (size_t i = 0; i < sizeof guard; i++)
-            if (reinterpret_cast<const unsigned char*>(guard)[i] != 0x5a) return false;
-        return true;
-    }
-};
+using GuardedThreats = GuardedList<ThreatList>;
 
 class FinderProperty : public testing::Test {
 protected:
@@ -140,14 +130,14 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
             for (ThreatQuery query : queries)
                 for (int player = 1; player <= 2; player++) {
                     Reference ref = ReferenceScan(query, player);
-                    GuardedList whole;
+                    GuardedThreats whole;
                     int count = 0;
                     RunQuery(query, player, whole.list, count);
                     ASSERT_EQ(Describe(whole.list, count), FirstOf(ref.whole, 50))
                         << "rule " << rule << ", query " << int(query) << ", player " << player
                         << "\n"
                         << drawn;
-                    ASSERT_TRUE(whole.GuardIntact());
+                    ASSERT_TRUE(whole.Intact());
 
                     for (int i = 0; i < 12; i++) {
                         int x, y;
@@ -158,7 +148,7 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                             x = i == 10 ? width + random() % 3 : random() % width;
                             y = i == 11 ? height + random() % 3 : random() % height;
                         }
-                        GuardedList near;
+                        GuardedThreats near;
                         int nearCount = 0;
                         RunQueryNear(query, player, {x, y}, near.list, nearCount);
                         ASSERT_EQ(Describe(near.list, nearCount),
@@ -166,7 +156,7 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                             << "anchor (" << x << "," << y << "), rule " << rule << ", query "
                             << int(query) << ", player " << player << "\n"
                             << drawn;
-                        ASSERT_TRUE(near.GuardIntact());
+                        ASSERT_TRUE(near.Intact());
                     }
                 }
         }
@@ -208,19 +198,19 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
             if (query != ThreatQuery::FOURS) {
                 ASSERT_GT(ref.whole.size(), 50u) << int(query);
             }
-            GuardedList g;
+            GuardedThreats g;
             int count = 0;
             RunQuery(query, CELL_OWN, g.list, count);
             EXPECT_EQ(count, int(std::min<size_t>(50, ref.whole.size())));
             EXPECT_EQ(Describe(g.list, count), FirstOf(ref.whole, 50));
-            EXPECT_TRUE(g.GuardIntact());
+            EXPECT_TRUE(g.Intact());
 
             // A list nearly full already: the first records found fill it, the rest are dropped.
             const Lines through = ThroughAnchor(ref, query, CELL_OWN, 8, 2);
             if (query != ThreatQuery::FOURS) {
                 ASSERT_GT(through.size(), 1u) << int(query);
             }
-            GuardedList h;
+            GuardedThreats h;
             for (int i = 0; i < 49; i++) h.list.records[i] = ThreatRecord{{i, i}, {i, i}, {}, 0, 0};
             const Lines held = Describe(h.list, 49);
             int nearCount = 49;
@@ -228,7 +218,7 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
             Lines expected = held;
             for (const std::string& line : FirstOf(through, 1)) expected.push_back(line);
             EXPECT_EQ(Describe(h.list, nearCount), expected) << "rule " << rule;
-            EXPECT_TRUE(h.GuardIntact());
+            EXPECT_TRUE(h.Intact());
 
             // A full list stays as it is.
             int full = 50;
@@ -237,9 +227,64 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
             RunQueryNear(query, CELL_OWN, {8, 2}, g.list, full);
             EXPECT_EQ(full, 50);
             EXPECT_EQ(Describe(g.list, 50), before);
-            EXPECT_TRUE(g.GuardIntact());
+            EXPECT_TRUE(g.Intact());
         }
     }
+}
+
+// Fours split by single gaps on every other row: a five-threat in every window around a gap, far
+// more five-threats and threat moves than a list holds.
+const char* const CROWDED_FOURS =
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . .";
+
+TEST_F(FinderProperty, FindersStopAtAFullThreatList) {
+    SetBoardFromText(20, 20, CROWDED_FOURS);
+    // Freestyle: five-threats on both sides of every gap.
+    PatternSet five = FiveThreatTable(CELL_OWN);
+
+    GuardedThreats threats;
+    int count = 0;
+    FindThreats(five, threats.list, count, CELL_OWN, THREAT_FIVE);
+    EXPECT_EQ(count, THREAT_LIST_CAPACITY);
+    EXPECT_TRUE(threats.Intact());
+
+    // A list that is already full stays as it is.
+    FindThreatsNear(five, threats.list, count, CELL_OWN, THREAT_FIVE, {1, 0});
+    EXPECT_EQ(count, THREAT_LIST_CAPACITY);
+    EXPECT_TRUE(threats.Intact());
+
+    for (int rule = 0; rule <= 1; rule++) {
+        SCOPED_TRACE(rule);
+        MatchState.rule.store(rule);
+        five = FiveThreatTable(CELL_OWN);
+        GuardedThreats moves;
+        count = 0;
+        FindThreatMoves(five, moves.list, count, CELL_OWN);
+        EXPECT_EQ(count, THREAT_LIST_CAPACITY);
+        EXPECT_TRUE(moves.Intact());
+        for (int i = 0; i < count; i++)
+            EXPECT_LE(moves.list.records[i].replyCount, MAX_REPLY_SQUARES);
+    }
+    MatchState.rule.store(0);
 }
 
 // The search's anchored scans read its tracked lines and rule tries out by keys that cannot tell
@@ -286,11 +331,11 @@ TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
                 AnchorLines lines;
                 for (int player = 1; player <= 2; player++)
                     for (ThreatQuery query : queries) {
-                        GuardedList g;
+                        GuardedThreats g;
                         int count = 0;
                         RunQueryNear(query, player, {x, y}, g.list, count, &lines);
                         tracked.push_back(Describe(g.list, count));
-                        ASSERT_TRUE(g.GuardIntact());
+                        ASSERT_TRUE(g.Intact());
                     }
             }
         }
@@ -299,7 +344,7 @@ TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
         for (auto [x, y] : anchors)
             for (int player = 1; player <= 2; player++)
                 for (ThreatQuery query : queries) {
-                    GuardedList g;
+                    GuardedThreats g;
                     int count = 0;
                     RunQueryNear(query, player, {x, y}, g.list, count);
                     ASSERT_EQ(tracked[next++], Describe(g.list, count))
