@@ -494,9 +494,11 @@ void ScanLineTries(const Scan& scan, Square anchor, int d, uint64_t tries) {
 }
 
 // The windows through the anchor of the keys on the tracked lines, from the keys around it: a
-// line is read only for the tries they leave possible.
+// line is read only for the tries they leave possible. Out of line, with the anchor read from the
+// keys, while the checks before it are inlined into the query: a square passed whole across a call
+// costs the search more than the call does.
 template <bool MOVES>
-void ScanKeyed(const Scan& scan, const AnchorLines& keys) {
+[[gnu::noinline]] void ScanKeyed(const Scan& scan, const AnchorLines& keys) {
     const CompiledTable& t = scan.table;
     int reach = t.length - 1, skip = ANCHOR_REACH - reach;
     uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
@@ -521,8 +523,9 @@ void ScanKeyed(const Scan& scan, const AnchorLines& keys) {
 }
 
 // The windows through the anchor read from the board; lines, when given, holds the squares
-// around the anchor read by an earlier query on the same board.
-void ScanBoardThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
+// around the anchor read by an earlier query on the same board. A search reads its tracked lines
+// instead, so this stays out of the inlined path.
+[[gnu::noinline]] void ScanBoardThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
     int L = scan.table.length, reach = L - 1;
     bool shared = lines != nullptr && reach <= ANCHOR_REACH;
     if (shared && !(lines->read && lines->anchor == anchor)) {
@@ -549,7 +552,7 @@ void ScanBoardThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
 
 // The windows through the anchor: on the search's tracked lines when it runs, else on the board.
 // lines, when given, is shared by the queries on one anchor while the board is unchanged.
-void ScanThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
+inline void ScanThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
     int L = scan.table.length;
     if (L <= 0 || L > MAX_PATTERN_LENGTH) return;
     // Every window tried has an "x" on the anchor, so the anchor must hold the player's stone,
