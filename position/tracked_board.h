@@ -56,7 +56,7 @@ struct TrackedBoard {
     int64_t evalTotal = 0;  // window total seen from player 1
     // Stones the search placed, newest last; applied[i] of them are in player i + 1's scores.
     struct Placed {
-        int8_t x, y;  // a square in two bytes: the list is read on every taking back
+        int8_t x, y;  // a square's x and y in a byte each, so that an entry takes 8 bytes
         int32_t evalChange;
         Square At() const { return {x, y}; }
     } placed[SQUARE_COUNT];
