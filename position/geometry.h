@@ -45,8 +45,18 @@ constexpr int LineOf(int d, Square s, int height) {
 }
 
 // Where s lies along its line of direction d, growing by one a step: by x along a row, and by y
-// counted down from the largest board's last row along the others, whose steps lower y.
+// counted down from the largest board's last row along the others, whose steps lower y. The
+// threat finder's lines are numbered so.
 constexpr int PlaceOnLine(int d, Square s) { return d == DIR_ROW ? s.x : MAX_BOARD_SIDE - 1 - s.y; }
+
+// Where s lies along its line in the packed lines of the move scores (position/packed_lines.h):
+// by x along a row and by y along the others, so growing by one a ScoreStep. A window is worth the
+// same read either way (POSITION_WEIGHT reads the same backwards), so the order is free; this one
+// misses the cache less often in the segment table than PlaceOnLine's order.
+constexpr int ScorePlace(int d, Square s) { return d == DIR_ROW ? s.x : s.y; }
+constexpr LineStep ScoreStep(int d) {
+    return d == DIR_ROW ? LINE_STEPS[d] : LineStep{-LINE_STEPS[d].dx, -LINE_STEPS[d].dy};
+}
 
 // Narrows lo..hi to the steps i that keep at + i * step within a side of `size` squares. With
 // step 0 the range stays whole when at is on the side and becomes empty when it is off.

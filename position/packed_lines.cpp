@@ -50,7 +50,8 @@ const SegmentTable SEGMENTS;
 int32_t ScoreStone(Square s, int p) {
     int other = OtherPlayer(p);
     int32_t sum = 0;
-    for (const LineStep& step : LINE_STEPS) {
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
+        LineStep step = ScoreStep(d);
         // Squares lo..hi of the nine around s are on the board, square i in slot i + 4. The
         // others are coded off: those before lo fill the lowest lo + 4 slots, those after hi the
         // slots from hi + 5 on.
@@ -89,7 +90,7 @@ void PrepareEmptyLines(int width, int height) {
             for (int y = 0; y < height; y++) {
                 Square s = {x, y};
                 emptyLines.lines[d][LineOf(d, s, height)] &=
-                    ~(uint64_t(CODE_OFF) << PlaceShift(PlaceOnLine(d, s)));
+                    ~(uint64_t(CODE_OFF) << PlaceShift(ScorePlace(d, s)));
             }
 }
 
@@ -111,7 +112,7 @@ void PackLines(PackedLines& packed, int p) {
             if (code == CODE_NEITHER) continue;
             for (int d = 0; d < DIRECTION_COUNT; d++)
                 packed.lines[d][LineOf(d, {x, y}, height)] |= code
-                                                              << PlaceShift(PlaceOnLine(d, {x, y}));
+                                                              << PlaceShift(ScorePlace(d, {x, y}));
         }
         packed.occupied[x] = occupied;
     }
@@ -120,9 +121,8 @@ void PackLines(PackedLines& packed, int p) {
 int32_t ScorePacked(const PackedLines& packed, Square s) {
     int32_t sum = 0;
     for (int d = 0; d < DIRECTION_COUNT; d++)
-        sum +=
-            SEGMENTS
-                .gain[SegmentAt(packed.lines[d][LineOf(d, s, packed.height)], PlaceOnLine(d, s))];
+        sum += SEGMENTS
+                   .gain[SegmentAt(packed.lines[d][LineOf(d, s, packed.height)], ScorePlace(d, s))];
     return sum;
 }
 

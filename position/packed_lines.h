@@ -1,13 +1,11 @@
 // Board lines packed two bits a square, and the move scores read from them.
 //
-// Layout. LineOf (position/geometry.h) numbers the lines of each direction and PlaceOnLine gives
-// a square's place along its line, places growing by one a step of LINE_STEPS. A packed line is
-// one uint64_t holding the square at place p in bits PlaceShift(p) = 2 * (p + LINE_MARGIN). The
+// Layout. LineOf (position/geometry.h) numbers the lines of each direction and ScorePlace gives
+// a square's place along its line, places growing by one a ScoreStep. A packed line is one
+// uint64_t holding the square at place p in bits PlaceShift(p) = 2 * (p + LINE_MARGIN). The
 // LINE_MARGIN squares kept before place 0 let the nine squares p - 4 .. p + 4, all that the
 // windows through p reach, be read with one shift and one mask (SquaresAround), square p - 4
-// lowest. A line of 20 squares and its two margins take 56 bits. A window's value is the same read
-// either way (POSITION_WEIGHT reads the same backwards), so the move scores and the window total
-// read lines in the step the pattern tables are written for.
+// lowest. A line of 20 squares and its two margins take 56 bits.
 //
 // Codings. Two bits a square hold one of two codings, and 3 means off the board in one but a
 // winning-line stone in the other:

@@ -48,7 +48,7 @@ void WriteSquare(Square s, int32_t v) {
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
     for (int d = 0; d < DIRECTION_COUNT; d++) {
         int line = lines.line[d], place = PlaceOnLine(d, s);
-        int shift = PlaceShift(place);
+        int shift = PlaceShift(ScorePlace(d, s));
         uint64_t& score = t.scoreLines[d][line];
         score = (score & ~(SQUARE_MASK << shift)) | ScoreCode(v) << shift;
         uint64_t& cell = t.cellLines[d][line];
@@ -79,7 +79,7 @@ inline void AddToScore(int32_t& score, int32_t change) {
 // when it is off the board, so that partial runs are visited like whole ones.
 template <int D>
 inline int RunSquare(int centre, uint32_t on, int k) {
-    constexpr int step = IndexStep(LINE_STEPS[D]);
+    constexpr int step = IndexStep(ScoreStep(D));
     // A mask, not a branch: partial runs come and go with the stones.
     int onBoard = -int(on >> (k + WINDOW_REACH) & 1);
     return OFF_BOARD_SCORE + ((centre + k * step - OFF_BOARD_SCORE) & onBoard);
@@ -100,7 +100,7 @@ int32_t* RescoreAlong(Square s, int32_t* undo) {
     // at k + 4, the stone their square 4 - k. Squares past the line's margins read as anything:
     // only the segments of squares off the board reach them.
     uint64_t around = t.scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >>
-                      SQUARE_BITS * PlaceOnLine(D, s);
+                      SQUARE_BITS * ScorePlace(D, s);
     // Player 2 reads the whole run swapped: the swap keeps each square in its place.
     if (PL == 1) around = SwapPlayers(around);
     uint32_t on = lines.on[D];
@@ -112,7 +112,7 @@ int32_t* RescoreAlong(Square s, int32_t* undo) {
         *undo++ = change;
         AddToScore(score[at], change);
     };
-    constexpr int step = IndexStep(LINE_STEPS[D]);
+    constexpr int step = IndexStep(ScoreStep(D));
     if (on == WHOLE_RUN) {
         // The common case, with no square to send aside.
         for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
@@ -139,7 +139,7 @@ const int32_t* RestoreAlong(Square s, const int32_t* undo) {
     int32_t* score = t.score[PL];
     int centre = SquareIndex(s);
     uint32_t on = t.squareLines[centre].on[D];
-    constexpr int step = IndexStep(LINE_STEPS[D]);
+    constexpr int step = IndexStep(ScoreStep(D));
     if (on == WHOLE_RUN) {
         for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
             if (k != 0) score[centre + k * step] -= *undo++;  // on the board: no wrap
@@ -164,7 +164,7 @@ void ScoreBits(Square s, uint64_t code) {
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
     for (int d = 0; d < DIRECTION_COUNT; d++) {
         uint64_t& line = t.scoreLines[d][lines.line[d]];
-        int shift = PlaceShift(PlaceOnLine(d, s));
+        int shift = PlaceShift(ScorePlace(d, s));
         line = (line & ~(SQUARE_MASK << shift)) | code << shift;
     }
 }
@@ -192,7 +192,7 @@ void SetSquare(Square s, int32_t v) {
     if (t.cells[s.x][s.y] == v) return;
     uint32_t code = uint32_t(ScoreCode(v));
     for (int d = 0; d < DIRECTION_COUNT; d++) {
-        uint32_t before = SquaresAround(t.scoreLines[d][LineOf(d, s, t.height)], PlaceOnLine(d, s));
+        uint32_t before = SquaresAround(t.scoreLines[d][LineOf(d, s, t.height)], ScorePlace(d, s));
         constexpr int middle = SQUARE_BITS * WINDOW_REACH;
         uint32_t now = (before & ~uint32_t(SQUARE_MASK << middle)) | code << middle;
         for (int k = 0; k < WINDOW_LENGTH; k++)
@@ -224,8 +224,8 @@ void Rebuild() {
             TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex({x, y})];
             for (int d = 0; d < DIRECTION_COUNT; d++) {
                 int lo = -WINDOW_REACH, hi = WINDOW_REACH;
-                StepRange(x, LINE_STEPS[d].dx, t.width, lo, hi);
-                StepRange(y, LINE_STEPS[d].dy, t.height, lo, hi);
+                StepRange(x, ScoreStep(d).dx, t.width, lo, hi);
+                StepRange(y, ScoreStep(d).dy, t.height, lo, hi);
                 lines.line[d] = uint8_t(LineOf(d, {x, y}, t.height));
                 // A square past the board's end (the loop covers the largest size) has none.
                 int span = hi - lo + 1;
@@ -239,14 +239,14 @@ void Rebuild() {
         for (int x = 0; x < t.width; x++)
             for (int y = 0; y < t.height; y++) {
                 int line = LineOf(d, {x, y}, t.height), place = PlaceOnLine(d, {x, y});
-                t.scoreLines[d][line] &= ~(uint64_t(CODE_OFF) << PlaceShift(place));
+                t.scoreLines[d][line] &= ~(uint64_t(CODE_OFF) << PlaceShift(ScorePlace(d, {x, y})));
                 t.onLines[d][line] |= uint64_t(1) << 2 * place;
                 t.onBits[d][line] |= uint64_t(1) << (place + OWN_MARGIN);
             }
     for (int x = 0; x < t.width; x++)
         for (int y = 0; y < t.height; y++)
             for (int d = 0; d < DIRECTION_COUNT; d++) {
-                int line = LineOf(d, {x, y}, t.height), place = PlaceOnLine(d, {x, y});
+                int line = LineOf(d, {x, y}, t.height), place = ScorePlace(d, {x, y});
                 for (int pl = 0; pl < 2; pl++) {
                     t.score[pl][SquareIndex({x, y})] +=
                         SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][line], place)];
@@ -308,7 +308,7 @@ int32_t PlacementChange(Square s, int p) {
         const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
         for (int d = 0; d < DIRECTION_COUNT; d++)
             change +=
-                SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], PlaceOnLine(d, s))];
+                SEGMENTS.gain[SegmentFor(pl, t.scoreLines[d][lines.line[d]], ScorePlace(d, s))];
     }
     return pl == 1 ? -change : change;
 }
@@ -328,7 +328,7 @@ void PlaceStone(Square s, int p) {
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
     for (int d = 0; d < DIRECTION_COUNT; d++) {
         int line = lines.line[d], place = PlaceOnLine(d, s);
-        t.scoreLines[d][line] |= uint64_t(p) << PlaceShift(place);
+        t.scoreLines[d][line] |= uint64_t(p) << PlaceShift(ScorePlace(d, s));
         t.cellLines[d][line] |= uint64_t(p) << 2 * place;
         t.ownLines[pl][d][line] |= uint64_t(1) << (place + OWN_MARGIN);
     }
@@ -358,7 +358,7 @@ void TakeBack(Square s) {
     const TrackedBoard::SquareLines& lines = t.squareLines[SquareIndex(s)];
     for (int d = 0; d < DIRECTION_COUNT; d++) {
         int line = lines.line[d], place = PlaceOnLine(d, s);
-        t.scoreLines[d][line] &= ~(SQUARE_MASK << PlaceShift(place));
+        t.scoreLines[d][line] &= ~(SQUARE_MASK << PlaceShift(ScorePlace(d, s)));
         t.cellLines[d][line] &= ~(SQUARE_MASK << 2 * place);
         t.ownLines[pl][d][line] &= ~(uint64_t(1) << (place + OWN_MARGIN));
     }

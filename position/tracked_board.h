@@ -11,12 +11,12 @@
 // TrackedBoard.ScoresFollowStonesAppliedLate holds the scores so when they are asked for only now
 // and then, many stones at once.
 //
-// Layouts (position/packed_lines.h holds the codings). Every line numbers its squares by
-// PlaceOnLine (position/geometry.h), in the step of LINE_STEPS.
-// - scoreLines: the player coding seen from player 1, in the packed-line layout, margins and
-//   squares past the board's end coded off. Player 2's segments are read through SwapPlayers.
+// Layouts (position/packed_lines.h holds the codings; position/geometry.h the two places):
+// - scoreLines: the player coding seen from player 1, in the packed-line layout (ScorePlace),
+//   margins and squares past the board's end coded off. Player 2's segments are read through
+//   SwapPlayers.
 // - cellLines, onLines: the cell coding and the low bit of each square on the board, two bits a
-//   square, no margin, place f at bits 2f.
+//   square, no margin, place f (PlaceOnLine, the finder's) at bits 2f.
 // - ownLines, onBits: one bit a square, per player and for the squares on the board, place f at
 //   bit f + OWN_MARGIN, so that the squares around one read as a key.
 // - score: the sum of a square's segment gains over the four directions, for each player
