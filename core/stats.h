@@ -29,16 +29,23 @@ inline uint64_t StatsTick() { return TestClockSet() ? TickMs() : 0; }
 #endif
 
 // One call counted in a pair of the counters above: counted at once, its time added when the
-// scope ends.
+// scope ends. The counters are template arguments, so that the timer holds nothing but its start.
+// What a timed scope calls in other files is noexcept (the position floor throws nothing): a call
+// that might throw would make the compiler keep a path that ends the timer on unwinding, and the
+// timed loops would lose registers to it.
+template <uint64_t SearchStatsRecord::*CALLS, uint64_t SearchStatsRecord::*MILLIS>
 class StatsTimer {
 public:
-    StatsTimer(uint64_t& calls, uint64_t& millis) : millis(millis), start(StatsTick()) { calls++; }
-    ~StatsTimer() { millis += StatsTick() - start; }
+    StatsTimer() : start(StatsTick()) { SearchStats.*CALLS += 1; }
+    ~StatsTimer() { SearchStats.*MILLIS += StatsTick() - start; }
 
     StatsTimer(const StatsTimer&) = delete;
     StatsTimer& operator=(const StatsTimer&) = delete;
 
 private:
-    uint64_t& millis;
     uint64_t start;
 };
+
+using EvalTimer = StatsTimer<&SearchStatsRecord::evalCalls, &SearchStatsRecord::evalMillis>;
+using CandidateTimer = StatsTimer<&SearchStatsRecord::genCalls, &SearchStatsRecord::genMillis>;
+using ThreatTimer = StatsTimer<&SearchStatsRecord::threatCalls, &SearchStatsRecord::threatMillis>;

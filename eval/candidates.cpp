@@ -248,7 +248,7 @@ static int SelectCandidates(Square* out, int p, int d) {
 // A list the search asks for, counted in its statistics.
 template <int SIZE>
 static int CountedCandidates(Square* out, int p, int d) {
-    StatsTimer timer(SearchStats.genCalls, SearchStats.genMillis);
+    CandidateTimer timer;
     return SelectCandidates<SIZE>(out, p, d);
 }
 
@@ -262,7 +262,7 @@ int GenerateFirstCandidates(Square* out, int p, int d) {
 
 int GenerateBestCandidate(Square* out, int p, int d, int enough) {
     if (p != CELL_OWN && p != CELL_OPP) return std::min(GenerateCandidates(out, p, d), enough);
-    StatsTimer timer(SearchStats.genCalls, SearchStats.genMillis);
+    CandidateTimer timer;
     TrackIfUntrusted();
     ApplyScores(p);
     const int32_t* score = Tracked.score[p - 1];
@@ -295,7 +295,7 @@ int ListCandidates(Square* out, int p, int d) {
 }
 
 int RankMoves(Square* out, int p, const Square* in, int n) {
-    StatsTimer timer(SearchStats.genCalls, SearchStats.genMillis);
+    CandidateTimer timer;
     BestSquares<RANKED_COUNT> best;
     bool tracked = p == CELL_OWN || p == CELL_OPP;
     if (tracked) {
@@ -304,7 +304,7 @@ int RankMoves(Square* out, int p, const Square* in, int n) {
     }
     bool restricted = RestrictedPlayer(p);
     for (int i = 0; i < n; i++) {
-        Square square = in[i];
+        const Square& square = in[i];
         if (!OnBoard(square) || Board[square.x][square.y] != CELL_EMPTY) continue;
         int32_t s = tracked ? TrackedScore(p, square) : ScoreStone(square, p);
         if (restricted && (!best.Admits(s) || IsForbidden(square, p))) continue;

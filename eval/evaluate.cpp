@@ -16,7 +16,7 @@ int32_t FromTotal(int p, int64_t s) {
 // Counts the call and tracks a board written otherwise: the total follows every stone the
 // search places.
 void StartEvaluation() {
-    StatsTimer timer(SearchStats.evalCalls, SearchStats.evalMillis);
+    EvalTimer timer;
     TrackIfUntrusted();
 }
 

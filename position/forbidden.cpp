@@ -394,7 +394,7 @@ __attribute__((noinline)) Outcome JudgeLines(const Tables& t, Square s, int blac
 
 }  // namespace
 
-bool IsForbidden(Square s, int black) {
+bool IsForbidden(Square s, int black) noexcept {
     if (Board[s.x][s.y] != CELL_EMPTY) return false;
     const Tables& t = TablesOnce();
     Outcome outcome = BoardTrusted ? Judge<true>(t, s, black) : Judge<false>(t, s, black);

@@ -20,7 +20,7 @@
 // is left exactly as found; an occupied square is never forbidden. No allocation, for the
 // search's hot path. Held equal to the test referee's plain form (tests/support/referee.h) by
 // tests/position/forbidden_test.cpp.
-bool IsForbidden(Square s, int black);
+bool IsForbidden(Square s, int black) noexcept;
 
 // Whether `player` may not play on s: renju forbids it to black. Decides the rule afresh.
 inline bool ForbiddenFor(int player, Square s) {

@@ -47,7 +47,7 @@ SegmentTable::SegmentTable() {
 
 const SegmentTable SEGMENTS;
 
-int32_t ScoreStone(Square s, int p) {
+int32_t ScoreStone(Square s, int p) noexcept {
     int other = OtherPlayer(p);
     int32_t sum = 0;
     for (int d = 0; d < DIRECTION_COUNT; d++) {
@@ -96,7 +96,7 @@ void PrepareEmptyLines(int width, int height) {
 
 }  // namespace
 
-void PackLines(PackedLines& packed, int p) {
+void PackLines(PackedLines& packed, int p) noexcept {
     int width = MatchState.width, height = MatchState.height;
     if (emptyLines.width != width || emptyLines.height != height) PrepareEmptyLines(width, height);
     std::memcpy(packed.lines, emptyLines.lines, sizeof packed.lines);
@@ -118,7 +118,7 @@ void PackLines(PackedLines& packed, int p) {
     }
 }
 
-int32_t ScorePacked(const PackedLines& packed, Square s) {
+int32_t ScorePacked(const PackedLines& packed, Square s) noexcept {
     int32_t sum = 0;
     for (int d = 0; d < DIRECTION_COUNT; d++)
         sum += SEGMENTS
@@ -126,7 +126,7 @@ int32_t ScorePacked(const PackedLines& packed, Square s) {
     return sum;
 }
 
-int32_t ScoreMove(Square s, int p) {
+int32_t ScoreMove(Square s, int p) noexcept {
     if (!OnBoard(s) || Board[s.x][s.y] != p) return 0;
     return ScoreStone(s, p);
 }

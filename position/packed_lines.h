@@ -99,20 +99,20 @@ constexpr T SwapPlayers(T codes) {
 }
 
 // Packs the board as it stands now, coded for player p.
-void PackLines(PackedLines& packed, int p);
+void PackLines(PackedLines& packed, int p) noexcept;
 
 // ScoreStone for a stone of the packed player on the empty square s of the packed board.
 // Held equal to the window difference by MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares
 // (tests/position/packed_lines_test.cpp).
-int32_t ScorePacked(const PackedLines& packed, Square s);
+int32_t ScorePacked(const PackedLines& packed, Square s) noexcept;
 
 // How much p's stone on s adds to p's window score, whatever the square holds now; s is on the
 // board. Held equal to the window difference, on empty squares and on p's stones, by
 // MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares and
 // ScoreMove.EqualsTheWindowScoreDifferenceOnRandomBoards (tests/position/packed_lines_test.cpp).
-int32_t ScoreStone(Square s, int p);
+int32_t ScoreStone(Square s, int p) noexcept;
 
 // Only tests call it: ScoreStone where p's stone stands, 0 anywhere else (off the board
 // included). The candidate tests rank squares by it; it is no plain form itself, the plain form
 // being the window difference that tests/position/packed_lines_test.cpp computes.
-int32_t ScoreMove(Square s, int p);
+int32_t ScoreMove(Square s, int p) noexcept;

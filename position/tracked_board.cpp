@@ -271,14 +271,14 @@ void Unstack() {
 
 }  // namespace
 
-void ApplyScores(int p) {
+void ApplyScores(int p) noexcept {
     if (p == CELL_OWN)
         ApplyScoresFor<0>();
     else
         ApplyScoresFor<1>();
 }
 
-void TrackBoard() {
+void TrackBoard() noexcept {
     TrackedBoard& t = Tracked;
     if (t.width != MatchState.width || t.height != MatchState.height) {
         Rebuild();
@@ -296,7 +296,7 @@ void TrackBoard() {
     }
 }
 
-int32_t PlacementChange(Square s, int p) {
+int32_t PlacementChange(Square s, int p) noexcept {
     const TrackedBoard& t = Tracked;
     int pl = p - 1;
     // The stone's score, kept up to date when p's moves were just asked for, else read from the
@@ -313,7 +313,7 @@ int32_t PlacementChange(Square s, int p) {
     return pl == 1 ? -change : change;
 }
 
-void PlaceStone(Square s, int p) {
+void PlaceStone(Square s, int p) noexcept {
     TrackedBoard& t = Tracked;
     Board[s.x][s.y] = p;
     if ((p != CELL_OWN && p != CELL_OPP) || t.cells[s.x][s.y] != CELL_EMPTY) {
@@ -336,7 +336,7 @@ void PlaceStone(Square s, int p) {
     t.placed[t.placedCount++] = {int8_t(s.x), int8_t(s.y), change};
 }
 
-void TakeBack(Square s) {
+void TakeBack(Square s) noexcept {
     TrackedBoard& t = Tracked;
     Board[s.x][s.y] = CELL_EMPTY;
     int top = t.placedCount - 1;

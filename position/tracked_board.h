@@ -77,7 +77,7 @@ extern bool BoardTrusted;
 
 // Brings the copy to the board as it stands: squares that differ are applied one by one, a new
 // size rebuilds it. The public queries call it when the board is not trusted.
-void TrackBoard();
+void TrackBoard() noexcept;
 
 inline void TrackIfUntrusted() {
     if (!BoardTrusted) TrackBoard();
@@ -104,15 +104,15 @@ private:
 
 // Player p's stone on the empty square s, and taking back the last stone placed. Both write Board
 // too. Stones are taken back in the reverse order of their placing.
-void PlaceStone(Square s, int p);
-void TakeBack(Square s);
+void PlaceStone(Square s, int p) noexcept;
+void TakeBack(Square s) noexcept;
 
 // What player p's stone on the empty square s would add to the window total seen from player 1,
 // p being CELL_OWN or CELL_OPP: the change PlaceStone makes, without making it.
-int32_t PlacementChange(Square s, int p);
+int32_t PlacementChange(Square s, int p) noexcept;
 
 // Brings player p's scores up to the stones placed.
-void ApplyScores(int p);
+void ApplyScores(int p) noexcept;
 
 // Player p's move score on s once ApplyScores(p) has run: ScoreStone on empty squares.
 inline int32_t TrackedScore(int p, Square s) { return Tracked.score[p - 1][SquareIndex(s)]; }

@@ -1,6 +1,6 @@
 #include "position/window.h"
 
-int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) {
+int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) noexcept {
     int own = 0, other = 0;
     int32_t ownWeight = 0, otherWeight = 0;
     for (int i = 0; i < WINDOW_LENGTH; i++) {
@@ -17,7 +17,7 @@ int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) {
     return 0;
 }
 
-int32_t WindowValue(const BoardCells& cells, Square start, LineStep step, int p) {
+int32_t WindowValue(const BoardCells& cells, Square start, LineStep step, int p) noexcept {
     int other = OtherPlayer(p);
     Holder squares[WINDOW_LENGTH];
     for (int i = 0; i < WINDOW_LENGTH; i++) {

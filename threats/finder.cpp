@@ -603,7 +603,7 @@ int KindOf(ThreatQuery query) { return query == ThreatQuery::FOURS ? THREAT_FOUR
 }  // namespace
 
 void FindThreats(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind) {
-    StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
+    ThreatTimer timer;
     WithTable(set, [&](const CompiledTable& compiled) {
         ScanBoard(MakeScan(compiled, list, listCount, player, false, kind));
     });
@@ -617,14 +617,14 @@ void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, in
         FindThreats(set, list, listCount, player, kind);
         return;
     }
-    StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
+    ThreatTimer timer;
     WithTable(set, [&](const CompiledTable& compiled) {
         ScanThrough(MakeScan(compiled, list, listCount, player, false, kind), anchor, nullptr);
     });
 }
 
 void FindThreatMoves(const PatternSet& set, ThreatList& list, int& listCount, int player) {
-    StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
+    ThreatTimer timer;
     WithTable(set, [&](const CompiledTable& compiled) {
         ScanBoard(MakeScan(compiled, list, listCount, player, true, THREAT_FIVE));
     });
@@ -638,7 +638,7 @@ void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount
         FindThreatMoves(set, list, listCount, player);
         return;
     }
-    StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
+    ThreatTimer timer;
     WithTable(set, [&](const CompiledTable& compiled) {
         ScanThrough(MakeScan(compiled, list, listCount, player, true, THREAT_FIVE), anchor,
                     nullptr);
@@ -664,7 +664,7 @@ void RunQueryNear(ThreatQuery query, int player, Square anchor, ThreatList& list
     if (known) {
         // The anchored scan of FindThreatsNear or FindThreatMovesNear, counted as they count it,
         // without their dispatch, and reading the lines a node's queries share.
-        StatsTimer timer(SearchStats.threatCalls, SearchStats.threatMillis);
+        ThreatTimer timer;
         ScanThrough(MakeScan(*known, list, listCount, player, moves, KindOf(query)), anchor, lines);
         return;
     }
