@@ -1,8 +1,9 @@
 #include <iostream>
 
+#include "core/output.h"
+#include "engine/think.h"
 #include "platform/platform.h"
 #include "protocol/command.h"
-#include "protocol/think.h"
 
 int main() {
     StartEngine();

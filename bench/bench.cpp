@@ -24,10 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/command.h"
-#include "protocol/match.h"
-#include "search/root.h"
-#include "search/stats.h"
+#include "engine_api.h"
 
 #ifndef KELO_BENCH_POSITIONS
 #define KELO_BENCH_POSITIONS "positions"
@@ -101,7 +98,7 @@ void CaptureLine(const char* line) {
 struct Result {
     int64_t nodes;
     double ms;
-    int x, y;
+    Square move;
     int32_t score;
 };
 
@@ -123,18 +120,18 @@ Result SearchPosition(const Position& position, int depth, const int* ruleOverri
     MatchState.timeoutTurn.store(turnMs > 0 ? turnMs + 100 : INT32_MAX);
     MatchState.timeLeft.store(INT32_MAX);
     for (const Stone& stone : position.stones)
-        if (OnBoard(stone.x, stone.y)) Board[stone.x][stone.y] = stone.who;
+        if (OnBoard({stone.x, stone.y})) Board[stone.x][stone.y] = stone.who;
     StopFlag.store(0);
 
-    int x = -1, y = -1;
+    Square move = NO_SQUARE;
     auto start = std::chrono::steady_clock::now();
-    int32_t score = SearchRoot(x, y, depth);
+    int32_t score = SearchRoot(move, depth);
     auto end = std::chrono::steady_clock::now();
     char summary[64];
-    std::snprintf(summary, sizeof summary, "move %d,%d score %d", x, y, score);
+    std::snprintf(summary, sizeof summary, "move %d,%d score %d", move.x, move.y, score);
     HashText(summary);
     return {SearchStats.nodeCount, std::chrono::duration<double, std::milli>(end - start).count(),
-            x, y, score};
+            move, score};
 }
 
 // The iteration under way and the last one completed, read from the DEBUG lines of a timed turn.
@@ -254,8 +251,8 @@ int main(int argc, char** argv) {
             double nps = result.ms > 0 ? result.nodes * 1000.0 / result.ms : 0;
             if (!quiet)
                 std::printf("%-36s %5d %12lld %10.2f %12.0f %3d,%-3d %8d\n", position.name.c_str(),
-                            depth, static_cast<long long>(result.nodes), result.ms, nps, result.x,
-                            result.y, result.score);
+                            depth, static_cast<long long>(result.nodes), result.ms, nps,
+                            result.move.x, result.move.y, result.score);
         }
         checksum = lineChecksum;
     }

@@ -5,19 +5,20 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/bits.h"
+#include "core/match.h"
+#include "core/score.h"
+#include "core/stats.h"
 #include "eval/evaluate.h"
-#include "eval/packed_lines.h"
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
-#include "search/score.h"
-#include "search/stats.h"
-#include "threats/forbidden.h"
+#include "position/forbidden.h"
+#include "position/packed_lines.h"
+#include "position/tracked_board.h"
 
-int HasStoneNear(int x, int y, int d) {
-    if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) return 0;
+int HasStoneNear(Square s, int d) {
+    if (!OnBoard(s) || Board[s.x][s.y] != CELL_EMPTY) return 0;
     for (int i = -d; i <= d; i++)
         for (int j = -d; j <= d; j++)
-            if (OnBoard(x + i, y + j) && Board[x + i][y + j] != CELL_EMPTY) return 1;
+            if (OnBoard({s.x + i, s.y + j}) && Board[s.x + i][s.y + j] != CELL_EMPTY) return 1;
     return 0;
 }
 
@@ -54,12 +55,8 @@ struct BestSquares {
     }
 
     // The squares of the list, best first, when orders are square indices; returns how many.
-    int Write(int32_t* outX, int32_t* outY) const {
-        for (int i = 0; i < filled && i < SIZE; i++) {
-            int square = OrderOf(keys[i]);
-            outX[i] = square / MAX_BOARD_SIDE;
-            outY[i] = square % MAX_BOARD_SIDE;
-        }
+    int Write(Square* out) const {
+        for (int i = 0; i < filled && i < SIZE; i++) out[i] = SquareAt(OrderOf(keys[i]));
         return filled;
     }
 };
@@ -136,23 +133,16 @@ static uint32_t ScoresAbove(const int32_t* column, int32_t floor) {
 #endif
 }
 
-// Without a popcount instruction in the target's baseline the builtin is a library call.
-static int BitCount(uint32_t v) {
-    v = v - ((v >> 1) & 0x55555555u);
-    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
-    return int((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
-}
-
 // The near squares scored in `score` (one column of MAX_BOARD_SIDE per x), offered by x, then y.
 template <int SIZE>
 static void OfferNearSquares(BestSquares<SIZE>& best, const uint32_t* near, const int32_t* score) {
     int width = MatchState.width;
     for (int x = 0; x < width; x++) {
         if (!near[x]) continue;
-        const int32_t* column = score + SquareIndex(x, 0);
+        const int32_t* column = score + SquareIndex({x, 0});
         for (uint32_t bits = near[x] & ScoresAbove(column, best.floor); bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
-            best.Offer(column[y], SquareIndex(x, y));
+            best.Offer(column[y], SquareIndex({x, y}));
         }
     }
 }
@@ -191,18 +181,15 @@ constexpr int RESTRICTED_POOL = CANDIDATE_COUNT + 2;
 // of them black may play. Judging every square that would enter the list cost
 // four times as many forbidden checks. Only when the pool runs short of allowed squares while
 // squares were left out of it is the whole list judged square by square.
-static int SelectRestricted(int32_t* outX, int32_t* outY, const uint32_t* near,
-                            const int32_t* score, int p, int enough = CANDIDATE_COUNT) {
+static int SelectRestricted(Square* out, const uint32_t* near, const int32_t* score, int p,
+                            int enough = CANDIDATE_COUNT) {
     BestSquares<RESTRICTED_POOL> pool =
         BestNearSquares<RESTRICTED_POOL>(near, score, ListHint<RESTRICTED_POOL>[p - 1]);
     int filled = 0;
     for (int i = 0; i < pool.filled && filled < enough; i++) {
-        int square = pool.OrderOf(pool.keys[i]);
-        int x = square / MAX_BOARD_SIDE, y = square % MAX_BOARD_SIDE;
-        if (IsForbidden(x, y, p)) continue;
-        outX[filled] = x;
-        outY[filled] = y;
-        filled++;
+        Square square = SquareAt(pool.OrderOf(pool.keys[i]));
+        if (IsForbidden(square, p)) continue;
+        out[filled++] = square;
     }
     if (filled == enough || pool.filled < RESTRICTED_POOL) return filled;
 
@@ -210,26 +197,26 @@ static int SelectRestricted(int32_t* outX, int32_t* outY, const uint32_t* near,
     int width = MatchState.width;
     for (int x = 0; x < width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
-            int y = __builtin_ctz(bits);
-            int order = SquareIndex(x, y);
+            Square square = {x, __builtin_ctz(bits)};
+            int order = SquareIndex(square);
             int32_t s = score[order];
             // Only a square that would enter the list is worth the renju check.
-            if (!best.Admits(s) || IsForbidden(x, y, p)) continue;
+            if (!best.Admits(s) || IsForbidden(square, p)) continue;
             best.Offer(s, order);
         }
-    return std::min(best.Write(outX, outY), enough);
+    return std::min(best.Write(out), enough);
 }
 
-// How many near squares renju black may play, (x, y) among them, counting up to `wanted`. Any
+// How many near squares renju black may play, `allowed` among them, counting up to `wanted`. Any
 // such squares count, not only the best: squares away from black's stones are judged at once.
-static int CountAllowed(const uint32_t* near, const int32_t* score, int p, int wanted, int x,
-                        int y) {
+static int CountAllowed(const uint32_t* near, const int32_t* score, int p, int wanted,
+                        Square allowed) {
     int count = 1;
     for (int i = 0; i < MatchState.width && count < wanted; i++) {
-        uint32_t bits = near[i] & ScoresAbove(score + SquareIndex(i, 0), SCORE_NONE);
-        if (i == x) bits &= ~(1u << y);
+        uint32_t bits = near[i] & ScoresAbove(score + SquareIndex({i, 0}), SCORE_NONE);
+        if (i == allowed.x) bits &= ~(1u << allowed.y);
         for (; bits && count < wanted; bits &= bits - 1)
-            count += !IsForbidden(i, __builtin_ctz(bits), p);
+            count += !IsForbidden({i, __builtin_ctz(bits)}, p);
     }
     return count;
 }
@@ -245,9 +232,9 @@ static bool CaroFiveFirst(const BestSquares<SIZE>& best) {
 
 // A square's score for the lists under caro: the move score, less the discount where it makes a
 // five.
-static int32_t CaroScore(const int32_t* score, int x, int y, int p) {
-    int32_t s = score[SquareIndex(x, y)];
-    return s > SCORE_DECISIVE ? s - DeadFiveDiscount(x, y, p) : s;
+static int32_t CaroScore(const int32_t* score, Square square, int p) {
+    int32_t s = score[SquareIndex(square)];
+    return s > SCORE_DECISIVE ? s - DeadFiveDiscount(square, p) : s;
 }
 
 template <int SIZE>
@@ -255,15 +242,15 @@ static BestSquares<SIZE> CaroBestSquares(const uint32_t* near, const int32_t* sc
     BestSquares<SIZE> best;
     for (int x = 0; x < MatchState.width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
-            int y = __builtin_ctz(bits);
-            best.Offer(CaroScore(score, x, y, p), SquareIndex(x, y));
+            Square square = {x, __builtin_ctz(bits)};
+            best.Offer(CaroScore(score, square, p), SquareIndex(square));
         }
     return best;
 }
 
 // The first SIZE entries of the list GenerateCandidates returns, uncounted.
 template <int SIZE>
-static int SelectCandidates(int32_t* outX, int32_t* outY, int p, int d) {
+static int SelectCandidates(Square* out, int p, int d) {
     uint32_t near[MAX_BOARD_SIDE];
     if (p != CELL_OWN && p != CELL_OPP) {
         static PackedLines packed;
@@ -272,45 +259,40 @@ static int SelectCandidates(int32_t* outX, int32_t* outY, int p, int d) {
         BestSquares<SIZE> best;
         for (int x = 0; x < MatchState.width; x++)
             for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
-                int y = __builtin_ctz(bits);
-                best.Offer(ScorePacked(packed, x, y), SquareIndex(x, y));
+                Square square = {x, __builtin_ctz(bits)};
+                best.Offer(ScorePacked(packed, square), SquareIndex(square));
             }
-        return best.Write(outX, outY);
+        return best.Write(out);
     }
     // The scores kept up to date on the tracked board: a selection, not a rebuild.
     TrackIfUntrusted();
     ApplyScores(p);
     const int32_t* score = Tracked.score[p - 1];
     NearSquares(Tracked.occupied, near, d);
-    if (RestrictedPlayer(p)) return SelectRestricted(outX, outY, near, score, p, SIZE);
+    if (RestrictedPlayer(p)) return SelectRestricted(out, near, score, p, SIZE);
     BestSquares<SIZE> best = BestNearSquares<SIZE>(near, score, ListHint<SIZE>[p - 1]);
     if (CaroFiveFirst(best)) best = CaroBestSquares<SIZE>(near, score, p);
-    return best.Write(outX, outY);
+    return best.Write(out);
 }
 
 // A list the search asks for, counted in its statistics.
 template <int SIZE>
-static int CountedCandidates(int32_t* outX, int32_t* outY, int p, int d) {
-    SearchStats.genCalls++;
-    uint64_t start = StatsTick();
-    int filled = SelectCandidates<SIZE>(outX, outY, p, d);
-    SearchStats.genMillis += StatsTick() - start;
-    return filled;
+static int CountedCandidates(Square* out, int p, int d) {
+    CandidateTimer timer;
+    return SelectCandidates<SIZE>(out, p, d);
 }
 
-int GenerateCandidates(int32_t* outX, int32_t* outY, int p, int d) {
-    return CountedCandidates<CANDIDATE_COUNT>(outX, outY, p, d);
+int GenerateCandidates(Square* out, int p, int d) {
+    return CountedCandidates<CANDIDATE_COUNT>(out, p, d);
 }
 
-int GenerateFirstCandidates(int32_t* outX, int32_t* outY, int p, int d) {
-    return CountedCandidates<FIRST_CANDIDATES>(outX, outY, p, d);
+int GenerateFirstCandidates(Square* out, int p, int d) {
+    return CountedCandidates<FIRST_CANDIDATES>(out, p, d);
 }
 
-int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough) {
-    if (p != CELL_OWN && p != CELL_OPP)
-        return std::min(GenerateCandidates(outX, outY, p, d), enough);
-    SearchStats.genCalls++;
-    uint64_t start = StatsTick();
+int GenerateBestCandidate(Square* out, int p, int d, int enough) {
+    if (p != CELL_OWN && p != CELL_OPP) return std::min(GenerateCandidates(out, p, d), enough);
+    CandidateTimer timer;
     TrackIfUntrusted();
     ApplyScores(p);
     const int32_t* score = Tracked.score[p - 1];
@@ -318,37 +300,33 @@ int GenerateBestCandidate(int32_t* outX, int32_t* outY, int p, int d, int enough
     NearSquares(Tracked.occupied, near, d);
     int count;
     if (RestrictedPlayer(p)) {
-        int32_t listX[CANDIDATE_COUNT], listY[CANDIDATE_COUNT];
-        count = SelectRestricted(listX, listY, near, score, p, 1);
+        Square list[CANDIDATE_COUNT];
+        count = SelectRestricted(list, near, score, p, 1);
         if (count > 0) {
-            outX[0] = listX[0];
-            outY[0] = listY[0];
-            count =
-                CountAllowed(near, score, p, std::min(CANDIDATE_COUNT, enough), listX[0], listY[0]);
+            out[0] = list[0];
+            count = CountAllowed(near, score, p, std::min(CANDIDATE_COUNT, enough), list[0]);
         }
     } else {
         // Counted only until there are enough.
         int wanted = std::min(CANDIDATE_COUNT, enough);
         count = 0;
         for (int x = 0; x < MatchState.width && count < wanted; x++)
-            count += BitCount(near[x] & ScoresAbove(score + SquareIndex(x, 0), SCORE_NONE));
+            count += BitCount(near[x] & ScoresAbove(score + SquareIndex({x, 0}), SCORE_NONE));
         count = std::min(count, wanted);
         BestSquares<1> best;
         OfferNearSquares(best, near, score);
         if (CaroFiveFirst(best)) best = CaroBestSquares<1>(near, score, p);
-        best.Write(outX, outY);
+        best.Write(out);
     }
-    SearchStats.genMillis += StatsTick() - start;
     return count;
 }
 
-int ListCandidates(int32_t* outX, int32_t* outY, int p, int d) {
-    return SelectCandidates<CANDIDATE_COUNT>(outX, outY, p, d);
+int ListCandidates(Square* out, int p, int d) {
+    return SelectCandidates<CANDIDATE_COUNT>(out, p, d);
 }
 
-int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int32_t* inY, int n) {
-    SearchStats.genCalls++;
-    uint64_t start = StatsTick();
+int RankMoves(Square* out, int p, const Square* in, int n) {
+    CandidateTimer timer;
     BestSquares<RANKED_COUNT> best;
     bool tracked = p == CELL_OWN || p == CELL_OPP;
     if (tracked) {
@@ -357,19 +335,14 @@ int RankMoves(int32_t* outX, int32_t* outY, int p, const int32_t* inX, const int
     }
     bool restricted = RestrictedPlayer(p);
     for (int i = 0; i < n; i++) {
-        int x = inX[i], y = inY[i];
-        if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
-        int32_t s = tracked ? TrackedScore(p, x, y) : ScoreStone(x, y, p);
+        const Square& square = in[i];
+        if (!OnBoard(square) || Board[square.x][square.y] != CELL_EMPTY) continue;
+        int32_t s = tracked ? TrackedScore(p, square) : ScoreStone(square, p);
         // Only caro's discount can lower a score so high; DeadFiveDiscount is 0 elsewhere.
-        if (s > SCORE_DECISIVE) s -= DeadFiveDiscount(x, y, p);
-        if (restricted && (!best.Admits(s) || IsForbidden(x, y, p))) continue;
+        if (s > SCORE_DECISIVE) s -= DeadFiveDiscount(square, p);
+        if (restricted && (!best.Admits(s) || IsForbidden(square, p))) continue;
         best.Offer(s, i);
     }
-    for (int i = 0; i < best.filled; i++) {
-        int from = best.OrderOf(best.keys[i]);
-        outX[i] = inX[from];
-        outY[i] = inY[from];
-    }
-    SearchStats.genMillis += StatsTick() - start;
+    for (int i = 0; i < best.filled; i++) out[i] = in[best.OrderOf(best.keys[i])];
     return best.filled;
 }

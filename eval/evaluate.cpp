@@ -1,10 +1,10 @@
 #include "eval/evaluate.h"
 
-#include "eval/tracked_board.h"
-#include "eval/window.h"
-#include "protocol/match.h"
-#include "search/score.h"
-#include "search/stats.h"
+#include "core/match.h"
+#include "core/score.h"
+#include "core/stats.h"
+#include "position/tracked_board.h"
+#include "position/window.h"
 
 namespace {
 
@@ -43,22 +43,22 @@ void LineStones(int d, int line, uint64_t (&stones)[2]) {
     stones[1] = Tracked.ownLines[1][d][line];
 }
 
-// `stone`'s stone on (x, y) added to the stones of its line in direction d.
-void AddStone(int d, int x, int y, int stone, uint64_t (&stones)[2]) {
-    stones[stone - 1] |= uint64_t(1) << (FinderPlace(d, x, y) + OWN_MARGIN);
+// `stone`'s stone on s added to the stones of its line in direction d.
+void AddStone(int d, Square s, int stone, uint64_t (&stones)[2]) {
+    stones[stone - 1] |= uint64_t(1) << (PlaceOnLine(d, s) + OWN_MARGIN);
 }
 
-// The same over the whole board, with `stone`'s stone on the empty square (x, y) too when stone
-// is a player.
-int64_t DeadFiveTotal(bool exact, int x, int y, int stone) {
+// The same over the whole board, with `stone`'s stone on the empty square s too when stone is a
+// player.
+int64_t DeadFiveTotal(bool exact, Square s, int stone) {
     bool extra = stone == CELL_OWN || stone == CELL_OPP;
     int64_t total = 0;
-    for (int d = 0; d < 4; d++) {
-        int extraLine = extra ? Tracked.squareLines[SquareIndex(x, y)].line[d] : -1;
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
+        int extraLine = extra ? Tracked.squareLines[SquareIndex(s)].line[d] : -1;
         for (int line = 0; line < PACKED_LINE_COUNT; line++) {
             uint64_t stones[2];
             LineStones(d, line, stones);
-            if (line == extraLine) AddStone(d, x, y, stone, stones);
+            if (line == extraLine) AddStone(d, s, stone, stones);
             total += DeadFivesOfLine(exact, stones);
         }
     }
@@ -66,24 +66,22 @@ int64_t DeadFiveTotal(bool exact, int x, int y, int stone) {
 }
 
 // The evaluation for p of a window total seen from player 1, with `stone`'s stone on the empty
-// square (x, y) when stone is a player.
-int32_t FromTotal(int p, int64_t s, int x = -1, int y = -1, int stone = CELL_EMPTY) {
-    if (s > SCORE_DECISIVE || s < -SCORE_DECISIVE) {
+// square s when stone is a player.
+int32_t FromTotal(int p, int64_t total, Square s = NO_SQUARE, int stone = CELL_EMPTY) {
+    if (total > SCORE_DECISIVE || total < -SCORE_DECISIVE) {
         int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
-        if (CaroRule(rule)) s -= DeadFiveTotal(rule & RULE_EXACT_FIVE, x, y, stone);
+        if (CaroRule(rule)) total -= DeadFiveTotal(rule & RULE_EXACT_FIVE, s, stone);
     }
-    if (s > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
-    if (s < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;
-    return static_cast<int32_t>(p == 1 ? s : -s);
+    if (total > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
+    if (total < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;
+    return static_cast<int32_t>(p == 1 ? total : -total);
 }
 
 // Counts the call and tracks a board written otherwise: the total follows every stone the
 // search places.
 void StartEvaluation() {
-    SearchStats.evalCalls++;
-    uint64_t start = StatsTick();
+    EvalTimer timer;
     TrackIfUntrusted();
-    SearchStats.evalMillis += StatsTick() - start;
 }
 
 }  // namespace
@@ -93,23 +91,23 @@ int32_t EvaluatePosition(int p) {
     return FromTotal(p, Tracked.evalTotal);
 }
 
-int32_t EvaluateWithStone(int p, int x, int y, int stone) {
+int32_t EvaluateWithStone(int p, Square s, int stone) {
     StartEvaluation();
-    return FromTotal(p, Tracked.evalTotal + PlacementChange(x, y, stone), x, y, stone);
+    return FromTotal(p, Tracked.evalTotal + PlacementChange(s, stone), s, stone);
 }
 
-int32_t DeadFiveDiscount(int x, int y, int p) {
+int32_t DeadFiveDiscount(Square s, int p) {
     int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
     if (!CaroRule(rule)) return 0;
     TrackIfUntrusted();
     bool exact = rule & RULE_EXACT_FIVE;
     // Only the lines through the stone change.
     int64_t discount = 0;
-    for (int d = 0; d < 4; d++) {
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
         uint64_t stones[2];
-        LineStones(d, Tracked.squareLines[SquareIndex(x, y)].line[d], stones);
+        LineStones(d, Tracked.squareLines[SquareIndex(s)].line[d], stones);
         discount -= DeadFivesOfLine(exact, stones);
-        AddStone(d, x, y, p, stones);
+        AddStone(d, s, p, stones);
         discount += DeadFivesOfLine(exact, stones);
     }
     return static_cast<int32_t>(p == 1 ? discount : -discount);

@@ -3,26 +3,28 @@
 
 #include <cstdint>
 
+#include "core/square.h"
+
 // Window total of the board from player p's side, clamped to +-SCORE_WIN once a five decides it.
 // Under caro a five that wins nothing (closed at both ends by the other player, or under exact
 // five part of a longer line) decides nothing: its window is worth 0.
-// Read from the tracked board (eval/tracked_board.h); held equal to a recount from scratch by
+// Read from the tracked board (position/tracked_board.h); held equal to a recount from scratch by
 // EvaluatePosition.NeverDriftsFromARecount (tests/eval/evaluate_test.cpp) and, along the
 // search's own placing and taking back, by TrackedBoard.FollowsPlacingAndTakingBack
-// (tests/eval/tracked_board_test.cpp).
+// (tests/position/tracked_board_test.cpp).
 int32_t EvaluatePosition(int p);
 
 // EvaluatePosition(p) of the board with `stone`'s stone (CELL_OWN or CELL_OPP) on the empty
-// square (x, y), which stays empty: a leaf of the search, with no stone placed and taken back.
-// Held equal to placing the stone and evaluating by TrackedBoard.FollowsPlacingAndTakingBack.
-int32_t EvaluateWithStone(int p, int x, int y, int stone);
+// square s, which stays empty: a leaf of the search, with no stone placed and taken back. Held
+// equal to placing the stone and evaluating by TrackedBoard.FollowsPlacingAndTakingBack.
+int32_t EvaluateWithStone(int p, Square s, int stone);
 
-// Under caro, what player p's stone on the empty square (x, y) is worth less than its move score
+// Under caro, what player p's stone on the empty square s is worth less than its move score
 // says, from p's side: the fives it makes that win nothing, less the fives whose status it
 // changes. 0 under every other rule, and wherever the stone makes no five and none stands. The
 // candidate lists take it off the rare square that makes a five, so that they rank every square
 // by the change it makes to the evaluation.
-int32_t DeadFiveDiscount(int x, int y, int p);
+int32_t DeadFiveDiscount(Square s, int p);
 
 // Whether EvaluateWithStone for any stone is the window total plus the stone's move score as the
 // candidate lists rank it: always, except under caro while a five stands on the board, whose

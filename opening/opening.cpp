@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 // Private to the openings, seeded once per process; only the parity of a draw is used.
 static uint32_t openingRandomState = 1;
@@ -12,36 +12,29 @@ static int OpeningDraw() {
     return static_cast<int>((openingRandomState >> 16) & 32767);
 }
 
-int OpeningMove(int& x, int& y) {
+int OpeningMove(Square& move) {
     int cx = MatchState.width / 2, cy = MatchState.height / 2;
-    int ox = MatchState.lastOppX, oy = MatchState.lastOppY;
+    int ox = MatchState.lastOpp.x, oy = MatchState.lastOpp.y;
     switch (MatchState.moveCount) {
     case 1:
-        x = cx;
-        y = cy;
+        move = {cx, cy};
         return 1;
     case 2:
-        x = ox > cx ? ox - 1 : ox + 1;
-        y = oy > cy ? oy - 1 : oy + 1;
+        move = {ox > cx ? ox - 1 : ox + 1, oy > cy ? oy - 1 : oy + 1};
         return 1;
     case 3: {
         int dx = ox - cx, dy = oy - cy;
         // The opponent took the centre: no fixed reply, the search decides.
         if (dx == 0 && dy == 0) return 0;
         bool even = OpeningDraw() % 2 == 0;
-        if ((dx > 0 && dy > 0) || (dx < 0 && dy < 0)) {
-            x = even ? cx - 1 : cx + 1;
-            y = even ? cy + 1 : cy - 1;
-        } else if ((dx > 0 && dy < 0) || (dx < 0 && dy > 0)) {
-            x = even ? cx + 1 : cx - 1;
-            y = even ? cy + 1 : cy - 1;
-        } else if (dx == 0) {
-            x = even ? cx + 1 : cx - 1;
-            y = dy < 0 ? cy - 1 : cy + 1;
-        } else {
-            x = dx > 0 ? cx + 1 : cx - 1;
-            y = even ? cy + 1 : cy - 1;
-        }
+        if ((dx > 0 && dy > 0) || (dx < 0 && dy < 0))
+            move = {even ? cx - 1 : cx + 1, even ? cy + 1 : cy - 1};
+        else if ((dx > 0 && dy < 0) || (dx < 0 && dy > 0))
+            move = {even ? cx + 1 : cx - 1, even ? cy + 1 : cy - 1};
+        else if (dx == 0)
+            move = {even ? cx + 1 : cx - 1, dy < 0 ? cy - 1 : cy + 1};
+        else
+            move = {dx > 0 ? cx + 1 : cx - 1, even ? cy + 1 : cy - 1};
         return 1;
     }
     default:

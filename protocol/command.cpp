@@ -1,14 +1,12 @@
 #include "protocol/command.h"
 
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 #include <istream>
-#include <mutex>
 
-#include "platform/platform.h"
-#include "protocol/match.h"
-#include "protocol/swap2.h"
+#include "core/match.h"
+#include "core/output.h"
+#include "engine/swap2.h"
+#include "engine/think.h"
 
 #ifndef KELO_VERSION
 #define KELO_VERSION "0.0.0"
@@ -18,33 +16,6 @@ char commandLine[COMMAND_LINE_SIZE];
 
 const char* const ABOUT_TEXT = "name=\"kelo\", version=\"" KELO_VERSION
                                "\", author=\"Kelo developers\", country=\"International\"";
-
-static std::mutex writeMutex;
-static void (*lineSink)(const char*) = nullptr;
-
-void SetLineSink(void (*sink)(const char* line)) {
-    std::lock_guard<std::mutex> lock(writeMutex);
-    lineSink = sink;
-}
-
-void HoldOutputForExit() { writeMutex.lock(); }
-
-void WriteLine(const char* format, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    std::lock_guard<std::mutex> lock(writeMutex);
-    if (lineSink) {
-        lineSink(line);
-        return;
-    }
-    // Errors are ignored: when the manager has stopped reading, the line is lost and play goes on.
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 bool ReadCommandLine(std::istream& input) {
     std::streambuf* buffer = input.rdbuf();
@@ -103,33 +74,22 @@ static bool EqualsIgnoringCase(const char* text, const char* word) {
 }
 
 // "%d,%d": the comma must follow the first number directly.
-static bool ReadPair(const char* text, int& x, int& y) {
-    text = ParseInt(text, x);
+static bool ReadPair(const char* text, Square& square) {
+    text = ParseInt(text, square.x);
     if (!text || *text != ',') return false;
-    return ParseInt(text + 1, y) != nullptr;
+    return ParseInt(text + 1, square.y) != nullptr;
 }
 
-static bool ReadValidPair(const char* text, int& x, int& y) {
-    return ReadPair(text, x, y) && OnBoard(x, y);
+static bool ReadValidPair(const char* text, Square& square) {
+    return ReadPair(text, square) && OnBoard(square);
 }
 
-void StopSearch() {
-    StopRequested.store(1);
-    StopFlag.store(1);
-    EventWait(IdleEvent);
-}
-
-void EnsureBoardSize() {
+// A board of the largest size when no START has set one, said with an OK line.
+static void EnsureBoardSize() {
     if (MatchState.width != 0) return;
     MatchState.width = MatchState.height = MAX_BOARD_SIDE;
     MatchState.moveCount = 1;
     WriteLine("OK");
-}
-
-void StartTurn() {
-    StopFlag.store(0, std::memory_order_relaxed);
-    EventReset(IdleEvent);
-    EventSet(StartEvent);
 }
 
 // A refused size leaves the previous one, so no later command can address a cell outside the
@@ -203,44 +163,42 @@ static void CommandRectStart(const char* argument) {
 
 // Puts a stone of `who` (a cell value) on an on-board square, or writes the error line a taken
 // square calls for. A winning-line stone is not a move and leaves moveCount alone.
-static void PlaceReceivedStone(int x, int y, int32_t who) {
-    if (Board[x][y] != CELL_EMPTY) {
+static void PlaceReceivedStone(Square square, int32_t who) {
+    int32_t& cell = Board[square.x][square.y];
+    if (cell != CELL_EMPTY) {
         const char* owner = who == CELL_OWN   ? "my move"
                             : who == CELL_OPP ? "opponents's move"
                                               : "winning move";
-        WriteLine("ERROR %s [%d,%d]", owner, x, y);
+        WriteLine("ERROR %s [%d,%d]", owner, square.x, square.y);
         return;
     }
-    Board[x][y] = who;
+    cell = who;
     if (who == CELL_WIN) return;
     MatchState.moveCount++;
-    if (who == CELL_OPP) {
-        MatchState.lastOppX = x;
-        MatchState.lastOppY = y;
-    }
+    if (who == CELL_OPP) MatchState.lastOpp = square;
 }
 
 // TURN and PLAY: a stone of `who` on the square the argument names. False, with the error line
 // written, when the argument names no square of the board.
-static bool PlaceNamedStone(const char* argument, int32_t who, int& x, int& y) {
+static bool PlaceNamedStone(const char* argument, int32_t who, Square& square) {
     StopSearch();
     EnsureBoardSize();
-    if (!ReadValidPair(argument, x, y)) {
+    if (!ReadValidPair(argument, square)) {
         WriteLine("ERROR bad coordinates");
         return false;
     }
-    PlaceReceivedStone(x, y, who);
+    PlaceReceivedStone(square, who);
     return true;
 }
 
 static void CommandTurn(const char* argument) {
-    int x, y;
-    if (PlaceNamedStone(argument, CELL_OPP, x, y)) StartTurn();
+    Square square;
+    if (PlaceNamedStone(argument, CELL_OPP, square)) StartTurn();
 }
 
 static void CommandPlay(const char* argument) {
-    int x, y;
-    if (PlaceNamedStone(argument, CELL_OWN, x, y)) WriteLine("%d,%d", x, y);
+    Square square;
+    if (PlaceNamedStone(argument, CELL_OWN, square)) WriteLine("%d,%d", square.x, square.y);
 }
 
 static void CommandBegin() {
@@ -255,12 +213,14 @@ static DispatchResult CommandBoard(std::istream& input) {
     EnsureBoardSize();
     for (;;) {
         if (!ReadCommandLine(input)) return DISPATCH_END;
-        int x, y, who;
-        const char* rest = ParseInt(commandLine, x);
-        bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, y)) && *rest == ',' &&
-                     ParseInt(rest + 1, who) && OnBoard(x, y) && who >= 1 && who <= 3;
+        Square square;
+        int who;
+        const char* rest = ParseInt(commandLine, square.x);
+        bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, square.y)) &&
+                     *rest == ',' && ParseInt(rest + 1, who) && OnBoard(square) && who >= 1 &&
+                     who <= 3;
         if (!stone) break;
-        PlaceReceivedStone(x, y, who);
+        PlaceReceivedStone(square, who);
     }
     if (!EqualsIgnoringCase(commandLine, "done"))
         WriteLine("ERROR x,y,who or DONE expected after BOARD");
@@ -280,19 +240,16 @@ static DispatchResult CommandSwap2Board(std::istream& input) {
     for (;;) {
         if (!ReadCommandLine(input)) return DISPATCH_END;
         if (EqualsIgnoringCase(commandLine, "done")) break;
-        int x, y;
-        const char* rest = ParseInt(commandLine, x);
-        bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, y)) && *rest == 0 &&
-                     OnBoard(x, y) && !listed[x][y];
+        Square square;
+        const char* rest = ParseInt(commandLine, square.x);
+        bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, square.y)) && *rest == 0 &&
+                     OnBoard(square) && !listed[square.x][square.y];
         if (!stone) {
             WriteLine("ERROR x,y or DONE expected after SWAP2BOARD");
             return DISPATCH_CONTINUE;
         }
-        listed[x][y] = true;
-        if (count < SWAP2_MAX_STONES) {
-            listing.x[count] = x;
-            listing.y[count] = y;
-        }
+        listed[square.x][square.y] = true;
+        if (count < SWAP2_MAX_STONES) listing.stones[count] = square;
         count++;
     }
     if (count != 0 && count != 3 && count != 5) {
@@ -308,9 +265,9 @@ static DispatchResult CommandSwap2Board(std::istream& input) {
 static void CommandTakeback(const char* argument) {
     StopSearch();
     EnsureBoardSize();
-    int x, y;
-    if (ReadValidPair(argument, x, y) && Board[x][y] != CELL_EMPTY) {
-        Board[x][y] = CELL_EMPTY;
+    Square square;
+    if (ReadValidPair(argument, square) && Board[square.x][square.y] != CELL_EMPTY) {
+        Board[square.x][square.y] = CELL_EMPTY;
         WriteLine("OK");
     } else {
         WriteLine("ERROR bad coordinates");

@@ -9,21 +9,6 @@ extern char commandLine[COMMAND_LINE_SIZE];
 
 extern const char* const ABOUT_TEXT;
 
-// Writes one whole line, printf-style, followed by a newline, and flushes at once.
-// Both threads call it; lines never interleave.
-void WriteLine(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
-
-// Takes the output lock for good: called just before the process ends, so that the think thread
-// cannot leave half a line behind.
-void HoldOutputForExit();
-
-// Tests and tools may take the lines instead of standard output; nullptr restores stdout.
-void SetLineSink(void (*sink)(const char* line));
-
 // Reads one line of input into commandLine; false at end of input.
 bool ReadCommandLine(std::istream& input);
 
@@ -35,11 +20,6 @@ DispatchResult DispatchCommand(std::istream& input);
 
 // Reads and dispatches until END or end of input; the caller then ends the process.
 void RunCommandLoop(std::istream& input);
-
-// The turn handshake with the think thread.
-void StopSearch();
-void EnsureBoardSize();
-void StartTurn();
 
 // Parses a decimal integer as "%d" does: leading white space, optional sign, at least one digit.
 // Values beyond 32 bits saturate. Returns the text after the number, or nullptr.

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "core/match.h"
+#include "core/score.h"
+#include "core/stats.h"
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
-#include "search/score.h"
-#include "search/stats.h"
+#include "position/tracked_board.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
 
 namespace {
 
-constexpr int MAX_PLY = MAX_BOARD_SIDE * MAX_BOARD_SIDE + 8;
+constexpr int MAX_PLY = SQUARE_COUNT + 8;
 constexpr int NODE_DISTANCE = 2;  // candidates within this many squares of a stone
 constexpr int NODE_MOVES = 5;     // moves tried, more only while everything tried loses
 static_assert(NODE_MOVES <= FIRST_CANDIDATES, "a node's usual moves come in the first list");
@@ -26,7 +26,8 @@ struct PlyGuard {
     ~PlyGuard() { currentPly--; }
 };
 
-int32_t StopSearch() {
+// Time is up or a stop was asked for: the flag makes every node above return at once, with 0.
+int32_t AbandonSearch() {
     StopFlag.store(1, std::memory_order_relaxed);
     return 0;
 }
@@ -37,8 +38,8 @@ int32_t StopSearch() {
 // cut off: they are only counted, with the clock read after each, as the loop over them would.
 int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, MoveLists& lists, int moves) {
     SearchStats.nodeCount++;
-    int32_t r = EvaluateWithStone(OtherPlayer(p), lists.movesX[0], lists.movesY[0], p);
-    if (SearchTimeUp()) return StopSearch();
+    int32_t r = EvaluateWithStone(OtherPlayer(p), lists.moves[0], p);
+    if (SearchTimeUp()) return AbandonSearch();
     int32_t best = BackUpScore(r);
     if (std::max(alpha, best) >= beta) {
         SearchStats.cutoffCount++;
@@ -49,12 +50,11 @@ int32_t SearchLeafChildren(int p, int32_t alpha, int32_t beta, MoveLists& lists,
     int visited = std::min(moves, NODE_MOVES);
     // A lost node tries every move; the list was counted only as far as the usual few.
     if (best < -SCORE_DECISIVE)
-        visited =
-            lists.countCut ? ListCandidates(lists.movesX, lists.movesY, p, NODE_DISTANCE) : moves;
+        visited = lists.countCut ? ListCandidates(lists.moves, p, NODE_DISTANCE) : moves;
     for (int i = 1; i < visited; i++) {
         SearchStats.nodeCount++;
         CountEvaluation();
-        if (SearchTimeUp()) return StopSearch();
+        if (SearchTimeUp()) return AbandonSearch();
     }
     return best;
 }
@@ -68,8 +68,7 @@ int32_t BackUpScore(int32_t child) {
     return score;
 }
 
-int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int ownY, int oppX,
-                  int oppY) {
+int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, Square own, Square opp) {
     SearchStats.nodeCount++;
     TrustedBoard trusted;  // tracks a board written by the caller, once per search
     if (depth <= 0 || currentPly >= MAX_PLY) return EvaluatePosition(p);
@@ -78,14 +77,14 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
     int q = OtherPlayer(p);
     // The board does not change until the node plays a stone, after its last query, so the lines
     // through the last stones are read once for all of them.
-    ThreatScope scope = NodeScope(ownX, ownY, oppX, oppY);
+    ThreatScope scope = NodeScope(own, opp);
 
     ThreatAnswer answer = AnswerThreats(p, scope, lists);
     if (answer.verdict == THREATS_BLOCK) {
         // A forced block costs no depth.
-        PlaceStone(answer.x, answer.y, p);
-        int32_t r = AlphaBeta(q, depth, -beta, -alpha, oppX, oppY, ownX, ownY);
-        TakeBack(answer.x, answer.y);
+        PlaceStone(answer.square, p);
+        int32_t r = AlphaBeta(q, depth, -beta, -alpha, opp, own);
+        TakeBack(answer.square);
         return BackUpScore(r);
     }
     if (answer.verdict != THREATS_OPEN) return answer.score;
@@ -99,26 +98,25 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
         if (LeafValuesFollowMoveScores()) return SearchLeafChildren(p, alpha, beta, lists, moves);
         // Caro: a five on the board breaks the order the shortcut relies on, so the children are
         // searched as in any node, from the whole list.
-        if (lists.fromCandidates)
-            moves = ListCandidates(lists.movesX, lists.movesY, p, NODE_DISTANCE);
+        if (lists.fromCandidates) moves = ListCandidates(lists.moves, p, NODE_DISTANCE);
         lists.countCut = false;
     }
 
     int childDepth = depth - 1;
     int32_t best = SCORE_NONE;
     for (int i = 0; i < moves && (i < NODE_MOVES || best < -SCORE_DECISIVE); i++) {
-        int mx = lists.movesX[i], my = lists.movesY[i];
+        Square move = lists.moves[i];
         int32_t r;
         if (childDepth <= 0 || currentPly >= MAX_PLY) {
             // A leaf child counts itself and evaluates; the stone need not be placed for that.
             SearchStats.nodeCount++;
-            r = EvaluateWithStone(q, mx, my, p);
+            r = EvaluateWithStone(q, move, p);
         } else {
-            PlaceStone(mx, my, p);
-            r = AlphaBeta(q, childDepth, -beta, -alpha, oppX, oppY, mx, my);
-            TakeBack(mx, my);
+            PlaceStone(move, p);
+            r = AlphaBeta(q, childDepth, -beta, -alpha, opp, move);
+            TakeBack(move);
         }
-        if (SearchTimeUp()) return StopSearch();
+        if (SearchTimeUp()) return AbandonSearch();
         int32_t s = BackUpScore(r);
         alpha = std::max(alpha, s);
         best = std::max(best, s);
@@ -132,7 +130,7 @@ int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, int ownX, int o
         }
         // Every move tried loses: the rest of a list that was cut short.
         if (i + 1 == moves && lists.countCut && best < -SCORE_DECISIVE) {
-            moves = ListCandidates(lists.movesX, lists.movesY, p, NODE_DISTANCE);
+            moves = ListCandidates(lists.moves, p, NODE_DISTANCE);
             lists.countCut = false;
         }
     }

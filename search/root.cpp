@@ -2,15 +2,14 @@
 
 #include <climits>
 
-#include "eval/tracked_board.h"
+#include "core/match.h"
+#include "core/output.h"
+#include "core/stats.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
+#include "position/tracked_board.h"
 #include "search/alphabeta.h"
-#include "search/stats.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
-#include "threats/forbidden.h"
 
 namespace {
 
@@ -23,10 +22,15 @@ constexpr int DEPTH_STEP = 2;
 constexpr double NEXT_ITERATION_FACTOR = 2.5;
 constexpr int NEXT_LIST_CAPACITY = 20;
 
+struct ScoredMove {
+    Square move;
+    int32_t score;
+};
+
 struct RootLists {
     MoveLists lists;
     // The moves of the iteration under way that do not lose, best first: the next iteration's.
-    int32_t nextX[NEXT_LIST_CAPACITY], nextY[NEXT_LIST_CAPACITY], nextScore[NEXT_LIST_CAPACITY];
+    ScoredMove next[NEXT_LIST_CAPACITY];
     int nextCount;
 };
 
@@ -34,18 +38,14 @@ RootLists root;
 
 // Keeps the list sorted by score, highest first; a new entry goes after all equal scores so
 // that equal moves keep the order in which they were searched.
-void InsertNext(int x, int y, int32_t score) {
+void InsertNext(Square move, int32_t score) {
     if (root.nextCount >= NEXT_LIST_CAPACITY) return;
     int at = root.nextCount;
-    while (at > 0 && root.nextScore[at - 1] < score) {
-        root.nextX[at] = root.nextX[at - 1];
-        root.nextY[at] = root.nextY[at - 1];
-        root.nextScore[at] = root.nextScore[at - 1];
+    while (at > 0 && root.next[at - 1].score < score) {
+        root.next[at] = root.next[at - 1];
         at--;
     }
-    root.nextX[at] = x;
-    root.nextY[at] = y;
-    root.nextScore[at] = score;
+    root.next[at] = {move, score};
     root.nextCount++;
 }
 
@@ -58,8 +58,7 @@ int SpeedFigure() {
 
 // Where the deepening stands: the move and score to return if it ends now.
 struct Deepening {
-    int& x;
-    int& y;
+    Square& move;
     int32_t result = SCORE_NONE;  // the best score of the last completed iteration
     int moves = 0;
 };
@@ -71,14 +70,14 @@ bool SearchIteration(Deepening& run, int depth) {
     int childDepth = depth - 1;
     root.nextCount = 0;
     int32_t best = SCORE_NONE;
-    int bestX = -1, bestY = -1;
+    Square bestMove = NO_SQUARE;
     for (int i = 0; i < run.moves && (i < ROOT_MOVES || best < -SCORE_DECISIVE); i++) {
-        int mx = lists.movesX[i], my = lists.movesY[i];
-        PlaceStone(mx, my, CELL_OWN);
-        int32_t r = AlphaBeta(CELL_OPP, childDepth, SCORE_NONE, -best, -1, -1, mx, my);
-        TakeBack(mx, my);
+        Square move = lists.moves[i];
+        PlaceStone(move, CELL_OWN);
+        int32_t r = AlphaBeta(CELL_OPP, childDepth, SCORE_NONE, -best, NO_SQUARE, move);
+        TakeBack(move);
         int32_t s = BackUpScore(r);
-        WriteLine("DEBUG Move [%d, %d] : %d", mx, my, s);
+        WriteLine("DEBUG Move [%d, %d] : %d", move.x, move.y, s);
         if (SearchTimeUp()) {
             StopFlag.store(1, std::memory_order_relaxed);
             WriteLine("DEBUG Timeout");
@@ -87,48 +86,38 @@ bool SearchIteration(Deepening& run, int depth) {
                 if (run.result == SCORE_NONE) run.result = 0;
             } else if (best > -SCORE_DECISIVE) {
                 // Time-out with a best move: it replaces the last iteration's.
-                run.x = bestX;
-                run.y = bestY;
+                run.move = bestMove;
                 run.result = best;
             } else {
                 // Time-out with every finished move losing: try the one the search did not reach.
-                if (i + 1 < run.moves) {
-                    run.x = lists.movesX[i + 1];
-                    run.y = lists.movesY[i + 1];
-                }
+                if (i + 1 < run.moves) run.move = lists.moves[i + 1];
                 run.result = best;
             }
             return false;
         }
         if (s > best) {
             best = s;
-            bestX = mx;
-            bestY = my;
+            bestMove = move;
         }
         if (s > SCORE_DECISIVE && FasterWinDepth(s) < childDepth) childDepth = FasterWinDepth(s);
-        if (s > -SCORE_DECISIVE) InsertNext(mx, my, s);
+        if (s > -SCORE_DECISIVE) InsertNext(move, s);
         if (childDepth < 0) {
             // A win near enough to cut the depth: no other move can beat it.
-            run.x = bestX;
-            run.y = bestY;
+            run.move = bestMove;
             run.result = best;
             return false;
         }
     }
     // A completed iteration: its best move stands, and a forced win needs no deeper look.
     run.result = best;
-    run.x = bestX;
-    run.y = bestY;
+    run.move = bestMove;
     return best <= SCORE_DECISIVE;
 }
 
-// Deepens from FIRST_DEPTH over the root moves in lists.movesX/Y while the time allows.
+// Deepens from FIRST_DEPTH over the root moves in lists.moves while the time allows.
 int32_t Deepen(Deepening& run, int maxDepth) {
     MoveLists& lists = root.lists;
-    if (run.moves > 0) {
-        run.x = lists.movesX[0];
-        run.y = lists.movesY[0];
-    }
+    if (run.moves > 0) run.move = lists.moves[0];
     for (int depth = FIRST_DEPTH;; depth += DEPTH_STEP) {
         WriteLine("DEBUG Depth %d:", depth);
         if (run.moves == 0) {
@@ -137,8 +126,7 @@ int32_t Deepen(Deepening& run, int maxDepth) {
         }
         if (run.moves == 1) {
             WriteLine("DEBUG One move");
-            run.x = lists.movesX[0];
-            run.y = lists.movesY[0];
+            run.move = lists.moves[0];
             return run.result;
         }
         if (!SearchIteration(run, depth)) return run.result;
@@ -152,10 +140,7 @@ int32_t Deepen(Deepening& run, int maxDepth) {
             WriteLine("DEBUG Timeout 2");
             return run.result;
         }
-        for (int i = 0; i < root.nextCount; i++) {
-            lists.movesX[i] = root.nextX[i];
-            lists.movesY[i] = root.nextY[i];
-        }
+        for (int i = 0; i < root.nextCount; i++) lists.moves[i] = root.next[i].move;
         run.moves = root.nextCount;
         // No further iteration: the depth limit is reached.
         if (depth + DEPTH_STEP > maxDepth) return run.result;
@@ -164,7 +149,7 @@ int32_t Deepen(Deepening& run, int maxDepth) {
 
 }  // namespace
 
-int32_t SearchRoot(int& x, int& y, int maxDepth) {
+int32_t SearchRoot(Square& move, int maxDepth) {
     SearchStats = SearchStatsRecord{};
     SearchStats.startTick = TickMs();
     TrustedBoard trusted;  // the board as the caller wrote it, followed stone by stone from here
@@ -174,17 +159,15 @@ int32_t SearchRoot(int& x, int& y, int maxDepth) {
     ThreatScope scope = WholeBoardScope();
     ThreatAnswer answer = AnswerThreats(CELL_OWN, scope, root.lists);
     if (answer.verdict != THREATS_OPEN) {
-        x = answer.x;
-        y = answer.y;
+        move = answer.square;
         return answer.score;
     }
 
-    Deepening run{x, y};
+    Deepening run{move};
     run.moves = BuildMoveList(CELL_OWN, scope, root.lists, ROOT_DISTANCE);
     if (run.moves < 0) {
         // Open-four threats with no common answer: block one and hope.
-        x = root.lists.threats.records[0].replyX[0];
-        y = root.lists.threats.records[0].replyY[0];
+        move = root.lists.threats.records[0].replies[0];
         return SCORE_TWO_FOURS;
     }
     return Deepen(run, maxDepth);

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
-#include "search/score.h"
+#include "core/score.h"
+#include "core/square.h"
 
-// Chooses the engine's square (player 1) into x and y and returns its score. Deepens from 6 in
-// steps of 2 up to maxDepth. The stop flag is left as the caller set it: protocol turns clear it
-// when they start, anything else calling this must clear it first.
-int32_t SearchRoot(int& x, int& y, int maxDepth = MAX_SEARCH_DEPTH);
+// Chooses the engine's square (player 1) into `move` and returns its score; `move` is left alone
+// when there is no move at all. Deepens from 6 in steps of 2 up to maxDepth. The stop flag is
+// left as the caller set it: protocol turns clear it when they start, anything else calling this
+// must clear it first.
+int32_t SearchRoot(Square& move, int maxDepth = MAX_SEARCH_DEPTH);

@@ -1,17 +1,16 @@
 #include "search/threat_answers.h"
 
+#include "core/match.h"
+#include "core/score.h"
 #include "eval/candidates.h"
-#include "eval/tracked_board.h"
-#include "eval/window.h"
-#include "protocol/match.h"
-#include "search/score.h"
-#include "threats/forbidden.h"
+#include "position/forbidden.h"
+#include "position/geometry.h"
+#include "position/tracked_board.h"
+#include "position/window.h"
 
-ThreatScope WholeBoardScope() { return ThreatScope{true, -1, -1, -1, -1, {}, {}}; }
+ThreatScope WholeBoardScope() { return ThreatScope{true, NO_SQUARE, NO_SQUARE, {}, {}}; }
 
-ThreatScope NodeScope(int ownX, int ownY, int oppX, int oppY) {
-    return ThreatScope{false, ownX, ownY, oppX, oppY, {}, {}};
-}
+ThreatScope NodeScope(Square own, Square opp) { return ThreatScope{false, own, opp, {}, {}}; }
 
 namespace {
 
@@ -21,9 +20,9 @@ int Ask(ThreatScope& scope, ThreatQuery query, int player, ThreatList& list, boo
     if (scope.wholeBoard) {
         RunQuery(query, player, list, count);
     } else if (own) {
-        RunQueryNear(query, player, scope.ownX, scope.ownY, list, count, &scope.ownLines);
+        RunQueryNear(query, player, scope.own, list, count, &scope.ownLines);
     } else {
-        RunQueryNear(query, player, scope.oppX, scope.oppY, list, count, &scope.oppLines);
+        RunQueryNear(query, player, scope.opp, list, count, &scope.oppLines);
     }
     return count;
 }
@@ -32,44 +31,40 @@ int Ask(ThreatScope& scope, ThreatQuery query, int player, ThreatList& list, boo
 // no common gain square. Beside the gain squares, a stone just beyond the line a five would
 // complete closes that end, and a five closed at both ends wins nothing. Each square is tried by
 // asking for the fives again with p's stone in place, on lines read afresh.
-bool FindCaroSave(int p, ThreatScope& scope, MoveLists& lists, int n, int& saveX, int& saveY) {
+bool FindCaroSave(int p, ThreatScope& scope, MoveLists& lists, int n, Square& save) {
     TrustedBoard trusted;
     int q = OtherPlayer(p);
-    constexpr int MOST = THREAT_LIST_CAPACITY * (1 + 2 * 4);
-    int trialX[MOST], trialY[MOST], trials = 0;
-    auto add = [&](int x, int y) {
-        if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) return;
+    constexpr int MOST = THREAT_LIST_CAPACITY * (1 + 2 * DIRECTION_COUNT);
+    Square trial[MOST];
+    int trials = 0;
+    auto add = [&](Square s) {
+        if (!OnBoard(s) || Board[s.x][s.y] != CELL_EMPTY) return;
         for (int i = 0; i < trials; i++)
-            if (trialX[i] == x && trialY[i] == y) return;
-        trialX[trials] = x;
-        trialY[trials++] = y;
+            if (trial[i] == s) return;
+        trial[trials++] = s;
     };
+    auto holdsQ = [&](Square s) { return OnBoard(s) && Board[s.x][s.y] == q; };
     for (int i = 0; i < n; i++) {
-        int gx = lists.threats.records[i].gainX, gy = lists.threats.records[i].gainY;
-        add(gx, gy);
-        for (const Direction& d : DIRECTIONS) {
+        Square gain = lists.threats.records[i].gain;
+        add(gain);
+        for (const LineStep& step : LINE_STEPS) {
             int ahead = 1, behind = 1;
-            while (OnBoard(gx + ahead * d.dx, gy + ahead * d.dy) &&
-                   Board[gx + ahead * d.dx][gy + ahead * d.dy] == q)
-                ahead++;
-            while (OnBoard(gx - behind * d.dx, gy - behind * d.dy) &&
-                   Board[gx - behind * d.dx][gy - behind * d.dy] == q)
-                behind++;
+            while (holdsQ(Along(gain, step, ahead))) ahead++;
+            while (holdsQ(Along(gain, step, -behind))) behind++;
             if (ahead + behind < WINDOW_LENGTH + 1) continue;  // no five along this line
-            add(gx + ahead * d.dx, gy + ahead * d.dy);
-            add(gx - behind * d.dx, gy - behind * d.dy);
+            add(Along(gain, step, ahead));
+            add(Along(gain, step, -behind));
         }
     }
     for (int i = 0; i < trials; i++) {
-        if (ForbiddenFor(p, trialX[i], trialY[i])) continue;
+        if (ForbiddenFor(p, trial[i])) continue;
         ThreatScope fresh = scope;
         fresh.ownLines = fresh.oppLines = AnchorLines();
-        PlaceStone(trialX[i], trialY[i], p);
+        PlaceStone(trial[i], p);
         int left = Ask(fresh, ThreatQuery::FIVES, q, lists.threatMoves, false);
-        TakeBack(trialX[i], trialY[i]);
+        TakeBack(trial[i]);
         if (left == 0) {
-            saveX = trialX[i];
-            saveY = trialY[i];
+            save = trial[i];
             return true;
         }
     }
@@ -78,19 +73,18 @@ bool FindCaroSave(int p, ThreatScope& scope, MoveLists& lists, int n, int& saveX
 
 // Renju, p white: a move of p that makes a four whose completing square black may not play,
 // judged with p's stone in place. Black cannot block it: it wins as an open four does.
-bool FindForbiddenFour(int p, ThreatScope& scope, MoveLists& lists, int& moveX, int& moveY) {
+bool FindForbiddenFour(int p, ThreatScope& scope, MoveLists& lists, Square& move) {
     TrustedBoard trusted;
     int q = OtherPlayer(p);
     ThreatList& moves = lists.threatMoves;
     int n = Ask(scope, ThreatQuery::MOVES, p, moves, true);
     for (int i = 0; i < n; i++) {
         const ThreatRecord& r = moves.records[i];
-        PlaceStone(r.moveX, r.moveY, p);
-        bool forbidden = IsForbidden(r.gainX, r.gainY, q);
-        TakeBack(r.moveX, r.moveY);
+        PlaceStone(r.move, p);
+        bool forbidden = IsForbidden(r.gain, q);
+        TakeBack(r.move);
         if (forbidden) {
-            moveX = r.moveX;
-            moveY = r.moveY;
+            move = r.move;
             return true;
         }
     }
@@ -104,37 +98,35 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
     const ThreatRecord& first = lists.threats.records[0];
 
     int n = Ask(scope, ThreatQuery::FIVES, p, lists.threats, true);
-    if (n > 0) return {THREATS_FIVE, first.gainX, first.gainY, SCORE_FIVE_NOW};
+    if (n > 0) return {THREATS_FIVE, first.gain, SCORE_FIVE_NOW};
 
     n = Ask(scope, ThreatQuery::FIVES, q, lists.threats, false);
     if (n > 0) {
-        ThreatAnswer lost{THREATS_TWO_FIVES, first.replyX[0], first.replyY[0], SCORE_TWO_FIVES};
-        int32_t blockX[MAX_REPLY_SQUARES], blockY[MAX_REPLY_SQUARES];
-        int blocks = 0;
+        ThreatAnswer lost{THREATS_TWO_FIVES, first.replies[0], SCORE_TWO_FIVES};
+        Square blocks[MAX_REPLY_SQUARES];
+        int blockCount = 0;
         if (n == 1) {
-            blockX[0] = first.replyX[0];
-            blockY[0] = first.replyY[0];
-            blocks = 1;
-        } else if (!FindCommonReplies(lists.threats, n, blockX, blockY, blocks)) {
-            int x, y;
+            blocks[0] = first.replies[0];
+            blockCount = 1;
+        } else if (!FindCommonReplies(lists.threats, n, blocks, blockCount)) {
+            Square save;
             if (CaroRule(MatchState.rule.load(std::memory_order_relaxed)) &&
-                FindCaroSave(p, scope, lists, n, x, y))
-                return {THREATS_BLOCK, x, y, 0};
+                FindCaroSave(p, scope, lists, n, save))
+                return {THREATS_BLOCK, save, 0};
             return lost;
         }
         // Renju: a block black may not play is no block.
-        for (int i = 0; i < blocks; i++)
-            if (!ForbiddenFor(p, blockX[i], blockY[i]))
-                return {THREATS_BLOCK, blockX[i], blockY[i], 0};
+        for (int i = 0; i < blockCount; i++)
+            if (!ForbiddenFor(p, blocks[i])) return {THREATS_BLOCK, blocks[i], 0};
         return lost;
     }
 
     n = Ask(scope, ThreatQuery::FOURS, p, lists.threats, true);
-    if (n > 0) return {THREATS_OPEN_FOUR, first.gainX, first.gainY, SCORE_OPEN_FOUR_NOW};
-    int x, y;
-    if (RestrictedPlayer(q) && FindForbiddenFour(p, scope, lists, x, y))
-        return {THREATS_OPEN_FOUR, x, y, SCORE_OPEN_FOUR_NOW};
-    return {THREATS_OPEN, -1, -1, 0};
+    if (n > 0) return {THREATS_OPEN_FOUR, first.gain, SCORE_OPEN_FOUR_NOW};
+    Square four;
+    if (RestrictedPlayer(q) && FindForbiddenFour(p, scope, lists, four))
+        return {THREATS_OPEN_FOUR, four, SCORE_OPEN_FOUR_NOW};
+    return {THREATS_OPEN, NO_SQUARE, 0};
 }
 
 int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, ListNeed need) {
@@ -146,13 +138,12 @@ int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, Lis
         int count;
         switch (need) {
         case ListNeed::WHOLE:
-            return GenerateCandidates(lists.movesX, lists.movesY, p, distance);
+            return GenerateCandidates(lists.moves, p, distance);
         case ListNeed::FIRST:
-            count = GenerateFirstCandidates(lists.movesX, lists.movesY, p, distance);
+            count = GenerateFirstCandidates(lists.moves, p, distance);
             break;
         default:
-            count =
-                GenerateBestCandidate(lists.movesX, lists.movesY, p, distance, FIRST_CANDIDATES);
+            count = GenerateBestCandidate(lists.moves, p, distance, FIRST_CANDIDATES);
             break;
         }
         lists.countCut = count == FIRST_CANDIDATES;
@@ -162,18 +153,16 @@ int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, Lis
     bool common = false;
     if (n >= 2) {
         int commonCount = 0;
-        common = FindCommonReplies(lists.threats, n, lists.movesX, lists.movesY, commonCount);
+        common = FindCommonReplies(lists.threats, n, lists.moves, commonCount);
     }
     int threatMoves = Ask(scope, ThreatQuery::MOVES, p, lists.threatMoves, true);
-    int candidates = CollectMoveSquares(lists.candidatesX, lists.candidatesY, lists.threatMoves,
-                                        threatMoves, SQUARE_LIST_CAPACITY);
+    int candidates =
+        CollectMoveSquares(lists.candidates, lists.threatMoves, threatMoves, SQUARE_LIST_CAPACITY);
     // Answers are worth trying only when one square meets every threat.
     if (n == 1 || common)
-        candidates +=
-            CollectReplySquares(lists.candidatesX + candidates, lists.candidatesY + candidates,
-                                lists.threats, n, SQUARE_LIST_CAPACITY - candidates);
-    int moves =
-        RankMoves(lists.movesX, lists.movesY, p, lists.candidatesX, lists.candidatesY, candidates);
+        candidates += CollectReplySquares(lists.candidates + candidates, lists.threats, n,
+                                          SQUARE_LIST_CAPACITY - candidates);
+    int moves = RankMoves(lists.moves, p, lists.candidates, candidates);
     // Nothing meets every threat, or (renju) black may play none of the squares that would.
     if (moves == 0) return -1;
     return moves;

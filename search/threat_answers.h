@@ -12,8 +12,8 @@
 struct MoveLists {
     ThreatList threats;
     ThreatList threatMoves;
-    int32_t movesX[SQUARE_LIST_CAPACITY], movesY[SQUARE_LIST_CAPACITY];
-    int32_t candidatesX[SQUARE_LIST_CAPACITY], candidatesY[SQUARE_LIST_CAPACITY];
+    Square moves[SQUARE_LIST_CAPACITY];
+    Square candidates[SQUARE_LIST_CAPACITY];
     bool countCut;        // BuildMoveList stopped counting the candidates where it was asked to
     bool fromCandidates;  // the moves are candidates, not the answers to open-four threats
 };
@@ -22,13 +22,13 @@ struct MoveLists {
 // the queries of the node), or the whole board at the root, where each query counts once.
 struct ThreatScope {
     bool wholeBoard;
-    int ownX, ownY;  // the last stone of the player to move
-    int oppX, oppY;  // the other side's
+    Square own;  // the last stone of the player to move
+    Square opp;  // the other side's
     AnchorLines ownLines, oppLines;
 };
 
 ThreatScope WholeBoardScope();
-ThreatScope NodeScope(int ownX, int ownY, int oppX, int oppY);
+ThreatScope NodeScope(Square own, Square opp);
 
 enum ThreatVerdict {
     THREATS_OPEN,       // nothing forced: search the move list
@@ -41,7 +41,7 @@ enum ThreatVerdict {
 
 struct ThreatAnswer {
     ThreatVerdict verdict;
-    int x, y;       // the square to play; with THREATS_TWO_FIVES one of the blocks
+    Square square;  // the square to play; with THREATS_TWO_FIVES one of the blocks
     int32_t score;  // the decided score, or 0 for a block
 };
 
@@ -49,7 +49,7 @@ struct ThreatAnswer {
 // the first that decides the move.
 ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists);
 
-// The moves p searches, best first, into lists.movesX/Y: against the opponent's open-four threats
+// The moves p searches, best first, into lists.moves: against the opponent's open-four threats
 // p's own five-threat moves and the squares that answer them, otherwise the candidates within
 // `distance` of a stone. Returns the count, or -1 when the threats have no answer p may play and
 // p has no threat of its own: lost, with lists.threats.records[0] naming a square that answers

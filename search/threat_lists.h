@@ -10,15 +10,14 @@ constexpr int SQUARE_LIST_CAPACITY = 200;  // 50 threat moves and 50 threats of 
 // The move square of each record, in order. Returns the number written. Writes stop at room
 // squares: the lists sit beside each other in one block, where a sanitizer would not see an
 // overrun. With the current tables they never reach it.
-int CollectMoveSquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count,
+int CollectMoveSquares(Square* out, const ThreatList& list, int count,
                        int room = SQUARE_LIST_CAPACITY);
 
 // Every reply square of every record, in record then pattern order, duplicates kept; at most
 // room of them.
-int CollectReplySquares(int32_t* outX, int32_t* outY, const ThreatList& list, int count,
+int CollectReplySquares(Square* out, const ThreatList& list, int count,
                         int room = SQUARE_LIST_CAPACITY);
 
 // The reply squares of the first record that every other record shares, in the first record's
 // order. Needs two records or more; false, with the outputs untouched, otherwise.
-bool FindCommonReplies(const ThreatList& list, int count, int32_t* outX, int32_t* outY,
-                       int& commonCount);
+bool FindCommonReplies(const ThreatList& list, int count, Square* out, int& commonCount);

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/match.h"
+#include "core/stats.h"
 #include "platform/platform.h"
-#include "protocol/match.h"
-#include "search/stats.h"
 
 static std::atomic<int32_t> searchTimeCap{SEARCH_UNCAPPED};
 

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/match.h"
+#include "core/score.h"
+#include "engine/think.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
-#include "protocol/think.h"
-#include "search/score.h"
 #include "support/in_process.h"
 
 #ifndef KELO_GOLDEN_DIR

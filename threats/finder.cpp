@@ -4,11 +4,13 @@
 #include <array>
 #include <cstring>
 
-#include "eval/packed_lines.h"
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
-#include "search/stats.h"
-#include "threats/forbidden.h"
+#include "core/bits.h"
+#include "core/match.h"
+#include "core/stats.h"
+#include "position/forbidden.h"
+#include "position/geometry.h"
+#include "position/packed_lines.h"
+#include "position/tracked_board.h"
 
 namespace {
 
@@ -130,7 +132,7 @@ CompiledTable Compile(const PatternSet& set) {
             }
         }
         if (c.never) continue;
-        int stones = __builtin_popcount(c.own);
+        int stones = BitCount(c.own);
         minThreats = std::min(minThreats, stones);
         minMoves = std::min(minMoves, stones - (c.anchor ? 1 : 0));
     }
@@ -160,21 +162,26 @@ struct TryNeeds {
     uint32_t ownThreats, ownMoves, notOwn, blocked, notBlocked, anchors;
 };
 
-// The masks of the key values `bits` wide from bit `low` of the key, `stride` words a value:
-// bit i of word w set when the value leaves try i possible and misses w of its "x" squares
-// (each "x" counts as missing when stride is 1).
-const uint64_t* BuildTryMasks(const TryNeeds* needs, int tries, int low, int bits, int stride,
+// The bits of a key looked up at once: `bits` wide from bit `low`.
+struct KeyPart {
+    int low, bits;
+};
+
+// The masks of the values of one part of the key, `stride` words a value: bit i of word w set
+// when the value leaves try i possible and misses w of its "x" squares (each "x" counts as
+// missing when stride is 1).
+const uint64_t* BuildTryMasks(const TryNeeds* needs, int tries, KeyPart part, int stride,
                               uint32_t TryNeeds::*must, uint32_t TryNeeds::*mustNot) {
-    int size = stride << bits;
+    int size = stride << part.bits;
     if (tryPoolUsed + size > TRY_POOL_WORDS) return nullptr;
     uint64_t* masks = tryPool + tryPoolUsed;
     tryPoolUsed += size;
-    uint32_t half = ((uint32_t(1) << bits) - 1) << low;
-    for (int v = 0; v < 1 << bits; v++) {
-        uint32_t key = uint32_t(v) << low;
+    uint32_t half = ((uint32_t(1) << part.bits) - 1) << part.low;
+    for (int v = 0; v < 1 << part.bits; v++) {
+        uint32_t key = uint32_t(v) << part.low;
         for (int i = 0; i < tries; i++) {
             if ((needs[i].*must & half & ~key) | (needs[i].*mustNot & key)) continue;
-            int missing = stride == 1 ? 0 : __builtin_popcount(needs[i].anchors & half & ~key);
+            int missing = stride == 1 ? 0 : BitCount(needs[i].anchors & half & ~key);
             if (missing < stride) masks[stride * v + missing] |= uint64_t(1) << i;
         }
     }
@@ -208,13 +215,13 @@ void BuildTries(CompiledTable& c) {
     int lowBits = (keyBits + 1) / 2;
     const uint64_t* masks[3][2];
     for (int half = 0; half < 2; half++) {
-        int low = half ? lowBits : 0, bits = half ? keyBits - lowBits : lowBits;
+        KeyPart part = half ? KeyPart{lowBits, keyBits - lowBits} : KeyPart{0, lowBits};
         masks[0][half] =
-            BuildTryMasks(needs, tries, low, bits, 1, &TryNeeds::ownThreats, &TryNeeds::notOwn);
+            BuildTryMasks(needs, tries, part, 1, &TryNeeds::ownThreats, &TryNeeds::notOwn);
         masks[1][half] =
-            BuildTryMasks(needs, tries, low, bits, 2, &TryNeeds::ownMoves, &TryNeeds::notOwn);
+            BuildTryMasks(needs, tries, part, 2, &TryNeeds::ownMoves, &TryNeeds::notOwn);
         masks[2][half] =
-            BuildTryMasks(needs, tries, low, bits, 1, &TryNeeds::blocked, &TryNeeds::notBlocked);
+            BuildTryMasks(needs, tries, part, 1, &TryNeeds::blocked, &TryNeeds::notBlocked);
     }
     for (const auto& m : masks)
         if (!m[0] || !m[1]) return;
@@ -259,12 +266,24 @@ struct Scan {
     bool restricted;
 };
 
-// Bits set in v, without relying on a processor instruction for it.
-inline int CountBits(uint64_t v) {
-    v = v - ((v >> 1) & 0x5555555555555555ull);
-    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return int((v * 0x0101010101010101ull) >> 56);
+// Whether a scan must leave out what renju forbids to black: threat moves and four-threats of
+// black. Fives need no check: a square that makes exactly five is always allowed.
+bool ChecksForbidden(bool moveMode, int kind, int player) {
+    return (moveMode || kind == THREAT_FOUR) && RestrictedPlayer(player);
+}
+
+// Every finder sets its scan up here, so that what a scan takes from its table and its player
+// (the fewest stones a window needs, renju's check) is decided in one place.
+Scan MakeScan(const CompiledTable& table, ThreatList& list, int& listCount, int player,
+              bool moveMode, int kind) {
+    return {table,
+            list,
+            listCount,
+            player,
+            moveMode,
+            kind,
+            moveMode ? table.minOwnMoves : table.minOwnThreats,
+            ChecksForbidden(moveMode, kind, player)};
 }
 
 // Tests pattern c against a window whose squares are w. moveAt receives the position of the
@@ -283,76 +302,70 @@ inline bool Matches(const CompiledPattern& c, const Squares& w, bool moveMode, i
     return true;
 }
 
-void Append(const Scan& scan, const CompiledPattern& c, int sx, int sy, int dx, int dy, int moveAt,
-            int gain) {
+// The match of pattern c on the window from `start`, its move and gain at those positions of the
+// pattern (none when negative).
+void Append(const Scan& scan, const CompiledPattern& c, Square start, int d, int moveAt, int gain) {
+    LineStep step = LINE_STEPS[d];
     // A full list keeps what it has: later matches are dropped, never written past the end.
     if (scan.listCount < 0 || scan.listCount >= THREAT_LIST_CAPACITY) return;
     ThreatRecord& record = scan.list.records[scan.listCount];
-    record.moveX = moveAt >= 0 ? sx + moveAt * dx : -1;
-    record.moveY = moveAt >= 0 ? sy + moveAt * dy : -1;
-    record.gainX = gain >= 0 ? sx + gain * dx : -1;
-    record.gainY = gain >= 0 ? sy + gain * dy : -1;
+    record.move = moveAt >= 0 ? Along(start, step, moveAt) : NO_SQUARE;
+    record.gain = gain >= 0 ? Along(start, step, gain) : NO_SQUARE;
     record.replyCount = c.replyCount;
-    for (int r = 0; r < c.replyCount; r++) {
-        record.replyX[r] = sx + c.replies[r] * dx;
-        record.replyY[r] = sy + c.replies[r] * dy;
-    }
+    for (int r = 0; r < c.replyCount; r++) record.replies[r] = Along(start, step, c.replies[r]);
     record.kind = scan.kind;
     scan.listCount++;
 }
 
 // Renju black: appends the match unless its move square is forbidden, or every gain of a
 // four-threat is; the gain is then the last one black may play. A five is always allowed.
-[[gnu::noinline]] void AppendForBlack(const Scan& scan, const CompiledPattern& c, int sx, int sy,
-                                      int dx, int dy, int moveAt) {
-    if (moveAt >= 0 && IsForbidden(sx + moveAt * dx, sy + moveAt * dy, scan.player)) return;
-    if (scan.kind != THREAT_FOUR || scan.moveMode)
-        return Append(scan, c, sx, sy, dx, dy, moveAt, c.gain);
+[[gnu::noinline]] void AppendForBlack(const Scan& scan, const CompiledPattern& c, Square start,
+                                      int d, int moveAt) {
+    LineStep step = LINE_STEPS[d];
+    if (moveAt >= 0 && IsForbidden(Along(start, step, moveAt), scan.player)) return;
+    if (scan.kind != THREAT_FOUR || scan.moveMode) return Append(scan, c, start, d, moveAt, c.gain);
     for (int l = c.gain; l >= 0; l--)
-        if ((c.gains >> l & 1) && !IsForbidden(sx + l * dx, sy + l * dy, scan.player))
-            return Append(scan, c, sx, sy, dx, dy, moveAt, l);
+        if ((c.gains >> l & 1) && !IsForbidden(Along(start, step, l), scan.player))
+            return Append(scan, c, start, d, moveAt, l);
 }
 
-// Pattern c against the window starting at (sx, sy).
-inline void TryPattern(const Scan& scan, const CompiledPattern& c, const Squares& w, int sx, int sy,
-                       int dx, int dy) {
+// Pattern c against the window from `start` in direction d.
+inline void TryPattern(const Scan& scan, const CompiledPattern& c, const Squares& w, Square start,
+                       int d) {
     int moveAt = -1;
     if (!Matches(c, w, scan.moveMode, moveAt)) return;
     if (scan.restricted)
-        AppendForBlack(scan, c, sx, sy, dx, dy, moveAt);
+        AppendForBlack(scan, c, start, d, moveAt);
     else
-        Append(scan, c, sx, sy, dx, dy, moveAt, c.gain);
+        Append(scan, c, start, d, moveAt, c.gain);
 }
 
 // The patterns of the set `patterns` (bit p for pattern p), in table order, against one window.
-void TryPatterns(const Scan& scan, const Squares& w, int sx, int sy, int d, uint32_t patterns) {
-    if (CountBits(w.own) < scan.minOwn) return;
-    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+void TryPatterns(const Scan& scan, const Squares& w, Square start, int d, uint32_t patterns) {
+    if (BitCount(w.own) < scan.minOwn) return;
     for (; patterns; patterns &= patterns - 1)
-        TryPattern(scan, scan.table.patterns[__builtin_ctz(patterns)], w, sx, sy, dx, dy);
+        TryPattern(scan, scan.table.patterns[__builtin_ctz(patterns)], w, start, d);
 }
 
-constexpr uint64_t EVEN_BITS = 0x5555555555555555ull;
-
-// The squares of `count` steps from (x, y) in direction (dx, dy), (x, y) being bits 0-1: their
-// cell values (0 to 3), two bits a square, and the low bit of each square on the board (the
-// coding with an on-board mask of eval/packed_lines.h).
-void ReadCells(int x, int y, int dx, int dy, int count, uint64_t& cells, uint64_t& on) {
+// The squares of `count` steps from `start`, `start` being bits 0-1: their cell values (0 to 3),
+// two bits a square, and the low bit of each square on the board (the coding with an on-board
+// mask of position/packed_lines.h).
+void ReadCells(Square start, LineStep step, int count, uint64_t& cells, uint64_t& on) {
     int lo = 0, hi = count - 1;
-    StepRange(x, dx, MatchState.width, lo, hi);
-    StepRange(y, dy, MatchState.height, lo, hi);
+    StepRange(start.x, step.dx, MatchState.width, lo, hi);
+    StepRange(start.y, step.dy, MatchState.height, lo, hi);
     cells = on = 0;
     if (lo > hi) return;
-    on = EVEN_BITS & ((uint64_t(1) << (2 * (hi + 1))) - 1) & ~((uint64_t(1) << (2 * lo)) - 1);
-    int cx = x + lo * dx, cy = y + lo * dy;
-    for (int i = lo; i <= hi; i++, cx += dx, cy += dy)
-        cells |= uint64_t(Board[cx][cy] & 3) << (2 * i);
+    on = PAIR_LOW_BITS & SquaresMask(hi + 1) & ~SquaresMask(lo);
+    Square at = Along(start, step, lo);
+    for (int i = lo; i <= hi; i++, at = Along(at, step, 1))
+        cells |= uint64_t(Board[at.x][at.y] & 3) << (2 * i);
 }
 
 // The sets of a run of `count` squares for player, from its cells.
 Squares Sets(uint64_t cells, uint64_t on, int count, int player) {
-    uint64_t all = EVEN_BITS & ((uint64_t(1) << (2 * count)) - 1);
-    uint64_t low = cells & EVEN_BITS, high = (cells >> 1) & EVEN_BITS;
+    uint64_t all = PAIR_LOW_BITS & SquaresMask(count);
+    uint64_t low = cells & PAIR_LOW_BITS, high = (cells >> 1) & PAIR_LOW_BITS;
     uint64_t byValue[4] = {on & ~low & ~high, low & ~high, high & ~low, low & high};
     Squares s;
     s.own = player >= 0 && player <= 3 ? byValue[player] : 0;
@@ -362,27 +375,22 @@ Squares Sets(uint64_t cells, uint64_t on, int count, int player) {
     return s;
 }
 
-Squares ReadRun(int x, int y, int dx, int dy, int count, int player) {
+Squares ReadRun(Square start, LineStep step, int count, int player) {
     uint64_t cells, on;
-    ReadCells(x, y, dx, dy, count, cells, on);
+    ReadCells(start, step, count, cells, on);
     return Sets(cells, on, count, player);
 }
 
 // ReadRun along LINE_STEPS[d] on the search's tracked lines, as read from its first square on
 // the board.
-Squares TrackedReadRun(int x, int y, int d, int count, int player) {
-    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+Squares TrackedReadRun(Square start, int d, int count, int player) {
+    LineStep step = LINE_STEPS[d];
     int lo = 0, hi = count - 1;
-    StepRange(x, dx, MatchState.width, lo, hi);
-    StepRange(y, dy, MatchState.height, lo, hi);
+    StepRange(start.x, step.dx, MatchState.width, lo, hi);
+    StepRange(start.y, step.dy, MatchState.height, lo, hi);
     if (lo > hi) return Sets(0, 0, count, player);
-    int firstX = x + lo * dx, firstY = y + lo * dy;
-    int line = Tracked.squareLines[SquareIndex(firstX, firstY)].line[d];
-    int start = 2 * (FinderPlace(d, firstX, firstY) - lo);
-    uint64_t c = Tracked.cellLines[d][line], o = Tracked.onLines[d][line];
-    uint64_t mask = SquaresMask(count);
-    uint64_t cells = start >= 0 ? (c >> start) & mask : (c << -start) & mask;
-    uint64_t on = start >= 0 ? (o >> start) & mask : (o << -start) & mask;
+    uint64_t cells, on;
+    TrackedRun(d, Along(start, step, lo), lo, count, cells, on);
     return Sets(cells, on, count, player);
 }
 
@@ -395,9 +403,9 @@ void ScanBoard(const Scan& scan) {
     if (scan.minOwn <= 0) {
         for (int sx = -L; sx < width + L; sx++)
             for (int sy = -L; sy < height + L; sy++)
-                for (int d = 0; d < 4; d++) {
-                    Squares w = ReadRun(sx, sy, LINE_STEPS[d][0], LINE_STEPS[d][1], L, scan.player);
-                    TryPatterns(scan, w, sx, sy, d, allPatterns);
+                for (int d = 0; d < DIRECTION_COUNT; d++) {
+                    Squares w = ReadRun({sx, sy}, LINE_STEPS[d], L, scan.player);
+                    TryPatterns(scan, w, {sx, sy}, d, allPatterns);
                 }
         return;
     }
@@ -405,9 +413,9 @@ void ScanBoard(const Scan& scan) {
     // and direction, the stones in its window, and mark the windows that reach enough of them.
     // The counts are cleared afterwards, so that the next scan finds them at 0.
     static uint8_t stones[(MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH) *
-                          (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)][4];
+                          (MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH)][DIRECTION_COUNT];
     // Bit sy + L of entry sx + L: the window starting at (sx, sy) in direction d has enough.
-    uint64_t enough[4][MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH] = {};
+    uint64_t enough[DIRECTION_COUNT][MAX_BOARD_SIDE + 2 * MAX_PATTERN_LENGTH] = {};
     // The search's tracked copy tells the squares holding stones without reading every square.
     bool tracked = BoardTrusted;
     int firstX = width, lastX = -1;  // the player's stones' columns
@@ -418,10 +426,10 @@ void ScanBoard(const Scan& scan) {
             if (Board[x][y] != scan.player) continue;
             firstX = std::min(firstX, x);
             lastX = x;
-            for (int d = 0; d < 4; d++) {
-                int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+            for (int d = 0; d < DIRECTION_COUNT; d++) {
+                int dx = LINE_STEPS[d].dx, dy = LINE_STEPS[d].dy;
                 uint8_t* n = &stones[(x + L) * spanY + y + L][d];
-                int step = 4 * (dx * spanY + dy);
+                int step = DIRECTION_COUNT * (dx * spanY + dy);
                 for (int k = 0; k < L; k++, n -= step)
                     if (++*n == scan.minOwn)
                         enough[d][x - k * dx + L] |= uint64_t(1) << (y - k * dy + L);
@@ -433,12 +441,12 @@ void ScanBoard(const Scan& scan) {
         for (uint64_t any = enough[0][sx] | enough[1][sx] | enough[2][sx] | enough[3][sx]; any;
              any &= any - 1) {
             int sy = __builtin_ctzll(any);
-            for (int d = 0; d < 4; d++) {
+            Square start = {sx - L, sy - L};
+            for (int d = 0; d < DIRECTION_COUNT; d++) {
                 if (!(enough[d][sx] >> sy & 1)) continue;
-                Squares w = tracked ? TrackedReadRun(sx - L, sy - L, d, L, scan.player)
-                                    : ReadRun(sx - L, sy - L, LINE_STEPS[d][0], LINE_STEPS[d][1], L,
-                                              scan.player);
-                TryPatterns(scan, w, sx - L, sy - L, d, allPatterns);
+                Squares w = tracked ? TrackedReadRun(start, d, L, scan.player)
+                                    : ReadRun(start, LINE_STEPS[d], L, scan.player);
+                TryPatterns(scan, w, start, d, allPatterns);
             }
         }
     // A stone's windows start at most L - 1 columns either side of it.
@@ -449,12 +457,11 @@ void ScanBoard(const Scan& scan) {
 
 // The windows through the anchor along one line: the 2L - 1 squares around it, anchor in the
 // middle.
-void ScanLine(const Scan& scan, int x, int y, int d, uint64_t cells, uint64_t on) {
+void ScanLine(const Scan& scan, Square anchor, int d, uint64_t cells, uint64_t on) {
     int L = scan.table.length;
-    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-    uint64_t window = (uint64_t(1) << (2 * L)) - 1;
+    uint64_t window = SquaresMask(L);
     Squares line = Sets(cells, on, 2 * L - 1, scan.player);
-    if (CountBits(line.own) < scan.minOwn) return;
+    if (BitCount(line.own) < scan.minOwn) return;
     // The window with the anchor at index k starts L - 1 - k squares into the run.
     for (int k = L - 1; k >= 0; k--) {
         uint32_t patterns = scan.table.anchoredAt[k];
@@ -462,40 +469,42 @@ void ScanLine(const Scan& scan, int x, int y, int d, uint64_t cells, uint64_t on
         int shift = 2 * (L - 1 - k);
         Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
                   (line.empty >> shift) & window, (line.off >> shift) & window};
-        TryPatterns(scan, w, x - k * dx, y - k * dy, d, patterns);
+        TryPatterns(scan, w, Along(anchor, LINE_STEPS[d], -k), d, patterns);
     }
 }
 
 // The tries the keys left possible (bit i: try i) on the tracked line through the anchor in
 // direction d, in record order.
-void ScanLineTries(const Scan& scan, int x, int y, int d, uint64_t tries) {
+void ScanLineTries(const Scan& scan, Square anchor, int d, uint64_t tries) {
     int L = scan.table.length;
     uint64_t cells, on;
-    TrackedRun(d, x, y, L - 1, cells, on);
+    TrackedRun(d, anchor, L - 1, 2 * L - 1, cells, on);
     Squares line = Sets(cells, on, 2 * L - 1, scan.player);
-    uint64_t window = (uint64_t(1) << (2 * L)) - 1;
-    int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
+    uint64_t window = SquaresMask(L);
+    LineStep step = LINE_STEPS[d];
     for (; tries; tries &= tries - 1) {
         int i = __builtin_ctzll(tries);
         int k = scan.table.tryPlace[i];
         int shift = 2 * (L - 1 - k);
         Squares w{(line.own >> shift) & window, (line.other >> shift) & window,
                   (line.empty >> shift) & window, (line.off >> shift) & window};
-        TryPattern(scan, scan.table.patterns[scan.table.tryPattern[i]], w, x - k * dx, y - k * dy,
-                   dx, dy);
+        TryPattern(scan, scan.table.patterns[scan.table.tryPattern[i]], w, Along(anchor, step, -k),
+                   d);
     }
 }
 
-// The windows through the anchor on the tracked lines, from the keys around it: a line is read
-// only for the tries they leave possible.
+// The windows through the anchor of the keys on the tracked lines, from the keys around it: a
+// line is read only for the tries they leave possible. Out of line, with the anchor read from the
+// keys, while the checks before it are inlined into the query: a square passed whole across a call
+// costs the search more than the call does.
 template <bool MOVES>
-void ScanKeyed(const Scan& scan, const AnchorLines& keys, int x, int y) {
+[[gnu::noinline]] void ScanKeyed(const Scan& scan, const AnchorLines& keys) {
     const CompiledTable& t = scan.table;
     int reach = t.length - 1, skip = ANCHOR_REACH - reach;
     uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
     int lowBits = t.tryLowBits;
     uint32_t low = (uint32_t(1) << lowBits) - 1;
-    for (int d = 0; d < 4; d++) {
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
         // The player's stones first: they most often rule out every try alone.
         uint32_t own = (keys.ownKey[d] >> skip) & mask;
         uint64_t tries;
@@ -509,19 +518,48 @@ void ScanKeyed(const Scan& scan, const AnchorLines& keys, int x, int y) {
         if (!tries) continue;
         uint32_t blocked = (keys.blockedKey[d] >> skip) & mask;
         tries &= t.triesByBlocked[0][blocked & low] & t.triesByBlocked[1][blocked >> lowBits];
-        if (tries) ScanLineTries(scan, x, y, d, tries);
+        if (tries) ScanLineTries(scan, keys.anchor, d, tries);
     }
 }
 
-// lines, when given, holds the squares around (x, y) read by an earlier query on the same board.
-void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
+// The windows through the anchor read from the board; lines, when given, holds the squares
+// around the anchor read by an earlier query on the same board. A search reads its tracked lines
+// instead, so this stays out of the inlined path.
+[[gnu::noinline]] void ScanBoardThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
+    int L = scan.table.length, reach = L - 1;
+    bool shared = lines != nullptr && reach <= ANCHOR_REACH;
+    if (shared && !(lines->read && lines->anchor == anchor)) {
+        for (int d = 0; d < DIRECTION_COUNT; d++)
+            ReadCells(Along(anchor, LINE_STEPS[d], -ANCHOR_REACH), LINE_STEPS[d],
+                      2 * ANCHOR_REACH + 1, lines->cells[d], lines->on[d]);
+        lines->anchor = anchor;
+        lines->read = true;
+        lines->keyPlayer = 0;
+    }
+    uint64_t run = SquaresMask(2 * L - 1);
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
+        uint64_t cells, on;
+        if (shared) {
+            int skip = 2 * (ANCHOR_REACH - reach);
+            cells = (lines->cells[d] >> skip) & run;
+            on = (lines->on[d] >> skip) & run;
+        } else {
+            ReadCells(Along(anchor, LINE_STEPS[d], -reach), LINE_STEPS[d], 2 * L - 1, cells, on);
+        }
+        ScanLine(scan, anchor, d, cells, on);
+    }
+}
+
+// The windows through the anchor: on the search's tracked lines when it runs, else on the board.
+// lines, when given, is shared by the queries on one anchor while the board is unchanged.
+inline void ScanThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
     int L = scan.table.length;
     if (L <= 0 || L > MAX_PATTERN_LENGTH) return;
     // Every window tried has an "x" on the anchor, so the anchor must hold the player's stone,
     // or, when looking for threat moves, may be the empty move square.
-    if (!OnBoard(x, y)) return;
-    int32_t anchor = Board[x][y];
-    if (anchor != scan.player && !(scan.moveMode && anchor == CELL_EMPTY)) return;
+    if (!OnBoard(anchor)) return;
+    int32_t held = Board[anchor.x][anchor.y];
+    if (held != scan.player && !(scan.moveMode && held == CELL_EMPTY)) return;
     int reach = L - 1;
     bool player = scan.player == CELL_OWN || scan.player == CELL_OPP;
     if (BoardTrusted && player && reach <= ANCHOR_REACH && scan.table.tryCount > 0) {
@@ -529,47 +567,22 @@ void ScanThrough(const Scan& scan, int x, int y, AnchorLines* lines) {
         // The keys of the whole reach, read once for the node's queries on this anchor.
         AnchorLines local;
         AnchorLines& keys = lines ? *lines : local;
-        if (keys.keyPlayer != scan.player || keys.x != x || keys.y != y) {
-            for (int d = 0; d < 4; d++) {
-                keys.ownKey[d] = TrackedOwnKey(scan.player, d, x, y, ANCHOR_REACH);
-                keys.blockedKey[d] = TrackedBlockedKey(scan.player, d, x, y, ANCHOR_REACH);
+        if (keys.keyPlayer != scan.player || keys.anchor != anchor) {
+            for (int d = 0; d < DIRECTION_COUNT; d++) {
+                keys.ownKey[d] = TrackedOwnKey(scan.player, d, anchor, ANCHOR_REACH);
+                keys.blockedKey[d] = TrackedBlockedKey(scan.player, d, anchor, ANCHOR_REACH);
             }
-            keys.x = x;
-            keys.y = y;
+            keys.anchor = anchor;
             keys.read = false;
             keys.keyPlayer = scan.player;
         }
         if (scan.moveMode)
-            ScanKeyed<true>(scan, keys, x, y);
+            ScanKeyed<true>(scan, keys);
         else
-            ScanKeyed<false>(scan, keys, x, y);
+            ScanKeyed<false>(scan, keys);
         return;
     }
-    bool shared = lines != nullptr && reach <= ANCHOR_REACH;
-    if (shared && !(lines->read && lines->x == x && lines->y == y)) {
-        for (int d = 0; d < 4; d++) {
-            int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-            ReadCells(x - ANCHOR_REACH * dx, y - ANCHOR_REACH * dy, dx, dy, 2 * ANCHOR_REACH + 1,
-                      lines->cells[d], lines->on[d]);
-        }
-        lines->x = x;
-        lines->y = y;
-        lines->read = true;
-        lines->keyPlayer = 0;
-    }
-    uint64_t run = (uint64_t(1) << (2 * (2 * L - 1))) - 1;
-    for (int d = 0; d < 4; d++) {
-        int dx = LINE_STEPS[d][0], dy = LINE_STEPS[d][1];
-        uint64_t cells, on;
-        if (shared) {
-            int skip = 2 * (ANCHOR_REACH - reach);
-            cells = (lines->cells[d] >> skip) & run;
-            on = (lines->on[d] >> skip) & run;
-        } else {
-            ReadCells(x - reach * dx, y - reach * dy, dx, dy, 2 * L - 1, cells, on);
-        }
-        ScanLine(scan, x, y, d, cells, on);
-    }
+    ScanBoardThrough(scan, anchor, lines);
 }
 
 // Runs fn with the compiled form of the table.
@@ -583,75 +596,52 @@ void WithTable(const PatternSet& set, Fn fn) {
     fn(Compile(set));
 }
 
+bool NoAnchor(Square anchor) { return anchor.x < 0 || anchor.y < 0; }
+
 int KindOf(ThreatQuery query) { return query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE; }
-
-// Whether a scan must leave out what renju forbids to black: threat moves and four-threats of
-// black. Fives need no check: a square that makes exactly five is always allowed.
-bool ChecksForbidden(bool moveMode, int kind, int player) {
-    return (moveMode || kind == THREAT_FOUR) && RestrictedPlayer(player);
-}
-
-// Counts the call and its time in the statistics around one scan. An anchorless near query hands
-// over to the whole-board scan, which counts itself again; the handing call adds no time.
-template <typename Fn>
-void Counted(Fn scan) {
-    uint64_t start = StatsTick();
-    SearchStats.threatCalls++;
-    if (!scan()) return;
-    SearchStats.threatMillis += StatsTick() - start;
-}
 
 }  // namespace
 
 void FindThreats(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind) {
-    Counted([&] {
-        WithTable(set, [&](const CompiledTable& compiled) {
-            ScanBoard({compiled, list, listCount, player, false, kind, compiled.minOwnThreats,
-                       ChecksForbidden(false, kind, player)});
-        });
-        return true;
+    ThreatTimer timer;
+    WithTable(set, [&](const CompiledTable& compiled) {
+        ScanBoard(MakeScan(compiled, list, listCount, player, false, kind));
     });
 }
 
 void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind,
-                     int x, int y, AnchorLines* lines) {
-    Counted([&] {
-        if (x < 0 || y < 0) {
-            FindThreats(set, list, listCount, player, kind);
-            return false;
-        }
-        WithTable(set, [&](const CompiledTable& compiled) {
-            ScanThrough({compiled, list, listCount, player, false, kind, compiled.minOwnThreats,
-                         ChecksForbidden(false, kind, player)},
-                        x, y, lines);
-        });
-        return true;
+                     Square anchor) {
+    if (NoAnchor(anchor)) {
+        // Counted here and by the whole-board scan, which adds the time.
+        SearchStats.threatCalls++;
+        FindThreats(set, list, listCount, player, kind);
+        return;
+    }
+    ThreatTimer timer;
+    WithTable(set, [&](const CompiledTable& compiled) {
+        ScanThrough(MakeScan(compiled, list, listCount, player, false, kind), anchor, nullptr);
     });
 }
 
 void FindThreatMoves(const PatternSet& set, ThreatList& list, int& listCount, int player) {
-    Counted([&] {
-        WithTable(set, [&](const CompiledTable& compiled) {
-            ScanBoard({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves,
-                       ChecksForbidden(true, THREAT_FIVE, player)});
-        });
-        return true;
+    ThreatTimer timer;
+    WithTable(set, [&](const CompiledTable& compiled) {
+        ScanBoard(MakeScan(compiled, list, listCount, player, true, THREAT_FIVE));
     });
 }
 
-void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int x,
-                         int y, AnchorLines* lines) {
-    Counted([&] {
-        if (x < 0 || y < 0) {
-            FindThreatMoves(set, list, listCount, player);
-            return false;
-        }
-        WithTable(set, [&](const CompiledTable& compiled) {
-            ScanThrough({compiled, list, listCount, player, true, THREAT_FIVE, compiled.minOwnMoves,
-                         ChecksForbidden(true, THREAT_FIVE, player)},
-                        x, y, lines);
-        });
-        return true;
+void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount, int player,
+                         Square anchor) {
+    if (NoAnchor(anchor)) {
+        // Counted here and by the whole-board scan, which adds the time.
+        SearchStats.threatCalls++;
+        FindThreatMoves(set, list, listCount, player);
+        return;
+    }
+    ThreatTimer timer;
+    WithTable(set, [&](const CompiledTable& compiled) {
+        ScanThrough(MakeScan(compiled, list, listCount, player, true, THREAT_FIVE), anchor,
+                    nullptr);
     });
 }
 
@@ -666,26 +656,20 @@ void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount) {
         FindThreats(QueryTable(query, player), list, listCount, player, KindOf(query));
 }
 
-void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list, int& listCount,
+void RunQueryNear(ThreatQuery query, int player, Square anchor, ThreatList& list, int& listCount,
                   AnchorLines* lines) {
     PatternSet set = QueryTable(query, player);
-    const CompiledTable* known = x >= 0 && y >= 0 ? KnownTable(set) : nullptr;
+    bool moves = query == ThreatQuery::MOVES;
+    const CompiledTable* known = NoAnchor(anchor) ? nullptr : KnownTable(set);
     if (known) {
         // The anchored scan of FindThreatsNear or FindThreatMovesNear, counted as they count it,
-        // without their dispatch: a search node asks several of these.
-        bool moves = query == ThreatQuery::MOVES;
-        uint64_t start = StatsTick();
-        SearchStats.threatCalls++;
-        ScanThrough({*known, list, listCount, player, moves, KindOf(query),
-                     moves ? known->minOwnMoves : known->minOwnThreats,
-                     ChecksForbidden(moves, KindOf(query), player)},
-                    x, y, lines);
-        SearchStats.threatMillis += StatsTick() - start;
+        // without their dispatch, and reading the lines a node's queries share.
+        ThreatTimer timer;
+        ScanThrough(MakeScan(*known, list, listCount, player, moves, KindOf(query)), anchor, lines);
         return;
     }
-    if (query == ThreatQuery::MOVES)
-        FindThreatMovesNear(QueryTable(query, player), list, listCount, player, x, y, lines);
+    if (moves)
+        FindThreatMovesNear(set, list, listCount, player, anchor);
     else
-        FindThreatsNear(QueryTable(query, player), list, listCount, player, KindOf(query), x, y,
-                        lines);
+        FindThreatsNear(set, list, listCount, player, KindOf(query), anchor);
 }

@@ -3,12 +3,14 @@
 // Records are appended at listCount in a fixed scan order that callers rely on (the root plays
 // the gain square of the first record): whole-board scans by start x, start y, direction, table
 // order; anchored scans by direction, then the window ending on the anchor first, then table
-// order. A negative anchor coordinate means "no anchor": the whole board is scanned, and the
-// query counts twice in the statistics, once for the anchored call and once for the scan.
+// order. An anchor with a negative coordinate (NO_SQUARE) means "no anchor": the whole board is
+// scanned, and the query counts twice in the statistics, once for the anchored call and once for
+// the scan.
 #pragma once
 
 #include <cstdint>
 
+#include "position/geometry.h"
 #include "threats/patterns.h"
 
 // The squares of the four lines through one anchor, read by the first anchored query that needs
@@ -17,16 +19,17 @@
 constexpr int ANCHOR_REACH = 8;  // squares on each side: patterns of up to 9 squares
 struct AnchorLines {
     // Provided, so that a value-initialized one leaves the arrays alone: they are read only once
-    // written for the square in x, y.
+    // written for the square in `anchor`.
     AnchorLines() {}
-    int x = -1, y = -1;
+    Square anchor = NO_SQUARE;
     bool read = false;
-    uint64_t cells[4];  // cell values, two bits a square, from ANCHOR_REACH squares before
-    uint64_t on[4];     // the low bit of each of those squares that is on the board
+    uint64_t
+        cells[DIRECTION_COUNT];  // cell values, two bits a square, from ANCHOR_REACH squares before
+    uint64_t on[DIRECTION_COUNT];  // the low bit of each of those squares that is on the board
     // On the search's tracked board: keyPlayer's stones and the blocked squares of the same
-    // squares, one bit a square (TrackedOwnKey and TrackedBlockedKey, eval/tracked_board.h).
+    // squares, one bit a square (TrackedOwnKey and TrackedBlockedKey, position/tracked_board.h).
     int keyPlayer = 0;
-    uint32_t ownKey[4], blockedKey[4];
+    uint32_t ownKey[DIRECTION_COUNT], blockedKey[DIRECTION_COUNT];
 };
 
 // What the search asks: the player's fives to complete, open fours to make, or moves that make a
@@ -37,24 +40,27 @@ PatternSet QueryTable(ThreatQuery query, int player);
 
 void RunQuery(ThreatQuery query, int player, ThreatList& list, int& listCount);
 
-// The same through the anchor (x, y). Without `lines` the anchor's lines are read for this query
+// The same through the anchor. Without `lines` the anchor's lines are read for this query
 // alone; the whole-board form above is the plain definition the anchored scan is tested against
-// (FinderProperty.AnchoredScansAreFilteredWholeBoardScans). Within a search (eval/tracked_board.h)
-// the scan reads the search's tracked lines and leaves early by tables built from the patterns;
-// TrackedBoard.FollowsPlacingAndTakingBack holds it equal to the scan of the board.
-void RunQueryNear(ThreatQuery query, int player, int x, int y, ThreatList& list, int& listCount,
+// (FinderProperty.AnchoredScansAreFilteredWholeBoardScans). Within a search
+// (position/tracked_board.h) the scan reads the search's tracked lines and leaves early by tables
+// built from the patterns; TrackedBoard.FollowsPlacingAndTakingBack holds it equal to the scan of
+// the board.
+void RunQueryNear(ThreatQuery query, int player, Square anchor, ThreatList& list, int& listCount,
                   AnchorLines* lines = nullptr);
 
-// The finders behind the queries, for a table given by the caller.
+// The finders behind the queries, for a table given by the caller; `kind` goes into the records.
+// The anchored ones read the lines through the anchor for this call alone.
 void FindThreats(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind);
 void FindThreatsNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int kind,
-                     int x, int y, AnchorLines* lines = nullptr);
+                     Square anchor);
 
 // Under renju the finders leave out black's threat moves on squares black may not play, and
 // black's four-threats whose every gain square black may not play; a four-threat is gained on
 // the last gain square black may play.
 
 // Threat moves: windows that match once one empty "x" square, the move, holds the player's stone.
+// Their records are five-threats.
 void FindThreatMoves(const PatternSet& set, ThreatList& list, int& listCount, int player);
-void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount, int player, int x,
-                         int y, AnchorLines* lines = nullptr);
+void FindThreatMovesNear(const PatternSet& set, ThreatList& list, int& listCount, int player,
+                         Square anchor);

@@ -1,7 +1,6 @@
 #include "threats/patterns.h"
 
-#include "protocol/match.h"
-#include "threats/forbidden.h"
+#include "core/match.h"
 
 PatternTable FIVE_FREE = {"xxxxg", "xxxgx", "xxgxx", "xgxxx", "gxxxx"};
 

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "core/square.h"
+
 constexpr int PATTERN_SLOTS = 10;
 constexpr int THREAT_FIVE = 2;  // one more stone on the gain square makes five
 constexpr int THREAT_FOUR = 1;  // one more stone on the gain square makes an open four
@@ -28,10 +30,6 @@ extern PatternTable FIVE_CARO;
 extern PatternTable FOUR_CARO;
 extern PatternTable FIVE_CARO_EXACT;
 extern PatternTable FOUR_CARO_EXACT;
-
-// Reading directions: each line through a square is read one way only, so the tables hold
-// both orientations of every shape.
-constexpr int LINE_STEPS[4][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}};
 
 // A table with its pattern count and length: the finders take the three together.
 struct PatternSet {
@@ -60,12 +58,9 @@ PatternSet FiveThreatTable(int player);
 PatternSet FourThreatTable(int player);
 
 struct ThreatRecord {
-    int32_t moveX;  // -1 unless made by a threat-move finder
-    int32_t moveY;
-    int32_t gainX;
-    int32_t gainY;
-    int32_t replyX[MAX_REPLY_SQUARES];
-    int32_t replyY[MAX_REPLY_SQUARES];
+    Square move;  // NO_SQUARE unless made by a threat-move finder
+    Square gain;
+    Square replies[MAX_REPLY_SQUARES];
     int32_t replyCount;
     int32_t kind;
 };

@@ -65,7 +65,7 @@ time timeout 600 "$wine" wineboot --init
 
 echo "--- smoke test of pbrain-kelo64.exe under wine"
 cmake --build "$build" --target windows_smoke_test
-ctest --test-dir "$build/tests/windows" --output-on-failure || status=1
+ctest --test-dir "$build/tests/binary/windows" --output-on-failure || status=1
 
 [ $status -eq 0 ] && echo "windows: clean"
 exit $status

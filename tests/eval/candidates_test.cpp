@@ -8,42 +8,26 @@
 #include <string>
 #include <vector>
 
-#include "eval/packed_lines.h"
-#include "protocol/match.h"
-#include "search/stats.h"
+#include "core/match.h"
+#include "core/stats.h"
+#include "position/packed_lines.h"
 #include "support/board_text.h"
 #include "support/positions.h"
 #include "support/recount.h"
+#include "support/referee.h"
+#include "support/renju_positions.h"
 
 namespace {
 
-constexpr int32_t UNWRITTEN = -7;
+constexpr Square UNWRITTEN = {-7, -7};
 
-struct Square {
-    int x, y;
-    bool operator==(const Square&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Square& s) {
-    return out << "(" << s.x << "," << s.y << ")";
-}
-
-// Output arrays with room to spare, so that writes past the returned count show.
+// An output array with room to spare, so that writes past the returned count show.
 struct Output {
-    int32_t x[20], y[20];
-    Output() {
-        std::fill(std::begin(x), std::end(x), UNWRITTEN);
-        std::fill(std::begin(y), std::end(y), UNWRITTEN);
-    }
-    std::vector<Square> First(int n) const {
-        std::vector<Square> squares;
-        for (int i = 0; i < n; i++) squares.push_back({x[i], y[i]});
-        return squares;
-    }
+    Square squares[20];
+    Output() { std::fill(std::begin(squares), std::end(squares), UNWRITTEN); }
+    std::vector<Square> First(int n) const { return {squares, squares + n}; }
     bool UnwrittenFrom(int n) const {
-        for (int i = n; i < 20; i++)
-            if (x[i] != UNWRITTEN || y[i] != UNWRITTEN) return false;
-        return true;
+        return std::all_of(squares + n, std::end(squares), [](Square s) { return s == UNWRITTEN; });
     }
 };
 
@@ -52,14 +36,14 @@ TEST(GenerateCandidates, OrdersAroundASingleStoneForEachPlayer) {
     const std::string before = BoardToText();
 
     Output own;
-    ASSERT_EQ(GenerateCandidates(own.x, own.y, 1, 2), 10);
+    ASSERT_EQ(GenerateCandidates(own.squares, 1, 2), 10);
     // The eight neighbours score 184 and keep scan order; then the first two at 160.
     EXPECT_EQ(own.First(10),
               (std::vector<Square>{
                   {6, 6}, {6, 7}, {6, 8}, {7, 6}, {7, 8}, {8, 6}, {8, 7}, {8, 8}, {5, 5}, {5, 7}}));
 
     Output opp;
-    ASSERT_EQ(GenerateCandidates(opp.x, opp.y, 2, 2), 10);
+    ASSERT_EQ(GenerateCandidates(opp.squares, 2, 2), 10);
     // All 24 squares score 76 for player 2: the first ten found win the ties.
     EXPECT_EQ(opp.First(10),
               (std::vector<Square>{
@@ -87,10 +71,10 @@ TEST(GenerateCandidates, FillsOnlyTheSquaresThatQualify) {
         SetBoardFromText(5, 5, c.board);
         Output out;
         uint64_t calls = SearchStats.genCalls;
-        EXPECT_EQ(GenerateCandidates(out.x, out.y, 1, c.d), c.expected) << c.name;
+        EXPECT_EQ(GenerateCandidates(out.squares, 1, c.d), c.expected) << c.name;
         EXPECT_TRUE(out.UnwrittenFrom(c.expected)) << c.name;
         for (const Square& s : out.First(c.expected))
-            EXPECT_TRUE(OnBoard(s.x, s.y) && Board[s.x][s.y] == CELL_EMPTY) << c.name << " " << s;
+            EXPECT_TRUE(OnBoard(s) && Board[s.x][s.y] == CELL_EMPTY) << c.name << " " << s;
         EXPECT_EQ(SearchStats.genCalls, calls + 1);
     }
 }
@@ -131,7 +115,7 @@ TEST(HasStoneNear, LooksWithinTheSquareOfSideTwoDPlusOne) {
         {.x = 2, .y = -1, .d = 5, .expected = 0},
     };
     for (const NearCase& c : cases)
-        EXPECT_EQ(HasStoneNear(c.x, c.y, c.d), c.expected)
+        EXPECT_EQ(HasStoneNear({c.x, c.y}, c.d), c.expected)
             << "(" << c.x << "," << c.y << ") within " << c.d;
 }
 
@@ -161,14 +145,9 @@ TEST(RankMoves, KeepsTheBestFiveAndCountsWhatItFilled) {
         {"only taken squares", 2, {{7, 7}, {7, 7}, {7, 7}, {7, 7}, {7, 7}, {7, 7}}, {}},
     };
     for (const RankCase& c : cases) {
-        std::vector<int32_t> inX, inY;
-        for (const Square& s : c.input) {
-            inX.push_back(s.x);
-            inY.push_back(s.y);
-        }
         Output out;
         uint64_t calls = SearchStats.genCalls;
-        int n = RankMoves(out.x, out.y, c.player, inX.data(), inY.data(), int(c.input.size()));
+        int n = RankMoves(out.squares, c.player, c.input.data(), int(c.input.size()));
         EXPECT_EQ(SearchStats.genCalls, calls + 1) << c.name;
         ASSERT_EQ(n, int(c.expected.size())) << c.name;
         EXPECT_EQ(out.First(n), c.expected) << c.name;
@@ -180,7 +159,7 @@ TEST(RankMoves, KeepsTheBestFiveAndCountsWhatItFilled) {
 // The square's score as the candidate functions see it: p's stone put on it for the moment.
 int32_t TrialScore(Square s, int p) {
     Board[s.x][s.y] = p;
-    int32_t score = ScoreMove(s.x, s.y, p);
+    int32_t score = ScoreMove(s, p);
     Board[s.x][s.y] = CELL_EMPTY;
     return score;
 }
@@ -214,25 +193,25 @@ TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
             std::vector<Square> near;
             for (int x = 0; x < size[0]; x++)
                 for (int y = 0; y < size[1]; y++)
-                    if (HasStoneNear(x, y, d)) near.push_back({x, y});
+                    if (HasStoneNear({x, y}, d)) near.push_back({x, y});
             std::vector<Square> expected = BestFirst(near, p, CANDIDATE_COUNT);
             Output out;
-            int n = GenerateCandidates(out.x, out.y, p, d);
+            int n = GenerateCandidates(out.squares, p, d);
             ASSERT_EQ(n, int(expected.size())) << before;
             EXPECT_EQ(out.First(n), expected) << before;
             EXPECT_TRUE(out.UnwrittenFrom(n));
             Output first;
             int enough = 1 + int(random() % CANDIDATE_COUNT);
-            ASSERT_EQ(GenerateBestCandidate(first.x, first.y, p, d, enough), std::min(n, enough))
+            ASSERT_EQ(GenerateBestCandidate(first.squares, p, d, enough), std::min(n, enough))
                 << before;
             if (n > 0) {
                 EXPECT_EQ(first.First(1), out.First(1)) << before;
             }
             Output firstFew, listed;
-            int few = GenerateFirstCandidates(firstFew.x, firstFew.y, p, d);
+            int few = GenerateFirstCandidates(firstFew.squares, p, d);
             ASSERT_EQ(few, std::min(n, FIRST_CANDIDATES)) << before;
             EXPECT_EQ(firstFew.First(few), out.First(few)) << before;
-            ASSERT_EQ(ListCandidates(listed.x, listed.y, p, d), n) << before;
+            ASSERT_EQ(ListCandidates(listed.squares, p, d), n) << before;
             EXPECT_EQ(listed.First(n), out.First(n)) << before;
 
             // Any squares at all, taken ones and repeats included.
@@ -243,14 +222,9 @@ TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
                 input.push_back(s);
                 if (Board[s.x][s.y] == CELL_EMPTY) free.push_back(s);
             }
-            std::vector<int32_t> inX, inY;
-            for (const Square& s : input) {
-                inX.push_back(s.x);
-                inY.push_back(s.y);
-            }
             expected = BestFirst(free, p, RANKED_COUNT);
             Output ranked;
-            n = RankMoves(ranked.x, ranked.y, p, inX.data(), inY.data(), count);
+            n = RankMoves(ranked.squares, p, input.data(), count);
             ASSERT_EQ(n, int(expected.size())) << before;
             EXPECT_EQ(ranked.First(n), expected) << before;
             EXPECT_TRUE(ranked.UnwrittenFrom(n));
@@ -285,16 +259,16 @@ void ExpectListsRankByListScore(std::mt19937& random, const std::string& label) 
         std::vector<std::pair<int32_t, Square>> scored;
         for (int x = 0; x < MatchState.width; x++)
             for (int y = 0; y < MatchState.height; y++)
-                if (HasStoneNear(x, y, 2)) scored.push_back({ListScore(x, y, p), {x, y}});
+                if (HasStoneNear({x, y}, 2)) scored.push_back({ListScore({x, y}, p), {x, y}});
         std::stable_sort(scored.begin(), scored.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         std::vector<Square> expected;
         for (size_t i = 0; i < scored.size() && i < size_t(CANDIDATE_COUNT); i++)
             expected.push_back(scored[i].second);
         Output out, first;
-        int n = GenerateCandidates(out.x, out.y, p, 2);
+        int n = GenerateCandidates(out.squares, p, 2);
         EXPECT_EQ(out.First(n), expected) << label << " player " << p;
-        ASSERT_EQ(GenerateBestCandidate(first.x, first.y, p, 2, 5), std::min(n, 5)) << label;
+        ASSERT_EQ(GenerateBestCandidate(first.squares, p, 2, 5), std::min(n, 5)) << label;
         if (n > 0) {
             EXPECT_EQ(first.First(1), out.First(1)) << label << " player " << p;
         }
@@ -302,17 +276,16 @@ void ExpectListsRankByListScore(std::mt19937& random, const std::string& label) 
         std::vector<int> order(scored.size());
         for (size_t i = 0; i < order.size(); i++) order[i] = int(i);
         std::shuffle(order.begin(), order.end(), random);
-        std::vector<int32_t> inX, inY;
+        std::vector<Square> in;
         std::vector<std::pair<int32_t, Square>> shuffled;
         for (int i : order) {
-            inX.push_back(scored[i].second.x);
-            inY.push_back(scored[i].second.y);
+            in.push_back(scored[i].second);
             shuffled.push_back(scored[i]);
         }
         std::stable_sort(shuffled.begin(), shuffled.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         Output ranked;
-        int r = RankMoves(ranked.x, ranked.y, p, inX.data(), inY.data(), int(inX.size()));
+        int r = RankMoves(ranked.squares, p, in.data(), int(in.size()));
         for (int i = 0; i < r; i++)
             EXPECT_EQ(ranked.First(r)[i], shuffled[i].second) << label << " ranked " << i;
     }
@@ -324,7 +297,7 @@ TEST(CandidateLists, CaroRanksAFiveByWhatItWins) {
         SetBoardFromText(15, 15, DEAD_FIVE_SQUARE);
         MatchState.rule = rule;
         Output out;
-        GenerateCandidates(out.x, out.y, CELL_OWN, 2);
+        GenerateCandidates(out.squares, CELL_OWN, 2);
         EXPECT_EQ(out.First(1)[0] == Square({7, 7}), rule == 0) << "rule " << rule;
         ExpectListsRankByListScore(random, "drawn, rule " + std::to_string(rule));
     }
@@ -343,6 +316,84 @@ TEST(CandidateLists, CaroRanksAFiveByWhatItWins) {
         ExpectListsRankByListScore(random, "round " + std::to_string(round) + "\n" + BoardToText());
     }
     MatchState.rule = 0;
+}
+
+// Renju: black's lists hold only squares it may play.
+class RenjuCandidates : public testing::Test {
+protected:
+    void SetUp() override { ResetMatch(); }
+    void TearDown() override { ResetMatch(); }
+};
+
+// The candidates are the best of the squares black may play, in the order a stable sort by score
+// gives: forbidden squares are left out, not ranked lower.
+void ExpectBestAllowedFirst(const std::string& name, int size, int distance) {
+    std::vector<std::pair<int32_t, Square>> allowed;
+    for (int x = 0; x < size; x++)
+        for (int y = 0; y < size; y++)
+            if (HasStoneNear({x, y}, distance) && !IsForbiddenPlain({x, y}, CELL_OWN))
+                allowed.push_back({ScoreStone({x, y}, CELL_OWN), {x, y}});
+    std::stable_sort(allowed.begin(), allowed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    Square out[CANDIDATE_COUNT];
+    int n = GenerateCandidates(out, CELL_OWN, distance);
+    ASSERT_EQ(n, std::min<int>(CANDIDATE_COUNT, int(allowed.size()))) << name;
+    for (int i = 0; i < n; i++) EXPECT_EQ(out[i], allowed[i].second) << name << " entry " << i;
+    for (int enough : {1, 5}) {
+        Square first[1];
+        ASSERT_EQ(GenerateBestCandidate(first, CELL_OWN, distance, enough), std::min(n, enough))
+            << name;
+        if (n > 0) {
+            EXPECT_EQ(first[0], out[0]) << name;
+        }
+    }
+    Square few[CANDIDATE_COUNT];
+    int fewCount = GenerateFirstCandidates(few, CELL_OWN, distance);
+    ASSERT_EQ(fewCount, std::min(n, FIRST_CANDIDATES)) << name;
+    for (int i = 0; i < fewCount; i++) EXPECT_EQ(few[i], out[i]) << name << " entry " << i;
+    EXPECT_EQ(ListCandidates(few, CELL_OWN, distance), n) << name;
+    // White is never restricted.
+    EXPECT_GT(GenerateCandidates(out, CELL_OPP, distance), 0) << name;
+}
+
+TEST_F(RenjuCandidates, LeaveOutForbiddenSquaresOnTheJudgesPositions) {
+    MatchState.rule = 4;
+    int checked = 0;
+    for (const RenjuPosition& position : LoadRenjuPositions()) {
+        SetBoardFromPosition(position, CELL_OWN);
+        RenjuBlack = CELL_OWN;
+        for (int distance : {2, 5}) ExpectBestAllowedFirst(position.name, position.size, distance);
+        checked += !position.forbidden.empty();
+    }
+    EXPECT_GT(checked, 50);  // most positions hold forbidden squares near the stones
+}
+
+// Fourteen of black's twenty best squares near the stones are forbidden: the list must reach
+// past them. White's stones only make the count even.
+// clang-format off
+const char* const MOSTLY_FORBIDDEN =
+    ". . x . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . x . . x . . . . . . . . ."
+    ". x . x . x . x . . . . . . ."
+    ". . . . . . x . x . . . . . ."
+    ". . . x . . . . . . . . . . ."
+    ". . . . . . . x . x . . . . ."
+    ". . . . x . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    "o o . o o . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    "o o . o o . o o . o o . o o .";
+// clang-format on
+
+TEST_F(RenjuCandidates, ReachPastManyForbiddenSquares) {
+    MatchState.rule = 4;
+    SetBoardFromText(15, 15, MOSTLY_FORBIDDEN);
+    RenjuBlack = CELL_OWN;
+    ExpectBestAllowedFirst("mostly forbidden", 15, 2);
 }
 
 }  // namespace

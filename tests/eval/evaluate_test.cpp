@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "eval/window.h"
-#include "protocol/match.h"
-#include "search/score.h"
-#include "search/stats.h"
+#include "core/match.h"
+#include "core/score.h"
+#include "core/stats.h"
+#include "position/window.h"
 #include "support/board_text.h"
 #include "support/positions.h"
 #include "support/recount.h"
@@ -243,13 +243,15 @@ TEST(EvaluatePosition, CaroFivesThatWinNothingDecideNothing) {
         {"o x x x x x o x", 9, false}, {". o x x x x x o .", 8, false},
     };
     for (const CaroFiveCase& c : cases)
-        for (const Direction& d : DIRECTIONS)
+        for (const LineStep& d : LINE_STEPS)
             for (int owner : {CELL_OWN, CELL_OPP}) {
                 bool edge = c.strip[0] == '|';
-                int x = d.dx > 0 ? (edge ? 0 : 3) : d.dx < 0 ? (edge ? 14 : 11) : 7;
-                int y = d.dy > 0 ? (edge ? 0 : 3) : 7;
+                Square from = {d.dx > 0   ? (edge ? 0 : 3)
+                               : d.dx < 0 ? (edge ? 14 : 11)
+                                          : 7,
+                               d.dy < 0 ? (edge ? 14 : 11) : 7};
                 SetBoardFromText(15, 15, EMPTY_15);
-                DrawStrip(x, y, d.dx, d.dy, c.strip + (edge ? 1 : 0));
+                DrawStrip(from, d, c.strip + (edge ? 1 : 0));
                 if (owner == CELL_OPP) SwapPlayers();
                 MatchState.rule = c.rule;
                 std::string label = std::string(c.strip) + ", rule " + std::to_string(c.rule) +
@@ -261,10 +263,10 @@ TEST(EvaluatePosition, CaroFivesThatWinNothingDecideNothing) {
                 else
                     EXPECT_LT(std::abs(placed), SCORE_DECISIVE) << label;
                 // The five's second stone as a leaf's stone, not yet placed.
-                int k = edge ? 1 : 2, sx = x + k * d.dx, sy = y + k * d.dy;
-                ASSERT_EQ(Board[sx][sy], owner) << label;
-                Board[sx][sy] = CELL_EMPTY;
-                EXPECT_EQ(EvaluateWithStone(owner, sx, sy, owner), placed) << label;
+                Square second = Along(from, d, edge ? 1 : 2);
+                ASSERT_EQ(Board[second.x][second.y], owner) << label;
+                Board[second.x][second.y] = CELL_EMPTY;
+                EXPECT_EQ(EvaluateWithStone(owner, second, owner), placed) << label;
             }
     MatchState.rule = 0;
 }

@@ -14,12 +14,12 @@
 #include <cstring>
 #include <memory>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "core/score.h"
 #include "eval/candidates.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
 #include "search/root.h"
-#include "search/score.h"
 #include "search/threat_lists.h"
 #include "threats/finder.h"
 
@@ -40,31 +40,30 @@ void Check(bool condition, const char* why) {
     if (!condition) Fail(why);
 }
 
-bool FreeSquare(int x, int y) { return OnBoard(x, y) && Board[x][y] == CELL_EMPTY; }
+bool FreeSquare(Square s) { return OnBoard(s) && Board[s.x][s.y] == CELL_EMPTY; }
 
 void CheckRecords(const ThreatList& list, int count, int kind, bool moves) {
     Check(count >= 0 && count <= THREAT_LIST_CAPACITY, "threat count outside the list");
     for (int i = 0; i < count; i++) {
         const ThreatRecord& record = list.records[i];
         Check(record.kind == kind, "record of the wrong kind");
-        Check(FreeSquare(record.gainX, record.gainY), "gain square not empty on the board");
+        Check(FreeSquare(record.gain), "gain square not empty on the board");
         Check(record.replyCount >= 1 && record.replyCount <= MAX_REPLY_SQUARES,
               "reply count outside the record");
         for (int r = 0; r < record.replyCount; r++)
-            Check(FreeSquare(record.replyX[r], record.replyY[r]), "reply square not empty");
+            Check(FreeSquare(record.replies[r]), "reply square not empty");
         if (moves)
-            Check(FreeSquare(record.moveX, record.moveY), "move square not empty");
+            Check(FreeSquare(record.move), "move square not empty");
         else
-            Check(record.moveX == -1 && record.moveY == -1, "threat with a move square");
+            Check(record.move == NO_SQUARE, "threat with a move square");
     }
 }
 
 bool SameRecord(const ThreatRecord& a, const ThreatRecord& b) {
-    if (a.moveX != b.moveX || a.moveY != b.moveY || a.gainX != b.gainX || a.gainY != b.gainY ||
-        a.replyCount != b.replyCount || a.kind != b.kind)
+    if (a.move != b.move || a.gain != b.gain || a.replyCount != b.replyCount || a.kind != b.kind)
         return false;
     for (int r = 0; r < a.replyCount; r++)
-        if (a.replyX[r] != b.replyX[r] || a.replyY[r] != b.replyY[r]) return false;
+        if (a.replies[r] != b.replies[r]) return false;
     return true;
 }
 
@@ -79,9 +78,9 @@ void CheckSubset(const ThreatList& near, int nearCount, const ThreatList& all, i
     }
 }
 
-void CheckSquares(const int32_t* x, const int32_t* y, int count, int capacity) {
+void CheckSquares(const Square* squares, int count, int capacity) {
     Check(count >= 0 && count <= capacity, "square count outside the list");
-    for (int i = 0; i < count; i++) Check(FreeSquare(x[i], y[i]), "listed square not empty");
+    for (int i = 0; i < count; i++) Check(FreeSquare(squares[i]), "listed square not empty");
 }
 
 void CheckBoard(const int32_t (&saved)[MAX_BOARD_SIDE][MAX_BOARD_SIDE], const char* after) {
@@ -95,17 +94,13 @@ struct Lists {
     std::unique_ptr<ThreatList> threats{new ThreatList};
     std::unique_ptr<ThreatList> near{new ThreatList};
     std::unique_ptr<ThreatList> threatMoves{new ThreatList};
-    std::unique_ptr<int32_t[]> squaresX{new int32_t[SQUARE_LIST_CAPACITY]};
-    std::unique_ptr<int32_t[]> squaresY{new int32_t[SQUARE_LIST_CAPACITY]};
-    std::unique_ptr<int32_t[]> commonX{new int32_t[MAX_REPLY_SQUARES]};
-    std::unique_ptr<int32_t[]> commonY{new int32_t[MAX_REPLY_SQUARES]};
-    std::unique_ptr<int32_t[]> candidatesX{new int32_t[CANDIDATE_COUNT]};
-    std::unique_ptr<int32_t[]> candidatesY{new int32_t[CANDIDATE_COUNT]};
-    std::unique_ptr<int32_t[]> rankedX{new int32_t[RANKED_COUNT]};
-    std::unique_ptr<int32_t[]> rankedY{new int32_t[RANKED_COUNT]};
+    std::unique_ptr<Square[]> squares{new Square[SQUARE_LIST_CAPACITY]};
+    std::unique_ptr<Square[]> common{new Square[MAX_REPLY_SQUARES]};
+    std::unique_ptr<Square[]> candidates{new Square[CANDIDATE_COUNT]};
+    std::unique_ptr<Square[]> ranked{new Square[RANKED_COUNT]};
 };
 
-void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance) {
+void QueryRound(Lists& lists, int player, Square anchor, int distance) {
     int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
     std::memcpy(saved, Board, sizeof Board);
     const PatternSet sets[2] = {FiveThreatTable(player), FourThreatTable(player)};
@@ -116,40 +111,35 @@ void QueryRound(Lists& lists, int player, int anchorX, int anchorY, int distance
         int all = 0, near = 0;
         FindThreats(set, *lists.threats, all, player, kinds[t]);
         CheckRecords(*lists.threats, all, kinds[t], false);
-        FindThreatsNear(set, *lists.near, near, player, kinds[t], anchorX, anchorY);
+        FindThreatsNear(set, *lists.near, near, player, kinds[t], anchor);
         CheckRecords(*lists.near, near, kinds[t], false);
         CheckSubset(*lists.near, near, *lists.threats, all);
 
         int common = 0;
-        if (FindCommonReplies(*lists.threats, all, lists.commonX.get(), lists.commonY.get(),
-                              common))
-            CheckSquares(lists.commonX.get(), lists.commonY.get(), common, MAX_REPLY_SQUARES);
+        if (FindCommonReplies(*lists.threats, all, lists.common.get(), common))
+            CheckSquares(lists.common.get(), common, MAX_REPLY_SQUARES);
 
         // As a search node builds its candidates: threat moves first, then the replies.
         int moves = 0;
-        if (anchorX < 0)
+        if (anchor.x < 0)
             FindThreatMoves(sets[0], *lists.threatMoves, moves, player);
         else
-            FindThreatMovesNear(sets[0], *lists.threatMoves, moves, player, anchorX, anchorY);
+            FindThreatMovesNear(sets[0], *lists.threatMoves, moves, player, anchor);
         CheckRecords(*lists.threatMoves, moves, THREAT_FIVE, true);
-        int squares = CollectMoveSquares(lists.squaresX.get(), lists.squaresY.get(),
-                                         *lists.threatMoves, moves);
-        squares += CollectReplySquares(lists.squaresX.get() + squares,
-                                       lists.squaresY.get() + squares, *lists.threats, all);
-        CheckSquares(lists.squaresX.get(), lists.squaresY.get(), squares, SQUARE_LIST_CAPACITY);
+        int squares = CollectMoveSquares(lists.squares.get(), *lists.threatMoves, moves);
+        squares += CollectReplySquares(lists.squares.get() + squares, *lists.threats, all);
+        CheckSquares(lists.squares.get(), squares, SQUARE_LIST_CAPACITY);
 
-        int ranked = RankMoves(lists.rankedX.get(), lists.rankedY.get(), player,
-                               lists.squaresX.get(), lists.squaresY.get(), squares);
-        CheckSquares(lists.rankedX.get(), lists.rankedY.get(), ranked, RANKED_COUNT);
+        int ranked = RankMoves(lists.ranked.get(), player, lists.squares.get(), squares);
+        CheckSquares(lists.ranked.get(), ranked, RANKED_COUNT);
     }
 
-    int candidates =
-        GenerateCandidates(lists.candidatesX.get(), lists.candidatesY.get(), player, distance);
-    CheckSquares(lists.candidatesX.get(), lists.candidatesY.get(), candidates, CANDIDATE_COUNT);
+    int candidates = GenerateCandidates(lists.candidates.get(), player, distance);
+    CheckSquares(lists.candidates.get(), candidates, CANDIDATE_COUNT);
     // Off-board and taken squares among the inputs are skipped, never played.
-    int32_t oddX[4] = {-1, MatchState.width, anchorX, 0}, oddY[4] = {0, -1, anchorY, 0};
-    int ranked = RankMoves(lists.rankedX.get(), lists.rankedY.get(), player, oddX, oddY, 4);
-    CheckSquares(lists.rankedX.get(), lists.rankedY.get(), ranked, RANKED_COUNT);
+    const Square odd[4] = {{-1, 0}, {MatchState.width, -1}, anchor, {0, 0}};
+    int ranked = RankMoves(lists.ranked.get(), player, odd, 4);
+    CheckSquares(lists.ranked.get(), ranked, RANKED_COUNT);
 
     CheckBoard(saved, "a query changed the board");
 }
@@ -169,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int rule = PlayedRule(int8_t(data[2]));  // any INFO rule value from -128 to 127
     MatchState.width = width;
     MatchState.height = height;
-    int anchorX = data[3] % (width + 1) - 1, anchorY = data[4] % (height + 1) - 1;
+    Square anchor = {data[3] % (width + 1) - 1, data[4] % (height + 1) - 1};
     int distance = data[5] % 6;
     size_t cell = 0;
     for (int x = 0; x < width; x++)
@@ -183,8 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int r : {0, RULE_EXACT_FIVE, RULE_RENJU, RULE_RENJU | RULE_EXACT_FIVE, RULE_CARO,
                   RULE_CARO | RULE_EXACT_FIVE}) {
         MatchState.rule.store(r, std::memory_order_relaxed);
-        for (int player = 1; player <= 2; player++)
-            QueryRound(lists, player, anchorX, anchorY, distance);
+        for (int player = 1; player <= 2; player++) QueryRound(lists, player, anchor, distance);
     }
 
     MatchState.rule.store(rule, std::memory_order_relaxed);
@@ -193,11 +182,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
     std::memcpy(saved, Board, sizeof Board);
     StopFlag.store(0, std::memory_order_relaxed);
-    int x = -1, y = -1;
-    int32_t score = SearchRoot(x, y, 6);
+    Square move = NO_SQUARE;
+    int32_t score = SearchRoot(move, 6);
     CheckBoard(saved, "the root search changed the board");
     // A square is named whenever a score other than "no move" comes back, and it is playable.
-    if (score != SCORE_NONE) Check(x >= 0, "a score without a square");
-    if (x >= 0 || y >= 0) Check(FreeSquare(x, y), "root search named a taken square");
+    if (score != SCORE_NONE) Check(move.x >= 0, "a score without a square");
+    if (move.x >= 0 || move.y >= 0) Check(FreeSquare(move), "root search named a taken square");
     return 0;
 }

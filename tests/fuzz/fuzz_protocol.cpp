@@ -11,10 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "engine/think.h"
 #include "platform/platform.h"
 #include "protocol/command.h"
-#include "protocol/match.h"
-#include "protocol/think.h"
 #include "search/time_limit.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool IsSwap2Squares(const char* line) {
     int squares = 0;
     for (const char* at = line;; squares++) {
         int x, y, used = 0;
-        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || !OnBoard(x, y)) return false;
+        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || !OnBoard({x, y})) return false;
         for (const char* c = at; c < at + used; ++c)
             if (!(*c == '-' || *c == ',' || (*c >= '0' && *c <= '9'))) return false;
         at += used;
@@ -81,7 +82,7 @@ void CheckLine(const char* line) {
     int x, y;
     if (ParseMove(line, x, y)) {
         // The dispatcher echoes only valid squares; the think thread falls back to the centre.
-        if (!OnBoard(x, y)) Fail("move off the board", line);
+        if (!OnBoard({x, y})) Fail("move off the board", line);
         return;
     }
     if (StartsWith(line, "ERROR ")) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 namespace {
 
@@ -30,17 +30,12 @@ bool NextDrawIsEven() { return PeekDraw(0) % 2 == 0; }
 
 void StepMirror() { mirrorState = mirrorState * 214013u + 2531011u; }
 
-void SetUpMatch(int width, int height, int moveCount, int lastOppX, int lastOppY) {
+void SetUpMatch(int width, int height, int moveCount, Square lastOpp) {
     MatchState.width = width;
     MatchState.height = height;
     MatchState.moveCount = moveCount;
-    MatchState.lastOppX = lastOppX;
-    MatchState.lastOppY = lastOppY;
+    MatchState.lastOpp = lastOpp;
 }
-
-struct Square {
-    int x, y;
-};
 
 // Offsets from the centre.
 struct ThirdStoneRow {
@@ -69,15 +64,16 @@ const Size SIZES[] = {{15, 15}, {20, 20}, {16, 9}, {17, 10}};
 // that parity.
 bool ExpectReply(const ThirdStoneRow& row, Size size, Square offset) {
     int cx = size.width / 2, cy = size.height / 2;
-    SetUpMatch(size.width, size.height, 3, cx + offset.x, cy + offset.y);
+    SetUpMatch(size.width, size.height, 3, {cx + offset.x, cy + offset.y});
     bool even = NextDrawIsEven();
     StepMirror();
     Square want = even ? row.even : row.odd;
-    int x = -100, y = -100;
-    EXPECT_NE(OpeningMove(x, y), 0);
-    EXPECT_EQ(x, cx + want.x) << row.name << (even ? ", even" : ", odd") << " draw, opponent at "
-                              << offset.x << "," << offset.y << " from the centre";
-    EXPECT_EQ(y, cy + want.y) << row.name << (even ? ", even" : ", odd") << " draw";
+    Square move = {-100, -100};
+    EXPECT_NE(OpeningMove(move), 0);
+    EXPECT_EQ(move.x, cx + want.x)
+        << row.name << (even ? ", even" : ", odd") << " draw, opponent at " << offset.x << ","
+        << offset.y << " from the centre";
+    EXPECT_EQ(move.y, cy + want.y) << row.name << (even ? ", even" : ", odd") << " draw";
     return even;
 }
 
@@ -99,11 +95,11 @@ TEST(OpeningMove, FirstStoneIsTheCentre) {
         {{5, 5}, {2, 2}},   {{5, 20}, {2, 10}},   {{20, 6}, {10, 3}},
     };
     for (const Case& c : CASES) {
-        SetUpMatch(c.size.width, c.size.height, 1, 3, 4);
-        int x = -100, y = -100;
-        EXPECT_NE(OpeningMove(x, y), 0);
-        EXPECT_EQ(x, c.reply.x) << c.size.width << "x" << c.size.height;
-        EXPECT_EQ(y, c.reply.y) << c.size.width << "x" << c.size.height;
+        SetUpMatch(c.size.width, c.size.height, 1, {3, 4});
+        Square move = {-100, -100};
+        EXPECT_NE(OpeningMove(move), 0);
+        EXPECT_EQ(move.x, c.reply.x) << c.size.width << "x" << c.size.height;
+        EXPECT_EQ(move.y, c.reply.y) << c.size.width << "x" << c.size.height;
     }
 }
 
@@ -120,11 +116,11 @@ TEST(OpeningMove, SecondStoneIsTheDiagonalNeighbourTowardsTheCentre) {
         {{5, 5}, {4, 4}, {3, 3}},       {{5, 5}, {2, 2}, {3, 3}},
     };
     for (const Case& c : CASES) {
-        SetUpMatch(c.size.width, c.size.height, 2, c.opponent.x, c.opponent.y);
-        int x = -100, y = -100;
-        EXPECT_NE(OpeningMove(x, y), 0);
-        EXPECT_EQ(x, c.reply.x) << "opponent at " << c.opponent.x << "," << c.opponent.y;
-        EXPECT_EQ(y, c.reply.y) << "opponent at " << c.opponent.x << "," << c.opponent.y;
+        SetUpMatch(c.size.width, c.size.height, 2, c.opponent);
+        Square move = {-100, -100};
+        EXPECT_NE(OpeningMove(move), 0);
+        EXPECT_EQ(move.x, c.reply.x) << "opponent at " << c.opponent.x << "," << c.opponent.y;
+        EXPECT_EQ(move.y, c.reply.y) << "opponent at " << c.opponent.x << "," << c.opponent.y;
     }
 }
 
@@ -159,14 +155,14 @@ TEST(OpeningMove, OnlyAThirdStoneOffTheCentreDraws) {
     for (const Case& c : CASES) {
         for (Size size : SIZES) {
             AlignToParityChange();
-            SetUpMatch(size.width, size.height, c.moveCount, size.width / 2 + c.offset.x,
-                       size.height / 2 + c.offset.y);
-            int x = -100, y = -200;
-            EXPECT_EQ(OpeningMove(x, y) != 0, c.replies) << c.name;
+            SetUpMatch(size.width, size.height, c.moveCount,
+                       {size.width / 2 + c.offset.x, size.height / 2 + c.offset.y});
+            Square move = {-100, -200};
+            EXPECT_EQ(OpeningMove(move) != 0, c.replies) << c.name;
             if (!c.replies) {
                 // Declining leaves the caller's square alone.
-                EXPECT_EQ(x, -100) << c.name;
-                EXPECT_EQ(y, -200) << c.name;
+                EXPECT_EQ(move.x, -100) << c.name;
+                EXPECT_EQ(move.y, -200) << c.name;
             }
             // No draw was made: the next reply still follows the copy.
             ExpectReply(THIRD_STONE_TABLE[4], size, {1, 0});

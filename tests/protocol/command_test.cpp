@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "core/score.h"
+#include "engine/think.h"
 #include "platform/platform.h"
-#include "protocol/match.h"
-#include "protocol/think.h"
-#include "search/score.h"
 #include "support/in_process.h"
 
 namespace {
@@ -348,8 +349,8 @@ TEST_F(Dispatcher, PlayEchoesAndTakebackKeepsTheMoveCount) {
     ASSERT_EQ(Board[3][4], CELL_OPP);
     EXPECT_EQ(Run("TAKEBACK 3,4\n"), std::vector<std::string>{"OK"});
     EXPECT_EQ(Board[3][4], CELL_EMPTY);
-    EXPECT_EQ(MatchState.lastOppX, 3);
-    EXPECT_EQ(MatchState.lastOppY, 4);
+    EXPECT_EQ(MatchState.lastOpp.x, 3);
+    EXPECT_EQ(MatchState.lastOpp.y, 4);
 }
 
 struct ListingLineCase {
@@ -431,16 +432,16 @@ TEST_F(Dispatcher, BoardListingRefusesTakenSquaresAndCountsOnlyPlayersStones) {
     EXPECT_EQ(Board[2][3], CELL_WIN);
     // One own stone in the listing, then the engine's reply to the unchanged last opponent square.
     EXPECT_EQ(MatchState.moveCount, 3);
-    EXPECT_EQ(MatchState.lastOppX, 0);
-    EXPECT_EQ(MatchState.lastOppY, 0);
+    EXPECT_EQ(MatchState.lastOpp.x, 0);
+    EXPECT_EQ(MatchState.lastOpp.y, 0);
     EXPECT_EQ(Board[1][1], CELL_OWN);
 
     // A second listing adds to the stones already there.
     out = Run("BOARD\n5,6,2\nDONE\n");
     EXPECT_EQ(Board[7][7], CELL_OWN);
     EXPECT_EQ(Board[5][6], CELL_OPP);
-    EXPECT_EQ(MatchState.lastOppX, 5);
-    EXPECT_EQ(MatchState.lastOppY, 6);
+    EXPECT_EQ(MatchState.lastOpp.x, 5);
+    EXPECT_EQ(MatchState.lastOpp.y, 6);
     // A winning-line stone is a stone for TAKEBACK too.
     EXPECT_EQ(Run("TAKEBACK 2,3\n"), std::vector<std::string>{"OK"});
     EXPECT_EQ(Board[2][3], CELL_EMPTY);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "support/board_text.h"
 #include "support/renju_positions.h"
 
@@ -149,7 +149,7 @@ TEST(RefereeTest, JudgesTheStoneJustPlayed) {
         int index = 0;
         for (size_t i = 0; i < at; i++)
             if (board[i] != ' ') index++;
-        EXPECT_EQ(JudgeMove(c.rule, index % c.width, index / c.width, CELL_OWN), c.verdict)
+        EXPECT_EQ(JudgeMove(c.rule, {index % c.width, index / c.width}, CELL_OWN), c.verdict)
             << c.name;
     }
 }
@@ -158,9 +158,9 @@ TEST(RefereeTest, WhiteOverlineWinsUnderRenju) {
     SetBoardFromText(9, 2,
                      ". x x x x . x . ."
                      ". o o o o o o . .");
-    EXPECT_EQ(JudgeMove(Rule::RENJU, 6, 1, CELL_OWN), Verdict::WIN);
-    EXPECT_EQ(JudgeMove(Rule::RENJU, 6, 1, CELL_OPP), Verdict::FOUL);  // the same six by black
-    EXPECT_EQ(JudgeMove(Rule::RENJU, 6, 0, CELL_OPP), Verdict::NONE);  // white's broken five
+    EXPECT_EQ(JudgeMove(Rule::RENJU, {6, 1}, CELL_OWN), Verdict::WIN);
+    EXPECT_EQ(JudgeMove(Rule::RENJU, {6, 1}, CELL_OPP), Verdict::FOUL);  // the same six by black
+    EXPECT_EQ(JudgeMove(Rule::RENJU, {6, 0}, CELL_OPP), Verdict::NONE);  // white's broken five
 }
 
 // Each answer applied in turn on a 15 x 15 board: the last one's verdict, and the stones and
@@ -221,7 +221,7 @@ TEST(RefereeTest, ForbiddenSquaresMatchTheJudge) {
             for (int x = 0; x < p.size; x++)
                 for (int y = 0; y < p.size; y++) {
                     if (Board[x][y] != CELL_EMPTY) continue;
-                    EXPECT_EQ(IsForbiddenPlain(x, y, black), listed.count({x, y}) == 1)
+                    EXPECT_EQ(IsForbiddenPlain({x, y}, black), listed.count({x, y}) == 1)
                         << p.name << " square " << x << "," << y << " black " << black;
                 }
             EXPECT_EQ(BoardToText(), before) << p.name;

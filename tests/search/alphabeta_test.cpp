@@ -7,16 +7,16 @@
 #include <random>
 #include <string>
 
+#include "core/score.h"
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
-#include "eval/tracked_board.h"
-#include "search/score.h"
+#include "position/forbidden.h"
+#include "position/tracked_board.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 #include "support/positions.h"
-#include "threats/forbidden.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ struct CodedCase {
     int rule;
     const char* board;
     int p, depth;
-    int ownX, ownY, oppX, oppY;
+    Square own, opp;
     int32_t score;
 };
 
@@ -95,26 +95,26 @@ TEST_F(SearchTest, DecidedNodesReturnTheirCodedScoreWithoutSearching) {
     // clang-format off
     const CodedCase cases[] = {
         {.name = "own five before the opponent's", .rule = 0, .board = BOTH_FOURS,
-         .p = 1, .depth = 3, .ownX = 1, .ownY = 1, .oppX = 1, .oppY = 3, .score = 999999},
+         .p = 1, .depth = 3, .own = {1, 1}, .opp = {1, 3}, .score = 999999},
         {.name = "own five before the opponent's, exact five", .rule = 1, .board = BOTH_FOURS,
-         .p = 1, .depth = 3, .ownX = 1, .ownY = 1, .oppX = 1, .oppY = 3, .score = 999999},
+         .p = 1, .depth = 3, .own = {1, 1}, .opp = {1, 3}, .score = 999999},
         {.name = "own five before the opponent's, player 2", .rule = 0, .board = BOTH_FOURS,
-         .p = 2, .depth = 3, .ownX = 2, .ownY = 3, .oppX = 2, .oppY = 1, .score = 999999},
+         .p = 2, .depth = 3, .own = {2, 3}, .opp = {2, 1}, .score = 999999},
         {.name = "own five, whole board", .rule = 0, .board = BOTH_FOURS,
-         .p = 1, .depth = 3, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = 999999},
+         .p = 1, .depth = 3, .own = {-1, -1}, .opp = {-1, -1}, .score = 999999},
         {.name = "two fives on two squares", .rule = 0, .board = OPEN_FOUR,
-         .p = 1, .depth = 4, .ownX = 3, .ownY = 4, .oppX = 2, .oppY = 1, .score = -999998},
+         .p = 1, .depth = 4, .own = {3, 4}, .opp = {2, 1}, .score = -999998},
         {.name = "two fives on two squares, exact five", .rule = 1, .board = OPEN_FOUR,
-         .p = 1, .depth = 4, .ownX = 3, .ownY = 4, .oppX = 2, .oppY = 1, .score = -999998},
+         .p = 1, .depth = 4, .own = {3, 4}, .opp = {2, 1}, .score = -999998},
         {.name = "own open three", .rule = 0, .board = OWN_OPEN_THREE,
-         .p = 1, .depth = 4, .ownX = 4, .ownY = 4, .oppX = 4, .oppY = 7, .score = 999997},
+         .p = 1, .depth = 4, .own = {4, 4}, .opp = {4, 7}, .score = 999997},
         {.name = "own open three, exact five", .rule = 1, .board = OWN_OPEN_THREE,
-         .p = 1, .depth = 4, .ownX = 4, .ownY = 4, .oppX = 4, .oppY = 7, .score = 999997},
+         .p = 1, .depth = 4, .own = {4, 4}, .opp = {4, 7}, .score = 999997},
         {.name = "two open threes, no common reply, no counter", .rule = 0,
          .board = TWO_OPEN_THREES,
-         .p = 1, .depth = 4, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = -999996},
+         .p = 1, .depth = 4, .own = {-1, -1}, .opp = {-1, -1}, .score = -999996},
         {.name = "two open threes, exact five", .rule = 1, .board = TWO_OPEN_THREES,
-         .p = 1, .depth = 4, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = -999996},
+         .p = 1, .depth = 4, .own = {-1, -1}, .opp = {-1, -1}, .score = -999996},
     };
     // clang-format on
     for (const CodedCase& c : cases) {
@@ -122,9 +122,7 @@ TEST_F(SearchTest, DecidedNodesReturnTheirCodedScoreWithoutSearching) {
         MatchState.rule = c.rule;
         std::string before = BoardToText();
         SearchStats = SearchStatsRecord{};
-        EXPECT_EQ(AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.ownX, c.ownY, c.oppX, c.oppY),
-                  c.score)
-            << c.name;
+        EXPECT_EQ(AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp), c.score) << c.name;
         EXPECT_EQ(SearchStats.nodeCount, 1) << c.name;
         EXPECT_EQ(BoardToText(), before) << c.name;
     }
@@ -134,19 +132,18 @@ TEST_F(SearchTest, OpenThreesWithACommonReplyOrACounterAreSearched) {
     // clang-format off
     const CodedCase cases[] = {
         {.name = "x can counter with a four", .rule = 0, .board = TWO_OPEN_THREES_AND_A_COUNTER,
-         .p = 1, .depth = 2, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = 0},
+         .p = 1, .depth = 2, .own = {-1, -1}, .opp = {-1, -1}, .score = 0},
         {.name = "the threes share a reply square", .rule = 0, .board = CROSSING_OPEN_THREES,
-         .p = 1, .depth = 2, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1, .score = 0},
+         .p = 1, .depth = 2, .own = {-1, -1}, .opp = {-1, -1}, .score = 0},
         {.name = "only one three runs through the last stone", .rule = 0, .board = TWO_OPEN_THREES,
-         .p = 1, .depth = 2, .ownX = 8, .ownY = 4, .oppX = 4, .oppY = 1, .score = 0},
+         .p = 1, .depth = 2, .own = {8, 4}, .opp = {4, 1}, .score = 0},
     };
     // clang-format on
     for (const CodedCase& c : cases) {
         SetBoardFromText(9, 9, c.board);
         MatchState.rule = c.rule;
         SearchStats = SearchStatsRecord{};
-        int32_t score =
-            AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.ownX, c.ownY, c.oppX, c.oppY);
+        int32_t score = AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp);
         EXPECT_NE(score, -999996) << c.name;
         EXPECT_GT(SearchStats.nodeCount, 1) << c.name;
     }
@@ -158,8 +155,8 @@ struct BlockCase {
     const char* name;
     const char* board;
     int p, depth;
-    int ownX, ownY, oppX, oppY;
-    int blockX, blockY;
+    Square own, opp;
+    Square block;
 };
 
 TEST_F(SearchTest, FiveThreatsWithOneReplyAreBlockedAtTheSameDepth) {
@@ -175,8 +172,8 @@ TEST_F(SearchTest, FiveThreatsWithOneReplyAreBlockedAtTheSameDepth) {
                   ". . . . x . . . ."
                   ". . . . . . . . ."
                   ". . . . . . . . .",
-         .p = 1, .depth = 2, .ownX = 3, .ownY = 4, .oppX = 4, .oppY = 2,
-         .blockX = 6, .blockY = 2},
+         .p = 1, .depth = 2, .own = {3, 4}, .opp = {4, 2},
+         .block = {6, 2}},
         {.name = "two fives completing on one square",
          .board = ". . . . . . . . ."
                   "x o o o o . . . ."
@@ -187,8 +184,8 @@ TEST_F(SearchTest, FiveThreatsWithOneReplyAreBlockedAtTheSameDepth) {
                   ". . . . . x . . ."
                   ". . . . . . . . ."
                   ". x . . . . . . .",
-         .p = 1, .depth = 2, .ownX = -1, .ownY = -1, .oppX = -1, .oppY = -1,
-         .blockX = 5, .blockY = 1},
+         .p = 1, .depth = 2, .own = {-1, -1}, .opp = {-1, -1},
+         .block = {5, 1}},
         {.name = "an open three of its own waits behind the block",
          .board = ". . . . . . . . ."
                   ". . . . . . . . ."
@@ -199,24 +196,22 @@ TEST_F(SearchTest, FiveThreatsWithOneReplyAreBlockedAtTheSameDepth) {
                   ". . . . . . . . ."
                   ". . . . . . . . ."
                   ". . . . . . . . .",
-         .p = 1, .depth = 2, .ownX = 4, .ownY = 4, .oppX = 4, .oppY = 2,
-         .blockX = 6, .blockY = 2},
+         .p = 1, .depth = 2, .own = {4, 4}, .opp = {4, 2},
+         .block = {6, 2}},
     };
     // clang-format on
     for (const BlockCase& c : cases) {
         SetBoardFromText(9, 9, c.board);
         std::string before = BoardToText();
         SearchStats = SearchStatsRecord{};
-        int32_t score =
-            AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.ownX, c.ownY, c.oppX, c.oppY);
+        int32_t score = AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp);
         int64_t nodes = SearchStats.nodeCount;
         EXPECT_EQ(BoardToText(), before) << c.name;
 
-        Board[c.blockX][c.blockY] = c.p;
+        Board[c.block.x][c.block.y] = c.p;
         SearchStats = SearchStatsRecord{};
-        int32_t child = AlphaBeta(OtherPlayer(c.p), c.depth, -FULL_BETA, -SCORE_NONE, c.oppX,
-                                  c.oppY, c.ownX, c.ownY);
-        Board[c.blockX][c.blockY] = CELL_EMPTY;
+        int32_t child = AlphaBeta(OtherPlayer(c.p), c.depth, -FULL_BETA, -SCORE_NONE, c.opp, c.own);
+        Board[c.block.x][c.block.y] = CELL_EMPTY;
         EXPECT_EQ(score, BackUpScore(child)) << c.name;
         EXPECT_EQ(nodes, SearchStats.nodeCount + 1) << c.name;
         EXPECT_NE(score, 999997) << c.name;
@@ -228,7 +223,7 @@ TEST_F(SearchTest, DepthZeroOnlyEvaluates) {
     for (int depth : {0, -3}) {
         for (int p : {1, 2}) {
             SearchStats = SearchStatsRecord{};
-            int32_t score = AlphaBeta(p, depth, SCORE_NONE, FULL_BETA, 1, 1, 1, 3);
+            int32_t score = AlphaBeta(p, depth, SCORE_NONE, FULL_BETA, {1, 1}, {1, 3});
             EXPECT_EQ(SearchStats.nodeCount, 1);
             EXPECT_EQ(SearchStats.threatCalls, 0u);
             EXPECT_EQ(SearchStats.genCalls, 0u);
@@ -289,20 +284,20 @@ const char* QUIET =
 
 TEST_F(SearchTest, QuietNodeTriesFiveMovesAndCountsACutoff) {
     SetBoardFromText(9, 9, QUIET);
-    int32_t mx[CANDIDATE_COUNT], my[CANDIDATE_COUNT];
-    ASSERT_GT(GenerateCandidates(mx, my, 1, 2), 5);
+    Square moves[CANDIDATE_COUNT];
+    ASSERT_GT(GenerateCandidates(moves, 1, 2), 5);
 
     SearchStats = SearchStatsRecord{};
-    AlphaBeta(1, 1, SCORE_NONE, FULL_BETA, 5, 5, 3, 6);
+    AlphaBeta(1, 1, SCORE_NONE, FULL_BETA, {5, 5}, {3, 6});
     EXPECT_EQ(SearchStats.nodeCount, 6);
     EXPECT_EQ(SearchStats.cutoffCount, 0);
 
     // Any score reaches a beta just above the lowest: the first move cuts the loop.
-    Board[mx[0]][my[0]] = 1;
+    Board[moves[0].x][moves[0].y] = 1;
     int32_t first = BackUpScore(EvaluatePosition(2));
-    Board[mx[0]][my[0]] = CELL_EMPTY;
+    Board[moves[0].x][moves[0].y] = CELL_EMPTY;
     SearchStats = SearchStatsRecord{};
-    EXPECT_EQ(AlphaBeta(1, 1, SCORE_NONE, SCORE_NONE + 1, 5, 5, 3, 6), first);
+    EXPECT_EQ(AlphaBeta(1, 1, SCORE_NONE, SCORE_NONE + 1, {5, 5}, {3, 6}), first);
     EXPECT_EQ(SearchStats.nodeCount, 2);
     EXPECT_EQ(SearchStats.cutoffCount, 1);
 }
@@ -320,12 +315,12 @@ TEST_F(SearchTest, FiveFoundInTheMoveLoopEndsTheLoop) {
                      ". . . . . . . . ."
                      ". . . . . . . x ."
                      ". . . . . . . . .");
-    int32_t mx[CANDIDATE_COUNT], my[CANDIDATE_COUNT];
-    ASSERT_GT(GenerateCandidates(mx, my, 1, 2), 1);
-    ASSERT_EQ(mx[0], 5);
-    ASSERT_EQ(my[0], 1);
+    Square moves[CANDIDATE_COUNT];
+    ASSERT_GT(GenerateCandidates(moves, 1, 2), 1);
+    ASSERT_EQ(moves[0].x, 5);
+    ASSERT_EQ(moves[0].y, 1);
     SearchStats = SearchStatsRecord{};
-    EXPECT_EQ(AlphaBeta(1, 1, SCORE_NONE, FULL_BETA, 7, 7, 7, 4), 999999);
+    EXPECT_EQ(AlphaBeta(1, 1, SCORE_NONE, FULL_BETA, {7, 7}, {7, 4}), 999999);
     EXPECT_EQ(SearchStats.nodeCount, 2);
     EXPECT_EQ(SearchStats.cutoffCount, 0);
 }
@@ -345,7 +340,7 @@ TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
         StopFlag = c.stopRequested ? 1 : 0;
         std::string before = BoardToText();
         SearchStats = SearchStatsRecord{};
-        int32_t score = AlphaBeta(1, 2, SCORE_NONE, FULL_BETA, 5, 5, 3, 6);
+        int32_t score = AlphaBeta(1, 2, SCORE_NONE, FULL_BETA, {5, 5}, {3, 6});
         std::string label = "timeout_turn " + std::to_string(c.timeoutTurn);
         EXPECT_EQ(BoardToText(), before) << label;
         if (c.stops) {
@@ -362,21 +357,20 @@ TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
 
 // A node one ply above the leaves as the move loop runs it: every child placed and evaluated.
 // False when the threat checks decide the node or leave no move.
-bool PlainLeafParent(int p, int32_t alpha, int32_t beta, int ownX, int ownY, int oppX, int oppY,
-                     int32_t& score) {
+bool PlainLeafParent(int p, int32_t alpha, int32_t beta, Square own, Square opp, int32_t& score) {
     static MoveLists lists;
     TrustedBoard trusted;
     SearchStats.nodeCount++;
-    ThreatScope scope = NodeScope(ownX, ownY, oppX, oppY);
+    ThreatScope scope = NodeScope(own, opp);
     if (AnswerThreats(p, scope, lists).verdict != THREATS_OPEN) return false;
     int moves = BuildMoveList(p, scope, lists, 2);
     if (moves <= 0) return false;
     score = SCORE_NONE;
     for (int i = 0; i < moves && (i < 5 || score < -SCORE_DECISIVE); i++) {
-        PlaceStone(lists.movesX[i], lists.movesY[i], p);
+        PlaceStone(lists.moves[i], p);
         SearchStats.nodeCount++;
         int32_t r = EvaluatePosition(OtherPlayer(p));
-        TakeBack(lists.movesX[i], lists.movesY[i]);
+        TakeBack(lists.moves[i]);
         if (SearchTimeUp()) {
             StopFlag = 1;
             score = 0;
@@ -406,13 +400,12 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
         ClearBoard();
         MatchState.width = MatchState.height = 9 + int(random() % 7);
         int n = MatchState.width;
-        int lastX[3] = {-1, -1, -1}, lastY[3] = {-1, -1, -1};
+        Square last[3] = {NO_SQUARE, NO_SQUARE, NO_SQUARE};
         for (int i = 0; i < 4 + int(random() % 16); i++) {
             int x = int(random() % n), y = int(random() % n), who = 1 + int(random() % 2);
             if (Board[x][y] != CELL_EMPTY) continue;
             Board[x][y] = who;
-            lastX[who] = x;
-            lastY[who] = y;
+            last[who] = {x, y};
         }
         if (random() % 4 == 0) {  // a five on the board, closed: every leaf is decided
             int who = 1 + int(random() % 2);
@@ -448,11 +441,9 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
             MatchState.timeoutTurn = timeout;
             StopFlag = 0;
             if (run == &plain) {
-                if (!PlainLeafParent(p, alpha, beta, lastX[p], lastY[p], lastX[q], lastY[q],
-                                     run->score))
-                    break;
+                if (!PlainLeafParent(p, alpha, beta, last[p], last[q], run->score)) break;
             } else {
-                run->score = AlphaBeta(p, 1, alpha, beta, lastX[p], lastY[p], lastX[q], lastY[q]);
+                run->score = AlphaBeta(p, 1, alpha, beta, last[p], last[q]);
             }
             run->stats = SearchStats;
             run->readings = manualClock.readings;

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
+#include "core/score.h"
 #include "search/alphabeta.h"
 #include "search/root.h"
-#include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 
@@ -30,7 +30,7 @@ void CheckBoardWhileSearching() {
             int32_t now = Board[x][y], was = original[x][y];
             if (now == was) continue;
             const char* fault = nullptr;
-            if (!OnBoard(x, y))
+            if (!OnBoard({x, y}))
                 fault = "stone off the board";
             else if (was != CELL_EMPTY)
                 fault = "stone overwritten";
@@ -95,14 +95,14 @@ TEST_F(BoardProperty, RootSearchLeavesTheBoardAndPlaysOnAnEmptySquare) {
         RandomTimeOrStop(random);
         firstMover = CELL_OWN;
         std::string label = "round " + std::to_string(round) + "\n" + BoardToText();
-        int x = -1, y = -1;
-        int32_t score = SearchRoot(x, y, 8);
+        Square move = NO_SQUARE;
+        int32_t score = SearchRoot(move, 8);
         ExpectBoardAsFound(label);
-        if (x == -1 && y == -1) {
+        if (move == NO_SQUARE) {
             EXPECT_EQ(score, SCORE_NONE) << label;  // only when there was no root move at all
         } else {
-            ASSERT_TRUE(OnBoard(x, y)) << label << x << "," << y;
-            EXPECT_EQ(Board[x][y], CELL_EMPTY) << label << x << "," << y;
+            ASSERT_TRUE(OnBoard(move)) << label << move;
+            EXPECT_EQ(Board[move.x][move.y], CELL_EMPTY) << label << move;
         }
         if (HasFailure()) break;
     }
@@ -124,7 +124,7 @@ TEST_F(BoardProperty, NodeSearchLeavesTheBoard) {
         firstMover = p;
         SearchStats = SearchStatsRecord{};
         SearchStats.startTick = manualClock.now;
-        AlphaBeta(p, depth, SCORE_NONE, -SCORE_NONE, ownX, ownY, oppX, oppY);
+        AlphaBeta(p, depth, SCORE_NONE, -SCORE_NONE, {ownX, ownY}, {oppX, oppY});
         ExpectBoardAsFound("round " + std::to_string(round) + "\n" + BoardToText());
         if (HasFailure()) break;
     }

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "eval/window.h"
+#include "core/score.h"
+#include "position/geometry.h"
 #include "search/alphabeta.h"
 #include "search/root.h"
-#include "search/score.h"
 #include "search/threat_answers.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
@@ -75,14 +75,13 @@ TEST_F(CaroSearch, FivesThatWinNothingLeaveTheSearchOpen) {
                                 (swapped ? ", the opponent's" : ", the engine's") + "\n" +
                                 BoardToText();
             capturedLines.clear();
-            int x = -1, y = -1;
-            int32_t score = SearchRoot(x, y, 8);
+            Square move = NO_SQUARE;
+            int32_t score = SearchRoot(move, 8);
             EXPECT_LT(std::abs(score), SCORE_DECISIVE) << label;
-
             for (const std::string& line : capturedLines)
                 EXPECT_NE(line, "DEBUG No moves") << label;
-            ASSERT_TRUE(OnBoard(x, y)) << label;
-            EXPECT_EQ(Board[x][y], CELL_EMPTY) << label;
+            ASSERT_TRUE(OnBoard(move)) << label;
+            EXPECT_EQ(Board[move.x][move.y], CELL_EMPTY) << label;
         }
 }
 
@@ -105,11 +104,11 @@ TEST_F(CaroSearch, AFarBlockSavesAFourWithTwoFiveSquares) {
         {"x . o o o o . .", 0, THREATS_TWO_FIVES},
     };
     for (const FourCase& c : cases)
-        for (const Direction& d : DIRECTIONS)
+        for (const LineStep& d : LINE_STEPS)
             for (bool wholeBoard : {true, false}) {
-                int x = d.dx > 0 ? 3 : d.dx < 0 ? 11 : 7, y = d.dy > 0 ? 3 : 7;
+                Square from = {d.dx > 0 ? 3 : d.dx < 0 ? 11 : 7, d.dy < 0 ? 11 : 7};
                 SetBoardFromText(15, 15, EMPTY_15);
-                DrawStrip(x, y, d.dx, d.dy, c.strip);
+                DrawStrip(from, d, c.strip);
                 Board[14][14] = CELL_OWN;  // x's last stone, far away
                 MatchState.rule = c.rule;
                 std::string label = std::string(c.strip) + ", rule " + std::to_string(c.rule) +
@@ -117,13 +116,12 @@ TEST_F(CaroSearch, AFarBlockSavesAFourWithTwoFiveSquares) {
                                     std::to_string(d.dy) + (wholeBoard ? "), whole board" : ")");
                 std::string before = BoardToText();
                 MoveLists lists;
-                int oppX = x + 3 * d.dx, oppY = y + 3 * d.dy;  // one of the four
-                ThreatScope scope = wholeBoard ? WholeBoardScope() : NodeScope(14, 14, oppX, oppY);
+                Square opp = Along(from, d, 3);  // one of the four
+                ThreatScope scope = wholeBoard ? WholeBoardScope() : NodeScope({14, 14}, opp);
                 ThreatAnswer answer = AnswerThreats(CELL_OWN, scope, lists);
                 EXPECT_EQ(answer.verdict, c.verdict) << label;
                 if (c.verdict == THREATS_BLOCK) {
-                    EXPECT_EQ(answer.x, x + c.at * d.dx) << label;
-                    EXPECT_EQ(answer.y, y + c.at * d.dy) << label;
+                    EXPECT_EQ(answer.square, Along(from, d, c.at)) << label;
                     EXPECT_EQ(answer.score, 0) << label;
                 } else {
                     EXPECT_EQ(answer.score, SCORE_TWO_FIVES) << label;
@@ -141,11 +139,11 @@ TEST_F(CaroSearch, AFourWithASavingBlockIsNoWin) {
     } const cases[] = {{"x . o o o o . .", false}, {". . o o o o . .", true}};
     for (const auto& c : cases) {
         SetBoardFromText(15, 15, EMPTY_15);
-        DrawStrip(3, 7, 1, 0, c.strip);
+        DrawStrip({3, 7}, LINE_STEPS[DIR_ROW], c.strip);
         Board[14][14] = CELL_OWN;
         MatchState.rule = 8;
         SearchStats = SearchStatsRecord{};
-        int32_t score = AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, 14, 14, 5, 7);
+        int32_t score = AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, {14, 14}, {5, 7});
         if (c.lost)
             EXPECT_EQ(score, SCORE_TWO_FIVES) << c.strip;
         else

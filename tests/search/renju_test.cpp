@@ -1,24 +1,15 @@
-// Renju in the search: black is told from the stones on the board, never considers a square it
-// may not play, and a block it may not play is no block.
+// Renju in the search: black is told from the stones on the board, and a block it may not play is
+// no block.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-#include <tuple>
-#include <vector>
-
-#include "eval/candidates.h"
-#include "eval/packed_lines.h"
+#include "core/score.h"
+#include "position/forbidden.h"
 #include "search/alphabeta.h"
 #include "search/root.h"
-#include "search/score.h"
 #include "search/threat_answers.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 #include "support/referee.h"
-#include "support/renju_positions.h"
-#include "threats/finder.h"
-#include "threats/forbidden.h"
 
 namespace {
 
@@ -43,76 +34,22 @@ const char* const BLOCK_FORBIDDEN =
     ". . . . . . . . . . . . . . .";
 // clang-format on
 
-// Black's three on row 7 gains a four on (4,7) or on (8,7), but (8,7) would also make a four
-// on x = 8: a double four. Twelve stones: black (x) is to move.
-// clang-format off
-const char* const GAIN_FORBIDDEN =
-    "o . o . o . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . x x x . . . . . . ."
-    ". . . . . . . . x . . . . . ."
-    ". . . . . . . . x . . . . . ."
-    ". . . . . . . . x . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    "o . o . o . . . . . . . . . .";
-// clang-format on
-
 class RenjuSearch : public SearchTest {};
-
-bool HasSquare(const ThreatList& list, int count, bool move, int x, int y) {
-    for (int i = 0; i < count; i++) {
-        const ThreatRecord& r = list.records[i];
-        if (move ? r.moveX == x && r.moveY == y : r.gainX == x && r.gainY == y) return true;
-    }
-    return false;
-}
-
-// Under exact five (1) black's threats are gained on (8,7), the last gain square read; under
-// renju (4) on the other gain of each three, (4,7) and (8,11), and (8,7) is no threat move.
-TEST_F(RenjuSearch, ThreatsOnAForbiddenSquareAreNoThreats) {
-    SetBoardFromText(15, 15, GAIN_FORBIDDEN);
-    RenjuBlack = BlackOfBoard();
-    ASSERT_EQ(RenjuBlack, CELL_OWN);
-    ASSERT_TRUE(IsForbiddenPlain(8, 7, CELL_OWN));
-    for (int rule : {1, 4}) {
-        MatchState.rule = rule;
-        bool renju = rule == 4;
-        ThreatList list;
-        int count = 0;
-        RunQuery(ThreatQuery::FOURS, CELL_OWN, list, count);
-        EXPECT_EQ(HasSquare(list, count, false, 8, 7), !renju) << "rule " << rule;
-        EXPECT_EQ(HasSquare(list, count, false, 4, 7), renju) << "rule " << rule;
-        EXPECT_EQ(HasSquare(list, count, false, 8, 11), renju) << "rule " << rule;
-        count = 0;
-        RunQueryNear(ThreatQuery::FOURS, CELL_OWN, 6, 7, list, count);
-        EXPECT_EQ(HasSquare(list, count, false, 8, 7), !renju) << "near, rule " << rule;
-        count = 0;
-        RunQuery(ThreatQuery::MOVES, CELL_OWN, list, count);
-        EXPECT_EQ(HasSquare(list, count, true, 8, 7), !renju) << "rule " << rule;
-        EXPECT_TRUE(HasSquare(list, count, true, 4, 7)) << "rule " << rule;
-    }
-}
 
 TEST_F(RenjuSearch, ABlockBlackMayNotPlayLosesTheGame) {
     SetBoardFromText(15, 15, BLOCK_FORBIDDEN);
-    ASSERT_TRUE(IsForbiddenPlain(7, 10, CELL_OWN));
+    ASSERT_TRUE(IsForbiddenPlain({7, 10}, CELL_OWN));
     MatchState.rule = 0;
-    int x = -1, y = -1;
-    EXPECT_EQ(SearchRoot(x, y, 6), 0) << "freestyle blocks";
-    EXPECT_EQ(x, 7);
-    EXPECT_EQ(y, 10);
+    Square move = NO_SQUARE;
+    EXPECT_EQ(SearchRoot(move, 6), 0) << "freestyle blocks";
+    EXPECT_EQ(move.x, 7);
+    EXPECT_EQ(move.y, 10);
     for (int rule : {4, 5}) {
         MatchState.rule = rule;
-        EXPECT_EQ(SearchRoot(x, y, 6), SCORE_TWO_FIVES) << "rule " << rule;
+        EXPECT_EQ(SearchRoot(move, 6), SCORE_TWO_FIVES) << "rule " << rule;
         EXPECT_EQ(RenjuBlack, CELL_OWN);
-        EXPECT_EQ(AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, -1, -1, 6, 10), SCORE_TWO_FIVES)
+        EXPECT_EQ(AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, NO_SQUARE, {6, 10}),
+                  SCORE_TWO_FIVES)
             << "rule " << rule;
     }
 }
@@ -122,8 +59,8 @@ TEST_F(RenjuSearch, TheColourFollowsTheStoneCount) {
     SetBoardFromText(15, 15, BLOCK_FORBIDDEN);
     Board[14][14] = CELL_WIN;  // eleven stones: the engine is white
     MatchState.rule = 4;
-    int x = -1, y = -1;
-    EXPECT_EQ(SearchRoot(x, y, 6), 0);
+    Square move = NO_SQUARE;
+    EXPECT_EQ(SearchRoot(move, 6), 0);
     EXPECT_EQ(RenjuBlack, CELL_OPP);
 }
 
@@ -234,9 +171,9 @@ struct ForbiddenFourCase {
     const char* board;  // white (x) to move: an odd count of stones
     int rule;
     ThreatVerdict verdict;
-    int x, y;                    // the answer
-    int ownX, ownY, oppX, oppY;  // the last stones, for a node's lines through them
-    int gainX = -1, gainY = -1;  // where the four completes, forbidden to black
+    Square answer;
+    Square own, opp;          // the last stones, for a node's lines through them
+    Square gain = NO_SQUARE;  // where the four completes, forbidden to black
 };
 
 // A white four whose completing square black may not play cannot be blocked: white makes it as
@@ -244,12 +181,12 @@ struct ForbiddenFourCase {
 TEST_F(RenjuSearch, WhiteMakesAFourBlackMayNotBlock) {
     // clang-format off
     const ForbiddenFourCase cases[] = {
-        {"double three", FOUR_ON_A_DOUBLE_THREE, 4, THREATS_OPEN_FOUR, 5, 5, 4, 4, 7, 6, 7, 7},
-        {"double four", FOUR_ON_A_DOUBLE_FOUR, 4, THREATS_OPEN_FOUR, 5, 5, 4, 4, 7, 6, 7, 7},
-        {"overline", FOUR_ON_AN_OVERLINE, 4, THREATS_OPEN_FOUR, 4, 6, 4, 4, 3, 7, 4, 7},
-        {"exact five on the square", FOUR_ON_BLACKS_FIVE, 4, THREATS_BLOCK, 7, 7, 7, 4, 5, 7},
-        {"black's own four", FOUR_AGAINST_BLACKS_FOUR, 4, THREATS_BLOCK, 10, 14, 4, 4, 10, 12},
-        {"freestyle", FOUR_ON_A_DOUBLE_THREE, 0, THREATS_OPEN, -1, -1, 4, 4, 7, 6},
+        {"double three", FOUR_ON_A_DOUBLE_THREE, 4, THREATS_OPEN_FOUR, {5, 5}, {4, 4}, {7, 6}, {7, 7}},
+        {"double four", FOUR_ON_A_DOUBLE_FOUR, 4, THREATS_OPEN_FOUR, {5, 5}, {4, 4}, {7, 6}, {7, 7}},
+        {"overline", FOUR_ON_AN_OVERLINE, 4, THREATS_OPEN_FOUR, {4, 6}, {4, 4}, {3, 7}, {4, 7}},
+        {"exact five on the square", FOUR_ON_BLACKS_FIVE, 4, THREATS_BLOCK, {7, 7}, {7, 4}, {5, 7}},
+        {"black's own four", FOUR_AGAINST_BLACKS_FOUR, 4, THREATS_BLOCK, {10, 14}, {4, 4}, {10, 12}},
+        {"freestyle", FOUR_ON_A_DOUBLE_THREE, 0, THREATS_OPEN, NO_SQUARE, {4, 4}, {7, 6}},
     };
     // clang-format on
     for (const ForbiddenFourCase& c : cases) {
@@ -261,114 +198,32 @@ TEST_F(RenjuSearch, WhiteMakesAFourBlackMayNotBlock) {
         for (bool wholeBoard : {true, false}) {
             std::string label = std::string(c.name) + (wholeBoard ? ", whole board" : ", node");
             MoveLists lists;
-            ThreatScope scope =
-                wholeBoard ? WholeBoardScope() : NodeScope(c.ownX, c.ownY, c.oppX, c.oppY);
+            ThreatScope scope = wholeBoard ? WholeBoardScope() : NodeScope(c.own, c.opp);
             ThreatAnswer answer = AnswerThreats(CELL_OWN, scope, lists);
             EXPECT_EQ(answer.verdict, c.verdict) << label;
             if (c.verdict == THREATS_OPEN) continue;
-            EXPECT_EQ(answer.x, c.x) << label;
-            EXPECT_EQ(answer.y, c.y) << label;
+            EXPECT_EQ(answer.square, c.answer) << label;
             EXPECT_EQ(answer.score, c.verdict == THREATS_OPEN_FOUR ? SCORE_OPEN_FOUR_NOW : 0)
                 << label;
             EXPECT_EQ(BoardToText(), before) << label;
         }
         if (c.verdict != THREATS_OPEN_FOUR) continue;
         // The four's square is what the judge forbids to black once white's stone stands.
-        Board[c.x][c.y] = CELL_OWN;
-        EXPECT_TRUE(IsForbiddenPlain(c.gainX, c.gainY, CELL_OPP)) << c.name;
-        Board[c.x][c.y] = CELL_EMPTY;
+        Board[c.answer.x][c.answer.y] = CELL_OWN;
+        EXPECT_TRUE(IsForbiddenPlain(c.gain, CELL_OPP)) << c.name;
+        Board[c.answer.x][c.answer.y] = CELL_EMPTY;
         // The root plays it at once; a node scores it as won without a child.
         capturedLines.clear();
-        int x = -1, y = -1;
-        EXPECT_EQ(SearchRoot(x, y, 6), SCORE_OPEN_FOUR_NOW) << c.name;
-        EXPECT_EQ(x, c.x) << c.name;
-        EXPECT_EQ(y, c.y) << c.name;
+        Square move = NO_SQUARE;
+        EXPECT_EQ(SearchRoot(move, 6), SCORE_OPEN_FOUR_NOW) << c.name;
+        EXPECT_EQ(move, c.answer) << c.name;
         EXPECT_TRUE(capturedLines.empty()) << c.name;
         SearchStats = SearchStatsRecord{};
-        EXPECT_EQ(AlphaBeta(CELL_OWN, 4, SCORE_NONE, -SCORE_NONE, c.ownX, c.ownY, c.oppX, c.oppY),
+        EXPECT_EQ(AlphaBeta(CELL_OWN, 4, SCORE_NONE, -SCORE_NONE, c.own, c.opp),
                   SCORE_OPEN_FOUR_NOW)
             << c.name;
         EXPECT_EQ(SearchStats.nodeCount, 1) << c.name;
     }
-}
-
-// The candidates are the best of the squares black may play, in the order a stable sort by score
-// gives: forbidden squares are left out, not ranked lower.
-void ExpectBestAllowedFirst(const std::string& name, int size, int distance) {
-    std::vector<std::tuple<int32_t, int, int>> allowed;
-    for (int x = 0; x < size; x++)
-        for (int y = 0; y < size; y++)
-            if (HasStoneNear(x, y, distance) && !IsForbiddenPlain(x, y, CELL_OWN))
-                allowed.emplace_back(ScoreStone(x, y, CELL_OWN), x, y);
-    std::stable_sort(allowed.begin(), allowed.end(),
-                     [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
-    int32_t outX[CANDIDATE_COUNT], outY[CANDIDATE_COUNT];
-    int n = GenerateCandidates(outX, outY, CELL_OWN, distance);
-    ASSERT_EQ(n, std::min<int>(CANDIDATE_COUNT, int(allowed.size()))) << name;
-    for (int i = 0; i < n; i++) {
-        EXPECT_EQ(outX[i], std::get<1>(allowed[i])) << name << " entry " << i;
-        EXPECT_EQ(outY[i], std::get<2>(allowed[i])) << name << " entry " << i;
-    }
-    for (int enough : {1, 5}) {
-        int32_t firstX[1], firstY[1];
-        ASSERT_EQ(GenerateBestCandidate(firstX, firstY, CELL_OWN, distance, enough),
-                  std::min(n, enough))
-            << name;
-        if (n > 0) {
-            EXPECT_EQ(firstX[0], outX[0]) << name;
-            EXPECT_EQ(firstY[0], outY[0]) << name;
-        }
-    }
-    int32_t fewX[CANDIDATE_COUNT], fewY[CANDIDATE_COUNT];
-    int few = GenerateFirstCandidates(fewX, fewY, CELL_OWN, distance);
-    ASSERT_EQ(few, std::min(n, FIRST_CANDIDATES)) << name;
-    for (int i = 0; i < few; i++) {
-        EXPECT_EQ(fewX[i], outX[i]) << name << " entry " << i;
-        EXPECT_EQ(fewY[i], outY[i]) << name << " entry " << i;
-    }
-    EXPECT_EQ(ListCandidates(fewX, fewY, CELL_OWN, distance), n) << name;
-    // White is never restricted.
-    EXPECT_GT(GenerateCandidates(outX, outY, CELL_OPP, distance), 0) << name;
-}
-
-TEST_F(RenjuSearch, CandidatesLeaveOutForbiddenSquaresOnTheJudgesPositions) {
-    MatchState.rule = 4;
-    int checked = 0;
-    for (const RenjuPosition& position : LoadRenjuPositions()) {
-        SetBoardFromPosition(position, CELL_OWN);
-        RenjuBlack = CELL_OWN;
-        for (int distance : {2, 5}) ExpectBestAllowedFirst(position.name, position.size, distance);
-        checked += !position.forbidden.empty();
-    }
-    EXPECT_GT(checked, 50);  // most positions hold forbidden squares near the stones
-}
-
-// Fourteen of black's twenty best squares near the stones are forbidden: the list must reach
-// past them. White's stones only make the count even.
-// clang-format off
-const char* const MOSTLY_FORBIDDEN =
-    ". . x . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . x . . . . . . . . . ."
-    ". . x . . x . . . . . . . . ."
-    ". x . x . x . x . . . . . . ."
-    ". . . . . . x . x . . . . . ."
-    ". . . x . . . . . . . . . . ."
-    ". . . . . . . x . x . . . . ."
-    ". . . . x . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    "o o . o o . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    "o o . o o . o o . o o . o o .";
-// clang-format on
-
-TEST_F(RenjuSearch, CandidatesReachPastManyForbiddenSquares) {
-    MatchState.rule = 4;
-    SetBoardFromText(15, 15, MOSTLY_FORBIDDEN);
-    RenjuBlack = CELL_OWN;
-    ExpectBestAllowedFirst("mostly forbidden", 15, 2);
 }
 
 }  // namespace

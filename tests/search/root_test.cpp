@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/score.h"
 #include "eval/candidates.h"
 #include "search/alphabeta.h"
-#include "search/score.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
 #include "support/positions.h"
@@ -68,7 +68,10 @@ protected:
         lineTrigger = trigger;
         capturedLines.clear();
         std::string before = BoardToText();
-        int32_t score = SearchRoot(x, y, maxDepth);
+        Square move = {x, y};
+        int32_t score = SearchRoot(move, maxDepth);
+        x = move.x;
+        y = move.y;
         EXPECT_EQ(BoardToText(), before);
         return score;
     }
@@ -366,7 +369,8 @@ TEST_F(RootSearchTest, WinFoundAtTheRootSearchesTheRestOnlyToItsDistance) {
     for (size_t i = 1; i < moves.size(); i++) {
         Board[moves[i].x][moves[i].y] = CELL_OWN;
         SearchStats = SearchStatsRecord{};
-        int32_t r = AlphaBeta(CELL_OPP, 1, SCORE_NONE, -999997, -1, -1, moves[i].x, moves[i].y);
+        int32_t r =
+            AlphaBeta(CELL_OPP, 1, SCORE_NONE, -999997, NO_SQUARE, {moves[i].x, moves[i].y});
         Board[moves[i].x][moves[i].y] = CELL_EMPTY;
         EXPECT_EQ(BackUpScore(r), moves[i].score) << i;
         expected += SearchStats.nodeCount;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "core/stats.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
-#include "search/stats.h"
 
 // The tick the engine reads: frozen at `now` unless `step` advances it on every reading.
 // `onReading`, when set, runs at every reading and sees the board as the search left it there;

@@ -1,6 +1,6 @@
 // The search statistics record: what a turn settled by the root threat checks leaves in it, and
 // that the opening replies leave it alone.
-#include "search/stats.h"
+#include "core/stats.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/match.h"
+#include "engine/think.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
-#include "protocol/think.h"
 #include "search/root.h"
 #include "support/board_text.h"
 #include "support/engine_process.h"
@@ -149,10 +148,10 @@ TEST_F(SearchStatsTest, ATurnSettledByTheRootThreatChecksSearchesNoNode) {
             SearchStats.cutoffCount = 77;
             SearchStats.evalCalls = SearchStats.genCalls = SearchStats.threatCalls = 99;
             StopFlag = 0;
-            int x = -1, y = -1;
-            SearchRoot(x, y, 6);
-            EXPECT_EQ(x, c.moveX) << c.name << ", rule " << rule;
-            EXPECT_EQ(y, c.moveY) << c.name << ", rule " << rule;
+            Square move = NO_SQUARE;
+            SearchRoot(move, 6);
+            EXPECT_EQ(move.x, c.moveX) << c.name << ", rule " << rule;
+            EXPECT_EQ(move.y, c.moveY) << c.name << ", rule " << rule;
             EXPECT_EQ(SearchStats.nodeCount, 0) << c.name << ", rule " << rule;
             EXPECT_EQ(SearchStats.cutoffCount, 0) << c.name << ", rule " << rule;
             EXPECT_EQ(SearchStats.evalCalls, 0u) << c.name << ", rule " << rule;
@@ -179,8 +178,8 @@ bool IsSearchOutput(const std::string& line) {
 TEST_F(SearchStatsTest, OpeningRepliesLeaveTheRecordOfTheLastSearch) {
     SetBoardFromText(15, 15, QUIET_EARLY_GAME);
     StopFlag = 0;
-    int x, y;
-    SearchRoot(x, y, 6);
+    Square move;
+    SearchRoot(move, 6);
     const SearchStatsRecord searched = SearchStats;
     ASSERT_GT(searched.nodeCount, 0);
     ASSERT_GT(searched.evalCalls, 0u);

@@ -8,29 +8,23 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "support/board_text.h"
+#include "support/canary.h"
 #include "support/positions.h"
 #include "threats/finder.h"
 
 namespace {
 
-using Squares = std::vector<std::pair<int, int>>;
-constexpr int32_t UNWRITTEN = -7;
+using Squares = std::vector<Square>;
+constexpr Square UNWRITTEN = {-7, -7};
 
-ThreatRecord Threat(Squares replies, std::pair<int, int> move = {-1, -1}) {
+ThreatRecord Threat(Squares replies, Square move = NO_SQUARE) {
     ThreatRecord r{};
-    r.moveX = move.first;
-    r.moveY = move.second;
+    r.move = move;
     r.replyCount = int(replies.size());
-    for (int i = 0; i < r.replyCount; i++) {
-        r.replyX[i] = replies[i].first;
-        r.replyY[i] = replies[i].second;
-    }
-    if (!replies.empty()) {
-        r.gainX = replies.back().first;
-        r.gainY = replies.back().second;
-    }
+    for (int i = 0; i < r.replyCount; i++) r.replies[i] = replies[i];
+    if (!replies.empty()) r.gain = replies.back();
     r.kind = replies.size() == 1 ? THREAT_FIVE : THREAT_FOUR;
     return r;
 }
@@ -44,20 +38,11 @@ struct ListOf {
 };
 
 struct SquareOut {
-    int32_t x[SQUARE_LIST_CAPACITY], y[SQUARE_LIST_CAPACITY];
-    SquareOut() {
-        std::fill(std::begin(x), std::end(x), UNWRITTEN);
-        std::fill(std::begin(y), std::end(y), UNWRITTEN);
-    }
-    Squares From(int first, int n) const {
-        Squares s;
-        for (int i = first; i < first + n; i++) s.push_back({x[i], y[i]});
-        return s;
-    }
+    Square squares[SQUARE_LIST_CAPACITY];
+    SquareOut() { std::fill(std::begin(squares), std::end(squares), UNWRITTEN); }
+    Squares From(int first, int n) const { return {squares + first, squares + first + n}; }
     bool UnwrittenFrom(int n) const {
-        for (int i = n; i < SQUARE_LIST_CAPACITY; i++)
-            if (x[i] != UNWRITTEN || y[i] != UNWRITTEN) return false;
-        return true;
+        return std::all_of(squares + n, std::end(squares), [](Square s) { return s == UNWRITTEN; });
     }
 };
 
@@ -65,8 +50,8 @@ TEST(CollectSquares, EmptyListsWriteNothing) {
     ListOf threats{Threat({{1, 1}}, {2, 2})};
     for (int count : {0, -1}) {
         SquareOut out;
-        EXPECT_EQ(CollectMoveSquares(out.x, out.y, threats.list, count), 0);
-        EXPECT_EQ(CollectReplySquares(out.x, out.y, threats.list, count), 0);
+        EXPECT_EQ(CollectMoveSquares(out.squares, threats.list, count), 0);
+        EXPECT_EQ(CollectReplySquares(out.squares, threats.list, count), 0);
         EXPECT_TRUE(out.UnwrittenFrom(0)) << count;
     }
 }
@@ -76,14 +61,13 @@ TEST(CollectSquares, RecordOrderThenPatternOrderAfterWhatTheListHolds) {
                    Threat({{5, 0}, {1, 0}}, {9, 0})};
     SquareOut out;
     // Written after three squares the caller already holds: only the tail changes.
-    EXPECT_EQ(CollectMoveSquares(out.x + 3, out.y + 3, threats.list, threats.count), 3);
+    EXPECT_EQ(CollectMoveSquares(out.squares + 3, threats.list, threats.count), 3);
     EXPECT_EQ(out.From(3, 3), (Squares{{9, 0}, {8, 0}, {9, 0}}));
-    int replies = CollectReplySquares(out.x + 6, out.y + 6, threats.list, threats.count);
+    int replies = CollectReplySquares(out.squares + 6, threats.list, threats.count);
     ASSERT_EQ(replies, 7);
     EXPECT_EQ(out.From(6, 7), (Squares{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {5, 0}, {1, 0}}))
         << "a square that answers two threats is written twice";
-    EXPECT_EQ(out.From(0, 3),
-              (Squares{{UNWRITTEN, UNWRITTEN}, {UNWRITTEN, UNWRITTEN}, {UNWRITTEN, UNWRITTEN}}));
+    EXPECT_EQ(out.From(0, 3), (Squares{UNWRITTEN, UNWRITTEN, UNWRITTEN}));
     EXPECT_TRUE(out.UnwrittenFrom(13));
 }
 
@@ -95,20 +79,38 @@ TEST(CollectSquares, TheLargestListsFillASquareListExactly) {
         moves.records[i] = Threat({{i % 20, i / 20}}, {i % 20, 19});
         fours.records[i] = Threat({{i % 20, 5}, {i % 20, 6}, {i % 20, 7}});
     }
-    struct {
-        SquareOut squares;
-        int32_t guard[16];
-    } out;
-    std::fill(std::begin(out.guard), std::end(out.guard), UNWRITTEN);
-    int n = CollectMoveSquares(out.squares.x, out.squares.y, moves, THREAT_LIST_CAPACITY);
-    n += CollectReplySquares(out.squares.x + n, out.squares.y + n, fours, THREAT_LIST_CAPACITY);
+    GuardedList<SquareOut> out;
+    int n = CollectMoveSquares(out.list.squares, moves, THREAT_LIST_CAPACITY);
+    n += CollectReplySquares(out.list.squares + n, fours, THREAT_LIST_CAPACITY);
     EXPECT_EQ(n, SQUARE_LIST_CAPACITY);
-    EXPECT_EQ(out.squares.From(0, 1), (Squares{{0, 19}}));
-    EXPECT_EQ(out.squares.From(49, 1), (Squares{{9, 19}}));
-    EXPECT_EQ(out.squares.From(50, 3), (Squares{{0, 5}, {0, 6}, {0, 7}}));
-    EXPECT_EQ(out.squares.From(197, 3), (Squares{{9, 5}, {9, 6}, {9, 7}}));
-    EXPECT_TRUE(std::all_of(std::begin(out.guard), std::end(out.guard),
-                            [](int32_t v) { return v == UNWRITTEN; }));
+    EXPECT_EQ(out.list.From(0, 1), (Squares{{0, 19}}));
+    EXPECT_EQ(out.list.From(49, 1), (Squares{{9, 19}}));
+    EXPECT_EQ(out.list.From(50, 3), (Squares{{0, 5}, {0, 6}, {0, 7}}));
+    EXPECT_EQ(out.list.From(197, 3), (Squares{{9, 5}, {9, 6}, {9, 7}}));
+    EXPECT_TRUE(out.Intact());
+}
+
+// Fifty records of five replies each: 300 squares, more than the pattern tables can make. Writes
+// stop at the room the caller gives.
+TEST(CollectSquares, StopAtTheirRoom) {
+    ThreatList list;
+    for (int i = 0; i < THREAT_LIST_CAPACITY; i++) {
+        ThreatRecord& record = list.records[i];
+        record.move = record.gain = {i, i};
+        record.replyCount = MAX_REPLY_SQUARES;
+        for (int r = 0; r < MAX_REPLY_SQUARES; r++) record.replies[r] = {i, r};
+        record.kind = THREAT_FOUR;
+    }
+    GuardedList<Square[SQUARE_LIST_CAPACITY]> squares;
+    int written =
+        CollectMoveSquares(squares.list, list, THREAT_LIST_CAPACITY, SQUARE_LIST_CAPACITY);
+    EXPECT_EQ(written, THREAT_LIST_CAPACITY);
+    written += CollectReplySquares(squares.list + written, list, THREAT_LIST_CAPACITY,
+                                   SQUARE_LIST_CAPACITY - written);
+    EXPECT_EQ(written, SQUARE_LIST_CAPACITY);
+    EXPECT_TRUE(squares.Intact());
+    // Within the room nothing changes: the replies come in record, then pattern order.
+    EXPECT_EQ(squares.list[THREAT_LIST_CAPACITY + 7], (Square{1, 2}));
 }
 
 struct CommonCase {
@@ -144,8 +146,7 @@ TEST(FindCommonReplies, EdgeCases) {
         for (size_t i = 0; i < c.records.size(); i++) list.records[i] = c.records[i];
         SquareOut out;
         int commonCount = 77;
-        EXPECT_EQ(FindCommonReplies(list, int(c.records.size()), out.x, out.y, commonCount),
-                  c.found)
+        EXPECT_EQ(FindCommonReplies(list, int(c.records.size()), out.squares, commonCount), c.found)
             << c.name;
         EXPECT_EQ(commonCount, c.commonCount) << c.name;
         EXPECT_EQ(out.From(0, int(c.common.size())), c.common) << c.name;
@@ -164,7 +165,7 @@ TEST(FindCommonReplies, OnTheFindersRecords) {
         RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
         SquareOut out;
         int commonCount = 77;
-        bool found = FindCommonReplies(list, count, out.x, out.y, commonCount);
+        bool found = FindCommonReplies(list, count, out.squares, commonCount);
         EXPECT_EQ(found, rule == 1);
         EXPECT_EQ(out.From(0, commonCount), (rule == 1 ? Squares{{2, 7}} : Squares{}));
     }

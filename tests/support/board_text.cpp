@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 namespace {
 
@@ -38,13 +38,12 @@ void SetBoardFromText(int width, int height, const char* text) {
     if (i != width * height) throw std::invalid_argument("board drawing too short");
 }
 
-void DrawStrip(int x, int y, int dx, int dy, const char* strip) {
+void DrawStrip(Square from, LineStep step, const char* strip) {
     for (const char* c = strip; *c; ++c) {
         if (*c == ' ') continue;
-        if (!OnBoard(x, y)) throw std::invalid_argument("strip runs off the board");
-        Board[x][y] = CellOf(*c);
-        x += dx;
-        y += dy;
+        if (!OnBoard(from)) throw std::invalid_argument("strip runs off the board");
+        Board[from.x][from.y] = CellOf(*c);
+        from = Along(from, step, 1);
     }
 }
 
@@ -64,4 +63,8 @@ std::string BoardToText() {
         text += '\n';
     }
     return text;
+}
+
+std::ostream& operator<<(std::ostream& out, Square s) {
+    return out << "(" << s.x << "," << s.y << ")";
 }

@@ -9,17 +9,24 @@
 // (CELL_OPP), 'w' a CELL_WIN stone, '.' empty; blanks and newlines are ignored.
 #pragma once
 
+#include <ostream>
 #include <string>
+
+#include "core/square.h"
+#include "position/geometry.h"
 
 // Sets the board size and the whole board from the drawing; everything outside it is emptied.
 void SetBoardFromText(int width, int height, const char* text);
 
-// Draws a line of squares in the same letters from (x, y) in steps of (dx, dy), over what the board
+// Draws a line of squares in the same letters from `from` in steps of `step`, over what the board
 // holds; blanks are ignored. For one shape tried along every direction.
-void DrawStrip(int x, int y, int dx, int dy, const char* strip);
+void DrawStrip(Square from, LineStep step, const char* strip);
 
 // Gives each player's stones to the other: a position seen from the other side.
 void SwapPlayers();
 
 // The board in play drawn the same way, one row per line.
 std::string BoardToText();
+
+// A square as the tests write it, "(x,y)", in expectations and in failure messages.
+std::ostream& operator<<(std::ostream& out, Square s);

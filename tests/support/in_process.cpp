@@ -3,10 +3,11 @@
 #include <mutex>
 #include <sstream>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "engine/think.h"
 #include "platform/platform.h"
 #include "protocol/command.h"
-#include "protocol/match.h"
-#include "protocol/think.h"
 
 namespace {
 std::mutex linesMutex;

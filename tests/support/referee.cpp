@@ -8,7 +8,7 @@ namespace {
 
 constexpr int DIRECTIONS[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
-int Cell(int x, int y) { return OnBoard(x, y) ? Board[x][y] : -1; }
+int Cell(int x, int y) { return OnBoard({x, y}) ? Board[x][y] : -1; }
 
 // The run of `player`'s stones through (x, y) along direction d: its length, and the cell just
 // beyond each end (-1 off the board).
@@ -143,8 +143,8 @@ bool ForbiddenPlaced(int x, int y, int black) {
 
 }  // namespace
 
-bool IsWinningStone(Rule rule, int x, int y, int black) {
-    int player = Cell(x, y);
+bool IsWinningStone(Rule rule, Square s, int black) {
+    int x = s.x, y = s.y, player = Cell(x, y);
     if (player != CELL_OWN && player != CELL_OPP) return false;
     for (int d = 0; d < 4; d++)
         if (LineWins(rule, RunThrough(x, y, d, player), player, black)) return true;
@@ -154,7 +154,7 @@ bool IsWinningStone(Rule rule, int x, int y, int black) {
 bool HasWin(Rule rule, int player, int black) {
     for (int x = 0; x < MatchState.width; x++)
         for (int y = 0; y < MatchState.height; y++)
-            if (Board[x][y] == player && IsWinningStone(rule, x, y, black)) return true;
+            if (Board[x][y] == player && IsWinningStone(rule, {x, y}, black)) return true;
     return false;
 }
 
@@ -164,18 +164,18 @@ int Winner(Rule rule, int black) {
     return CELL_EMPTY;
 }
 
-Verdict JudgeMove(Rule rule, int x, int y, int black) {
-    if (IsWinningStone(rule, x, y, black)) return Verdict::WIN;
-    if (rule == Rule::RENJU && Cell(x, y) == black && ForbiddenPlaced(x, y, black))
+Verdict JudgeMove(Rule rule, Square s, int black) {
+    if (IsWinningStone(rule, s, black)) return Verdict::WIN;
+    if (rule == Rule::RENJU && Cell(s.x, s.y) == black && ForbiddenPlaced(s.x, s.y, black))
         return Verdict::FOUL;
     return Verdict::NONE;
 }
 
-bool IsForbiddenPlain(int x, int y, int black) {
-    if (Cell(x, y) != CELL_EMPTY) return false;
-    Board[x][y] = black;
-    bool forbidden = ForbiddenPlaced(x, y, black);
-    Board[x][y] = CELL_EMPTY;
+bool IsForbiddenPlain(Square s, int black) {
+    if (Cell(s.x, s.y) != CELL_EMPTY) return false;
+    Board[s.x][s.y] = black;
+    bool forbidden = ForbiddenPlaced(s.x, s.y, black);
+    Board[s.x][s.y] = CELL_EMPTY;
     return forbidden;
 }
 
@@ -189,13 +189,13 @@ bool ApplySwap2Answer(Swap2Opening& opening, const std::string& answer, int widt
         opening.toAnswer = -1;
         return true;
     }
-    std::vector<std::pair<int, int>> added;
+    std::vector<Square> added;
     std::istringstream words(answer);
     for (std::string word; words >> word;) {
         int x, y, used = 0;
         if (std::sscanf(word.c_str(), "%d,%d%n", &x, &y, &used) != 2 || used != int(word.size()))
             return false;
-        added.emplace_back(x, y);
+        added.push_back({x, y});
     }
     // One blank between squares, none around them.
     std::string joined;
@@ -210,14 +210,14 @@ bool ApplySwap2Answer(Swap2Opening& opening, const std::string& answer, int widt
     bool fits = listed == 0 ? count == 3 : listed == 3 ? count == 1 || count == 2 : count == 1;
     if (listed != 0 && listed != 3 && listed != 5) fits = false;
     if (!fits) return false;
-    std::vector<std::pair<int, int>> stones = opening.stones;
-    for (const auto& [x, y] : added) {
-        if (x < 0 || y < 0 || x >= width || y >= height) return false;
-        for (const auto& stone : stones)
-            if (stone == std::make_pair(x, y)) return false;
-        if (listed == 0 && (std::abs(x - width / 2) > 4 || std::abs(y - height / 2) > 4))
+    std::vector<Square> stones = opening.stones;
+    for (const Square& s : added) {
+        if (s.x < 0 || s.y < 0 || s.x >= width || s.y >= height) return false;
+        for (const Square& stone : stones)
+            if (stone == s) return false;
+        if (listed == 0 && (std::abs(s.x - width / 2) > 4 || std::abs(s.y - height / 2) > 4))
             return false;
-        stones.emplace_back(x, y);
+        stones.push_back(s);
     }
     opening.stones = stones;
     if (listed == 0) {

@@ -7,10 +7,9 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 enum class Rule {
     FREESTYLE,   // five or more in a row
@@ -22,9 +21,9 @@ enum class Rule {
 
 enum class Verdict { NONE, WIN, FOUL };
 
-// Whether the stone on (x, y), already on the board, wins for its owner. Under renju `black` is
-// the player who moved first; the other rules ignore it.
-bool IsWinningStone(Rule rule, int x, int y, int black = CELL_OWN);
+// Whether the stone on s, already on the board, wins for its owner. Under renju `black` is the
+// player who moved first; the other rules ignore it.
+bool IsWinningStone(Rule rule, Square s, int black = CELL_OWN);
 
 // Whether `player` has a winning line anywhere on the board.
 bool HasWin(Rule rule, int player, int black = CELL_OWN);
@@ -32,15 +31,15 @@ bool HasWin(Rule rule, int player, int black = CELL_OWN);
 // The player holding a winning line, or CELL_EMPTY; CELL_OWN when both do.
 int Winner(Rule rule, int black = CELL_OWN);
 
-// The stone just played on (x, y), already on the board: a win, a foul (black on a square renju
+// The stone just played on s, already on the board: a win, a foul (black on a square renju
 // forbids, and no five), or neither.
-Verdict JudgeMove(Rule rule, int x, int y, int black = CELL_OWN);
+Verdict JudgeMove(Rule rule, Square s, int black = CELL_OWN);
 
-// Renju: whether `black` may not play on the empty square (x, y): no exact five, and a double
-// four, a double three or an overline. The board is left as found; an occupied square is never
-// forbidden. Kept plain for tests: the engine's fast form, threats/forbidden.h, is held equal to
-// it by tests/threats/forbidden_test.cpp.
-bool IsForbiddenPlain(int x, int y, int black);
+// Renju: whether `black` may not play on the empty square s: no exact five, and a double four, a
+// double three or an overline. The board is left as found; an occupied square is never
+// forbidden. Kept plain for tests: the engine's fast form, position/forbidden.h, is held equal to
+// it by tests/position/forbidden_test.cpp.
+bool IsForbiddenPlain(Square s, int black);
 
 // The swap2 opening as the tournament judge runs it between players 0 and 1. Player 0 proposes
 // three stones (black, white, black). Player 1 answers them: SWAP takes black, and player 0 plays
@@ -49,9 +48,9 @@ bool IsForbiddenPlain(int x, int y, int black);
 // black, and player 1 plays the sixth stone as white; one square is the sixth stone and keeps
 // white. Once the colours are settled, black moves when the stone count is even.
 struct Swap2Opening {
-    std::vector<std::pair<int, int>> stones;  // in the order placed: black, white, black, ...
-    int toAnswer = 0;                         // who answers the next listing; -1 once settled
-    int black = -1;                           // who plays black once settled
+    std::vector<Square> stones;  // in the order placed: black, white, black, ...
+    int toAnswer = 0;            // who answers the next listing; -1 once settled
+    int black = -1;              // who plays black once settled
 };
 
 // Applies the answer of the player to answer. False, and the opening unchanged, when it is no

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 #ifndef KELO_RENJU_DIR
 #error "KELO_RENJU_DIR must name the renju position folder"

@@ -4,16 +4,17 @@
 // Lists stop at THREAT_LIST_CAPACITY records and nothing is written past them.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
+#include "core/match.h"
+#include "position/geometry.h"
+#include "position/tracked_board.h"
 #include "support/board_text.h"
+#include "support/canary.h"
 #include "threat_text.h"
 
 namespace {
@@ -22,22 +23,21 @@ using Lines = std::vector<std::string>;
 using WindowKey = std::tuple<int, int, int, int>;  // start x, start y, direction, pattern
 
 // One window against one pattern, straight from the alphabet; moves: the threat-move reading.
-bool ReferenceMatch(const char* pattern, int length, int sx, int sy, int d, int player, bool moves,
+bool ReferenceMatch(const char* pattern, int length, Square start, int d, int player, bool moves,
                     int kind, ThreatRecord& r) {
     r = ThreatRecord{};
-    r.moveX = r.moveY = -1;
+    r.move = NO_SQUARE;
     r.kind = kind;
     for (int l = 0; l < length; l++) {
-        int x = sx + l * LINE_STEPS[d][0], y = sy + l * LINE_STEPS[d][1];
+        int x = start.x + l * LINE_STEPS[d].dx, y = start.y + l * LINE_STEPS[d].dy;
         bool on = x >= 0 && y >= 0 && x < MatchState.width && y < MatchState.height;
         int cell = on ? Board[x][y] : -1;
         bool empty = cell == CELL_EMPTY, own = on && cell == player;
-        bool other = on && cell == (player == CELL_OWN ? CELL_OPP : CELL_OWN);
+        bool other = on && cell == OtherPlayer(player);
         char ch = pattern[l];
         bool pass;
-        if (ch == 'x' && moves && empty && r.moveX == -1) {
-            r.moveX = x;
-            r.moveY = y;
+        if (ch == 'x' && moves && empty && r.move.x == -1) {
+            r.move = {x, y};
             pass = true;
         } else if (ch == 'x' || ch == 'X') {
             pass = own;
@@ -51,17 +51,10 @@ bool ReferenceMatch(const char* pattern, int length, int sx, int sy, int d, int 
             pass = ch == '*';
         }
         if (!pass) return false;
-        if (ch == 'c' || ch == 'g') {
-            r.replyX[r.replyCount] = x;
-            r.replyY[r.replyCount] = y;
-            r.replyCount++;
-        }
-        if (ch == 'g') {
-            r.gainX = x;
-            r.gainY = y;
-        }
+        if (ch == 'c' || ch == 'g') r.replies[r.replyCount++] = {x, y};
+        if (ch == 'g') r.gain = {x, y};
     }
-    return !moves || r.moveX != -1;
+    return !moves || r.move.x != -1;
 }
 
 struct Reference {
@@ -79,7 +72,7 @@ Reference ReferenceScan(ThreatQuery query, int player) {
             for (int d = 0; d < 4; d++)
                 for (int p = 0; p < t.count; p++) {
                     ThreatRecord r;
-                    if (!ReferenceMatch(t.table[p], L, sx, sy, d, player,
+                    if (!ReferenceMatch(t.table[p], L, {sx, sy}, d, player,
                                         query == ThreatQuery::MOVES, kind, r))
                         continue;
                     ref.whole.push_back(Describe(r));
@@ -98,7 +91,7 @@ Lines ThroughAnchor(const Reference& ref, ThreatQuery query, int player, int x, 
             for (int p = 0; p < t.count; p++) {
                 if (t.table[p][a] != 'x') continue;
                 auto found =
-                    ref.matches.find({x - a * LINE_STEPS[d][0], y - a * LINE_STEPS[d][1], d, p});
+                    ref.matches.find({x - a * LINE_STEPS[d].dx, y - a * LINE_STEPS[d].dy, d, p});
                 if (found != ref.matches.end()) lines.push_back(found->second);
             }
     return lines;
@@ -108,17 +101,7 @@ Lines FirstOf(const Lines& lines, size_t n) {
     return Lines(lines.begin(), lines.begin() + std::min(n, lines.size()));
 }
 
-// A list with guard records behind it: a finder that writes past its end changes them.
-struct GuardedList {
-    ThreatList list;
-    ThreatRecord guard[8];
-    GuardedList() { std::memset(guard, 0x5a, sizeof guard); }
-    bool GuardIntact() const {
-        for (size_t i = 0; i < sizeof guard; i++)
-            if (reinterpret_cast<const unsigned char*>(guard)[i] != 0x5a) return false;
-        return true;
-    }
-};
+using GuardedThreats = GuardedList<ThreatList>;
 
 class FinderProperty : public testing::Test {
 protected:
@@ -147,14 +130,14 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
             for (ThreatQuery query : queries)
                 for (int player = 1; player <= 2; player++) {
                     Reference ref = ReferenceScan(query, player);
-                    GuardedList whole;
+                    GuardedThreats whole;
                     int count = 0;
                     RunQuery(query, player, whole.list, count);
                     ASSERT_EQ(Describe(whole.list, count), FirstOf(ref.whole, 50))
                         << "rule " << rule << ", query " << int(query) << ", player " << player
                         << "\n"
                         << drawn;
-                    ASSERT_TRUE(whole.GuardIntact());
+                    ASSERT_TRUE(whole.Intact());
 
                     for (int i = 0; i < 12; i++) {
                         int x, y;
@@ -165,15 +148,15 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                             x = i == 10 ? width + random() % 3 : random() % width;
                             y = i == 11 ? height + random() % 3 : random() % height;
                         }
-                        GuardedList near;
+                        GuardedThreats near;
                         int nearCount = 0;
-                        RunQueryNear(query, player, x, y, near.list, nearCount);
+                        RunQueryNear(query, player, {x, y}, near.list, nearCount);
                         ASSERT_EQ(Describe(near.list, nearCount),
                                   FirstOf(ThroughAnchor(ref, query, player, x, y), 50))
                             << "anchor (" << x << "," << y << "), rule " << rule << ", query "
                             << int(query) << ", player " << player << "\n"
                             << drawn;
-                        ASSERT_TRUE(near.GuardIntact());
+                        ASSERT_TRUE(near.Intact());
                     }
                 }
         }
@@ -215,38 +198,93 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
             if (query != ThreatQuery::FOURS) {
                 ASSERT_GT(ref.whole.size(), 50u) << int(query);
             }
-            GuardedList g;
+            GuardedThreats g;
             int count = 0;
             RunQuery(query, CELL_OWN, g.list, count);
             EXPECT_EQ(count, int(std::min<size_t>(50, ref.whole.size())));
             EXPECT_EQ(Describe(g.list, count), FirstOf(ref.whole, 50));
-            EXPECT_TRUE(g.GuardIntact());
+            EXPECT_TRUE(g.Intact());
 
             // A list nearly full already: the first records found fill it, the rest are dropped.
             const Lines through = ThroughAnchor(ref, query, CELL_OWN, 8, 2);
             if (query != ThreatQuery::FOURS) {
                 ASSERT_GT(through.size(), 1u) << int(query);
             }
-            GuardedList h;
-            for (int i = 0; i < 49; i++) h.list.records[i] = ThreatRecord{i, i, i, i, {}, {}, 0, 0};
+            GuardedThreats h;
+            for (int i = 0; i < 49; i++) h.list.records[i] = ThreatRecord{{i, i}, {i, i}, {}, 0, 0};
             const Lines held = Describe(h.list, 49);
             int nearCount = 49;
-            RunQueryNear(query, CELL_OWN, 8, 2, h.list, nearCount);
+            RunQueryNear(query, CELL_OWN, {8, 2}, h.list, nearCount);
             Lines expected = held;
             for (const std::string& line : FirstOf(through, 1)) expected.push_back(line);
             EXPECT_EQ(Describe(h.list, nearCount), expected) << "rule " << rule;
-            EXPECT_TRUE(h.GuardIntact());
+            EXPECT_TRUE(h.Intact());
 
             // A full list stays as it is.
             int full = 50;
             const Lines before = Describe(g.list, 50);
             RunQuery(query, CELL_OWN, g.list, full);
-            RunQueryNear(query, CELL_OWN, 8, 2, g.list, full);
+            RunQueryNear(query, CELL_OWN, {8, 2}, g.list, full);
             EXPECT_EQ(full, 50);
             EXPECT_EQ(Describe(g.list, 50), before);
-            EXPECT_TRUE(g.GuardIntact());
+            EXPECT_TRUE(g.Intact());
         }
     }
+}
+
+// Fours split by single gaps on every other row: a five-threat in every window around a gap, far
+// more five-threats and threat moves than a list holds.
+const char* const CROWDED_FOURS =
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . ."
+    ". x x x x . x x x x . x x x x . x x x x"
+    ". . . . . . . . . . . . . . . . . . . .";
+
+TEST_F(FinderProperty, FindersStopAtAFullThreatList) {
+    SetBoardFromText(20, 20, CROWDED_FOURS);
+    // Freestyle: five-threats on both sides of every gap.
+    PatternSet five = FiveThreatTable(CELL_OWN);
+
+    GuardedThreats threats;
+    int count = 0;
+    FindThreats(five, threats.list, count, CELL_OWN, THREAT_FIVE);
+    EXPECT_EQ(count, THREAT_LIST_CAPACITY);
+    EXPECT_TRUE(threats.Intact());
+
+    // A list that is already full stays as it is.
+    FindThreatsNear(five, threats.list, count, CELL_OWN, THREAT_FIVE, {1, 0});
+    EXPECT_EQ(count, THREAT_LIST_CAPACITY);
+    EXPECT_TRUE(threats.Intact());
+
+    for (int rule = 0; rule <= 1; rule++) {
+        SCOPED_TRACE(rule);
+        MatchState.rule.store(rule);
+        five = FiveThreatTable(CELL_OWN);
+        GuardedThreats moves;
+        count = 0;
+        FindThreatMoves(five, moves.list, count, CELL_OWN);
+        EXPECT_EQ(count, THREAT_LIST_CAPACITY);
+        EXPECT_TRUE(moves.Intact());
+        for (int i = 0; i < count; i++)
+            EXPECT_LE(moves.list.records[i].replyCount, MAX_REPLY_SQUARES);
+    }
+    MatchState.rule.store(0);
 }
 
 // The search's anchored scans read its tracked lines and rule tries out by keys that cannot tell
@@ -279,11 +317,11 @@ TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
             for (int i = 0; i < 10; i++) {
                 int x = random() % width, y = random() % height;
                 if (Board[x][y] != CELL_EMPTY) continue;
-                PlaceStone(x, y, 1 + random() % 2);
+                PlaceStone({x, y}, 1 + random() % 2);
                 placed.push_back({x, y});
             }
             for (int i = 0; i < 3 && !placed.empty(); i++) {
-                TakeBack(placed.back().first, placed.back().second);
+                TakeBack({placed.back().first, placed.back().second});
                 anchors.push_back(placed.back());  // now empty
                 placed.pop_back();
             }
@@ -293,11 +331,11 @@ TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
                 AnchorLines lines;
                 for (int player = 1; player <= 2; player++)
                     for (ThreatQuery query : queries) {
-                        GuardedList g;
+                        GuardedThreats g;
                         int count = 0;
-                        RunQueryNear(query, player, x, y, g.list, count, &lines);
+                        RunQueryNear(query, player, {x, y}, g.list, count, &lines);
                         tracked.push_back(Describe(g.list, count));
-                        ASSERT_TRUE(g.GuardIntact());
+                        ASSERT_TRUE(g.Intact());
                     }
             }
         }
@@ -306,9 +344,9 @@ TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
         for (auto [x, y] : anchors)
             for (int player = 1; player <= 2; player++)
                 for (ThreatQuery query : queries) {
-                    GuardedList g;
+                    GuardedThreats g;
                     int count = 0;
-                    RunQueryNear(query, player, x, y, g.list, count);
+                    RunQueryNear(query, player, {x, y}, g.list, count);
                     ASSERT_EQ(tracked[next++], Describe(g.list, count))
                         << "anchor (" << x << "," << y << "), rule " << MatchState.rule
                         << ", query " << int(query) << ", player " << player << "\n"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "support/board_text.h"
 #include "threat_text.h"
 
@@ -28,17 +28,13 @@ std::string Compact(const char* drawing) {
 // The record a drawn line stands for, on a strip whose squares are (i, 0).
 ThreatRecord FromDrawing(const std::string& marks, ThreatQuery query) {
     ThreatRecord r{};
-    r.moveX = r.moveY = -1;
+    r.move = NO_SQUARE;
     r.replyCount = 0;
     r.kind = query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE;
     for (int i = 0; i < int(marks.size()); i++) {
-        if (marks[i] == 'm') r.moveX = i, r.moveY = 0;
-        if (marks[i] == 'g') r.gainX = i, r.gainY = 0;
-        if (marks[i] == 'g' || marks[i] == 'c') {
-            r.replyX[r.replyCount] = i;
-            r.replyY[r.replyCount] = 0;
-            r.replyCount++;
-        }
+        if (marks[i] == 'm') r.move = {i, 0};
+        if (marks[i] == 'g') r.gain = {i, 0};
+        if (marks[i] == 'g' || marks[i] == 'c') r.replies[r.replyCount++] = {i, 0};
     }
     return r;
 }
@@ -68,8 +64,8 @@ SquareSets SetsOf(const std::vector<ThreatRecord>& records, int mirrorWidth) {
     auto place = [mirrorWidth](int x) { return mirrorWidth ? mirrorWidth - 1 - x : x; };
     SquareSets sets;
     for (const ThreatRecord& r : records) {
-        for (int i = 0; i < r.replyCount; i++) sets.replies.insert(place(r.replyX[i]));
-        if (r.moveX >= 0) sets.moves.insert(place(r.moveX));
+        for (int i = 0; i < r.replyCount; i++) sets.replies.insert(place(r.replies[i].x));
+        if (r.move.x >= 0) sets.moves.insert(place(r.move.x));
     }
     return sets;
 }
@@ -257,8 +253,8 @@ TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
                 const ThreatRecord& r = list.records[0];
                 bool reply = c.character == 'c' || c.character == 'g';
                 EXPECT_EQ(r.replyCount, reply ? 2 : 1);
-                EXPECT_EQ(r.gainX, c.character == 'g' ? 4 : 0) << "the last g is the gain";
-                EXPECT_EQ(r.moveX, -1);
+                EXPECT_EQ(r.gain.x, c.character == 'g' ? 4 : 0) << "the last g is the gain";
+                EXPECT_EQ(r.move.x, -1);
             }
         }
     }

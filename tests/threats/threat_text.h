@@ -9,26 +9,26 @@
 
 // "move (3,7) gain (4,7) replies (4,7) five"; the move is left out when not set.
 inline std::string Describe(const ThreatRecord& r) {
-    auto square = [](int x, int y) {
+    auto square = [](Square s) {
         std::string text = "(";
-        text += std::to_string(x);
+        text += std::to_string(s.x);
         text += ",";
-        text += std::to_string(y);
+        text += std::to_string(s.y);
         text += ")";
         return text;
     };
     std::string text;
-    if (r.moveX != -1 || r.moveY != -1) {
+    if (r.move != NO_SQUARE) {
         text += "move ";
-        text += square(r.moveX, r.moveY);
+        text += square(r.move);
         text += " ";
     }
     text += "gain ";
-    text += square(r.gainX, r.gainY);
+    text += square(r.gain);
     text += " replies";
     for (int i = 0; i < r.replyCount && i < MAX_REPLY_SQUARES; i++) {
         text += " ";
-        text += square(r.replyX[i], r.replyY[i]);
+        text += square(r.replies[i]);
     }
     if (r.replyCount < 0 || r.replyCount > MAX_REPLY_SQUARES) {
         text += " (replyCount ";

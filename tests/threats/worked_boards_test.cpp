@@ -1,14 +1,16 @@
-// The finders' scan orders on whole boards, anchored scans, and what they count.
+// The finders' scan orders on whole boards, anchored scans, what they count, and what renju
+// leaves out of black's records.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/match.h"
+#include "core/stats.h"
 #include "platform/platform.h"
-#include "protocol/match.h"
-#include "search/stats.h"
 #include "support/board_text.h"
 #include "support/positions.h"
+#include "support/referee.h"
 #include "threat_text.h"
 
 namespace {
@@ -32,7 +34,7 @@ protected:
     Lines Near(ThreatQuery query, int player, int x, int y) {
         ThreatList list;
         int count = 0;
-        RunQueryNear(query, player, x, y, list, count);
+        RunQueryNear(query, player, {x, y}, list, count);
         return Describe(list, count);
     }
 };
@@ -167,18 +169,18 @@ TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
 TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
     SetBoardFromText(15, 15, EMPTY_15);
     ThreatList list;
-    list.records[0] = ThreatRecord{9, 9, 9, 9, {9}, {9}, 1, THREAT_FOUR};
+    list.records[0] = ThreatRecord{{9, 9}, {9, 9}, {{9, 9}}, 1, THREAT_FOUR};
     list.records[1] = list.records[0];
     const Lines held = Describe(list, 2);
     int count = 2;
     RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
     RunQuery(ThreatQuery::MOVES, CELL_OWN, list, count);
-    RunQueryNear(ThreatQuery::FOURS, CELL_OWN, 7, 7, list, count);
+    RunQueryNear(ThreatQuery::FOURS, CELL_OWN, {7, 7}, list, count);
     EXPECT_EQ(count, 2) << "an empty board has nothing";
 
     SetBoardFromText(15, 15, FOUR_AND_ONE);
     RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
-    RunQueryNear(ThreatQuery::FIVES, CELL_OWN, 8, 7, list, count);
+    RunQueryNear(ThreatQuery::FIVES, CELL_OWN, {8, 7}, list, count);
     EXPECT_EQ(
         Describe(list, count),
         (Lines{held[0], held[1], "gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
@@ -216,6 +218,61 @@ TEST_F(FinderTest, AnAnchorAtOrBeyondTheEdgeFindsNothing) {
                 << anchor[0] << "," << anchor[1];
             EXPECT_EQ(SearchStats.threatCalls, 1u) << "no fall back to the whole board";
         }
+}
+
+// Black's three on row 7 gains a four on (4,7) or on (8,7), but (8,7) would also make a four
+// on x = 8: a double four. Twelve stones: black (x) is to move.
+// clang-format off
+const char* const GAIN_FORBIDDEN =
+    "o . o . o . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . x x x . . . . . . ."
+    ". . . . . . . . x . . . . . ."
+    ". . . . . . . . x . . . . . ."
+    ". . . . . . . . x . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    ". . . . . . . . . . . . . . ."
+    "o . o . o . . . . . . . . . .";
+// clang-format on
+
+bool HasSquare(const ThreatList& list, int count, bool move, Square s) {
+    for (int i = 0; i < count; i++) {
+        const ThreatRecord& r = list.records[i];
+        if ((move ? r.move : r.gain) == s) return true;
+    }
+    return false;
+}
+
+// Under exact five (1) black's threats are gained on (8,7), the last gain square read; under
+// renju (4) on the other gain of each three, (4,7) and (8,11), and (8,7) is no threat move.
+TEST_F(FinderTest, RenjuThreatsOnAForbiddenSquareAreNoThreats) {
+    SetBoardFromText(15, 15, GAIN_FORBIDDEN);
+    RenjuBlack = BlackOfBoard();
+    ASSERT_EQ(RenjuBlack, CELL_OWN);
+    ASSERT_TRUE(IsForbiddenPlain({8, 7}, CELL_OWN));
+    for (int rule : {1, 4}) {
+        MatchState.rule = rule;
+        bool renju = rule == 4;
+        ThreatList list;
+        int count = 0;
+        RunQuery(ThreatQuery::FOURS, CELL_OWN, list, count);
+        EXPECT_EQ(HasSquare(list, count, false, {8, 7}), !renju) << "rule " << rule;
+        EXPECT_EQ(HasSquare(list, count, false, {4, 7}), renju) << "rule " << rule;
+        EXPECT_EQ(HasSquare(list, count, false, {8, 11}), renju) << "rule " << rule;
+        count = 0;
+        RunQueryNear(ThreatQuery::FOURS, CELL_OWN, {6, 7}, list, count);
+        EXPECT_EQ(HasSquare(list, count, false, {8, 7}), !renju) << "near, rule " << rule;
+        count = 0;
+        RunQuery(ThreatQuery::MOVES, CELL_OWN, list, count);
+        EXPECT_EQ(HasSquare(list, count, true, {8, 7}), !renju) << "rule " << rule;
+        EXPECT_TRUE(HasSquare(list, count, true, {4, 7})) << "rule " << rule;
+    }
 }
 
 }  // namespace

@@ -98,11 +98,11 @@ std::vector<Opening> MakeOpenings(const Options& options) {
             int x = options.size / 2 - 2 + static_cast<int>(random() % 5);
             int y = options.size / 2 - 2 + static_cast<int>(random() % 5);
             int player = opening.size() % 2 == 0 ? CELL_OWN : CELL_OPP;
-            if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) continue;
-            if (rule == Rule::RENJU && player == CELL_OWN && IsForbiddenPlain(x, y, CELL_OWN))
+            if (!OnBoard({x, y}) || Board[x][y] != CELL_EMPTY) continue;
+            if (rule == Rule::RENJU && player == CELL_OWN && IsForbiddenPlain({x, y}, CELL_OWN))
                 continue;
             Board[x][y] = player;
-            if (JudgeMove(rule, x, y) != Verdict::NONE) {
+            if (JudgeMove(rule, {x, y}) != Verdict::NONE) {
                 Board[x][y] = CELL_EMPTY;
                 continue;
             }
@@ -190,16 +190,16 @@ std::optional<Game> PlayGame(const Options& options, const Opening& opening, int
         if (!ParseInt(answer->substr(0, comma).c_str(), -1, MAX_BOARD_SIDE, x) ||
             !ParseInt(answer->substr(comma + 1).c_str(), -1, MAX_BOARD_SIDE, y))
             x = y = -1;
-        if (!OnBoard(x, y) || Board[x][y] != CELL_EMPTY) {
+        if (!OnBoard({x, y}) || Board[x][y] != CELL_EMPTY) {
             game.end = ILLEGAL;
             game.how =
-                name + " played " + *answer + (OnBoard(x, y) ? ", taken" : ", off the board");
+                name + " played " + *answer + (OnBoard({x, y}) ? ", taken" : ", off the board");
             break;
         }
         Board[x][y] = player;
         stones++;
         game.plies++;
-        Verdict verdict = JudgeMove(rule, x, y);
+        Verdict verdict = JudgeMove(rule, {x, y});
         if (verdict == Verdict::FOUL) {
             game.end = FOUL;
             game.how = name + " played " + *answer + ", forbidden to black";

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "support/engine_process.h"
 #include "threats/finder.h"
 

@@ -1,7 +1,5 @@
 // SWAP2BOARD through the real binary: the proposal, the answers to three and five stones, the
 // plainly lopsided positions, stops while the engine weighs, and a game that goes on untouched.
-#include "protocol/swap2.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,19 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/match.h"
-#include "search/search_fixture.h"
-#include "search/time_limit.h"
-#include "support/board_text.h"
+#include "core/square.h"
 #include "support/engine_process.h"
-#include "support/positions.h"
 
 namespace {
-
-struct Square {
-    int x, y;
-    bool operator==(const Square&) const = default;
-};
 
 struct Option {
     std::string text;
@@ -349,57 +338,6 @@ TEST(Swap2, GameGoesOnAsIfNothingWasListed) {
         EXPECT_EQ(engine.WaitExit(Prompt()), 0);
     }
     EXPECT_EQ(moves[0], moves[1]);
-}
-
-// In-process, on a clock that moves one millisecond at every reading: the searches of one answer
-// share one turn, a search that stops itself for time does not end the weighing but a turn used
-// up does, and the game's board and settings are as found afterwards.
-class Swap2Shares : public SearchTest {};
-
-TEST_F(Swap2Shares, SearchesShareOneTurnAndLeaveTheGameAsFound) {
-    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
-    MatchState.moveCount = 6;
-    MatchState.lastOppX = 8;
-    MatchState.lastOppY = 6;
-    const std::string board = BoardToText();
-    MatchState.timeoutTurn = 20100;  // 20000 ms for the whole answer
-    manualClock.step = 1;
-    const Swap2Listing three = {3, {7, 8, 7}, {7, 7, 10}};
-    const Swap2Listing five = {5, {7, 8, 7, 8, 6}, {7, 7, 10, 8, 9}};
-    const struct {
-        const char* name;
-        Swap2Listing listing;
-        LineTrigger trigger;
-        size_t options;
-    } cases[] = {
-        {"proposal", {0, {}, {}}, {}, 10},
-        {"proposal, a search stopped by the flag alone", {0, {}, {}}, {"DEBUG Move", 5, true}, 10},
-        {"proposal, the turn used up after three", {0, {}, {}}, {"MESSAGE", 3, false, 1u << 30}, 3},
-        {"three stones", three, {}, 2},
-        {"five stones", five, {}, 2},
-    };
-    for (const auto& c : cases) {
-        capturedLines.clear();
-        lineTrigger = c.trigger;
-        StopFlag = 0;
-        const uint64_t start = manualClock.now;
-        AnswerSwap2(c.listing);
-        size_t options = std::count_if(
-            capturedLines.begin(), capturedLines.end(),
-            [](const std::string& line) { return line.rfind("MESSAGE swap2 ", 0) == 0; });
-        EXPECT_EQ(options, c.options) << c.name;
-        if (c.trigger.jumpTo == 0) {
-            // Each search may pass its share by the readings up to its next check: the turn's
-            // margin of 100 ms takes them.
-            EXPECT_LE(manualClock.now - start, 20100u) << c.name;
-        }
-        EXPECT_FALSE(IsSwap2Chatter(capturedLines.back())) << c.name;
-        EXPECT_EQ(BoardToText(), board) << c.name;
-        EXPECT_EQ(MatchState.moveCount, 6) << c.name;
-        EXPECT_EQ(MatchState.lastOppX, 8) << c.name;
-        EXPECT_EQ(MatchState.lastOppY, 6) << c.name;
-        EXPECT_EQ(SearchTimeLimit(), 20000) << c.name << ": the share outlived the answer";
-    }
 }
 
 }  // namespace

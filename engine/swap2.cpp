@@ -1,4 +1,4 @@
-#include "protocol/swap2.h"
+#include "engine/swap2.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,15 +8,14 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "core/score.h"
+#include "engine/think.h"
 #include "eval/candidates.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
-#include "protocol/think.h"
 #include "search/root.h"
-#include "search/score.h"
 #include "search/time_limit.h"
-#include "threats/forbidden.h"
 
 namespace {
 
@@ -109,17 +108,27 @@ private:
 
 // What the search says of a position with white to move: white's best square and its score.
 struct Judgement {
-    int x, y;
+    Square square;
     int32_t score;
 };
 
+void PlaceListing(const Swap2Listing& listing) {
+    for (int i = 0; i < listing.count; i++)
+        Board[listing.stones[i].x][listing.stones[i].y] = ColourOf(i);
+}
+
+void ClearListing(const Swap2Listing& listing) {
+    for (int i = 0; i < listing.count; i++)
+        Board[listing.stones[i].x][listing.stones[i].y] = CELL_EMPTY;
+}
+
 Judgement Judge(const Swap2Listing& stones) {
-    for (int i = 0; i < stones.count; i++) Board[stones.x[i]][stones.y[i]] = ColourOf(i);
-    Judgement judged{-1, -1, 0};
-    judged.score = SearchRoot(judged.x, judged.y, ThinkDepth());
-    if (!OnBoard(judged.x, judged.y) || Board[judged.x][judged.y] != CELL_EMPTY)
-        LastResortMove(judged.x, judged.y);
-    for (int i = 0; i < stones.count; i++) Board[stones.x[i]][stones.y[i]] = CELL_EMPTY;
+    PlaceListing(stones);
+    Judgement judged{NO_SQUARE, 0};
+    judged.score = SearchRoot(judged.square, ThinkDepth());
+    Square s = judged.square;
+    if (!OnBoard(s) || Board[s.x][s.y] != CELL_EMPTY) judged.square = LastResortMove();
+    ClearListing(stones);
     // A lone candidate is played unscored: the sides count as even.
     if (judged.score == SCORE_NONE) judged.score = 0;
     return judged;
@@ -174,19 +183,18 @@ void Propose(TimeShare& time, Choice& choice) {
         stones.count = 3;
         bool fits = true;
         for (int i = 0; i < 3; i++) {
-            stones.x[i] = cx + proposal[i].dx;
-            stones.y[i] = cy + proposal[i].dy;
-            fits = fits && OnBoard(stones.x[i], stones.y[i]);
+            stones.stones[i] = {cx + proposal[i].dx, cy + proposal[i].dy};
+            fits = fits && OnBoard(stones.stones[i]);
         }
         if (fits) count++;
     }
     time.Plan(count);
     for (int i = 0; i < count && time.Next(); i++) {
-        const Swap2Listing& s = shapes[i];
-        Judgement judged = Judge(s);
+        const Square* s = shapes[i].stones;
+        Judgement judged = Judge(shapes[i]);
         time.Done();
-        choice.Weigh(MakeOption(-std::abs(judged.score), "%d,%d %d,%d %d,%d", s.x[0], s.y[0],
-                                s.x[1], s.y[1], s.x[2], s.y[2]),
+        choice.Weigh(MakeOption(-std::abs(judged.score), "%d,%d %d,%d %d,%d", s[0].x, s[0].y,
+                                s[1].x, s[1].y, s[2].x, s[2].y),
                      false);
     }
 }
@@ -199,7 +207,7 @@ Judgement ChooseColour(const Swap2Listing& listing, TimeShare& time, Choice& cho
     Judgement judged = Judge(listing);
     time.Done();
     choice.Weigh(MakeOption(-judged.score, "SWAP"), false);
-    choice.Weigh(MakeOption(judged.score, "%d,%d", judged.x, judged.y), true);
+    choice.Weigh(MakeOption(judged.score, "%d,%d", judged.square.x, judged.square.y), true);
     return judged;
 }
 
@@ -211,41 +219,36 @@ void ProposePair(const Swap2Listing& listing, const Judgement& three, TimeShare&
                  Choice& choice) {
     Swap2Listing pairs[PAIR_FOURTHS * PAIR_FIFTHS];
     int count = 0;
-    for (int i = 0; i < listing.count; i++) Board[listing.x[i]][listing.y[i]] = ColourOf(i);
+    PlaceListing(listing);
     RenjuBlack = BLACK;
-    int32_t fx[CANDIDATE_COUNT + 1] = {three.x}, fy[CANDIDATE_COUNT + 1] = {three.y};
-    int32_t cx[CANDIDATE_COUNT], cy[CANDIDATE_COUNT];
+    Square fourth[CANDIDATE_COUNT + 1] = {three.square};
+    Square candidates[CANDIDATE_COUNT];
     int fourths = 1;
-    int n = GenerateCandidates(cx, cy, WHITE, PAIR_DISTANCE);
+    int n = GenerateCandidates(candidates, WHITE, PAIR_DISTANCE);
     for (int i = 0; i < n && fourths < PAIR_FOURTHS; i++)
-        if (cx[i] != three.x || cy[i] != three.y) {
-            fx[fourths] = cx[i];
-            fy[fourths++] = cy[i];
-        }
+        if (candidates[i] != three.square) fourth[fourths++] = candidates[i];
     for (int f = 0; f < fourths; f++) {
-        Board[fx[f]][fy[f]] = WHITE;
-        int fifths = std::min(GenerateCandidates(cx, cy, BLACK, PAIR_DISTANCE), PAIR_FIFTHS);
+        Board[fourth[f].x][fourth[f].y] = WHITE;
+        int fifths = std::min(GenerateCandidates(candidates, BLACK, PAIR_DISTANCE), PAIR_FIFTHS);
         for (int i = 0; i < fifths; i++) {
             Swap2Listing& stones = pairs[count++];
             stones = listing;
             stones.count = 5;
-            stones.x[3] = fx[f];
-            stones.y[3] = fy[f];
-            stones.x[4] = cx[i];
-            stones.y[4] = cy[i];
+            stones.stones[3] = fourth[f];
+            stones.stones[4] = candidates[i];
         }
-        Board[fx[f]][fy[f]] = CELL_EMPTY;
+        Board[fourth[f].x][fourth[f].y] = CELL_EMPTY;
     }
-    for (int i = 0; i < listing.count; i++) Board[listing.x[i]][listing.y[i]] = CELL_EMPTY;
+    ClearListing(listing);
 
     time.Plan(count);
     Choice best;
     for (int i = 0; i < count && time.Next(); i++) {
-        const Swap2Listing& s = pairs[i];
-        Judgement judged = Judge(s);
+        const Square* s = pairs[i].stones;
+        Judgement judged = Judge(pairs[i]);
         time.Done();
         best.Weigh(
-            MakeOption(-std::abs(judged.score), "%d,%d %d,%d", s.x[3], s.y[3], s.x[4], s.y[4]),
+            MakeOption(-std::abs(judged.score), "%d,%d %d,%d", s[3].x, s[3].y, s[4].x, s[4].y),
             false);
     }
     if (best.any) choice.Keep(best.best, true);

@@ -1,18 +1,33 @@
-#include "protocol/think.h"
+#include "engine/think.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/match.h"
+#include "core/output.h"
+#include "engine/swap2.h"
 #include "opening/opening.h"
 #include "platform/platform.h"
-#include "protocol/command.h"
-#include "protocol/match.h"
-#include "protocol/swap2.h"
+#include "position/forbidden.h"
 #include "search/root.h"
-#include "threats/forbidden.h"
+
+PlatformEvent* StartEvent = nullptr;
+PlatformEvent* IdleEvent = nullptr;
 
 static std::atomic<int> thinkDepthLimit{MAX_SEARCH_DEPTH};
+
+void StopSearch() {
+    StopRequested.store(1);
+    StopFlag.store(1);
+    EventWait(IdleEvent);
+}
+
+void StartTurn() {
+    StopFlag.store(0, std::memory_order_relaxed);
+    EventReset(IdleEvent);
+    EventSet(StartEvent);
+}
 
 void SetThinkDepthLimit(int depth) { thinkDepthLimit.store(depth, std::memory_order_relaxed); }
 
@@ -39,54 +54,54 @@ void StartEngine() {
     if (!ThreadStart(ThinkLoop)) StartFailed("start the think thread");
 }
 
-static bool IsFreeSquare(int x, int y) { return OnBoard(x, y) && Board[x][y] == CELL_EMPTY; }
+static bool IsFreeSquare(Square s) { return OnBoard(s) && Board[s.x][s.y] == CELL_EMPTY; }
 
-static bool IsPlayable(int x, int y) { return IsFreeSquare(x, y) && !ForbiddenFor(CELL_OWN, x, y); }
+static bool IsPlayable(Square s) { return IsFreeSquare(s) && !ForbiddenFor(CELL_OWN, s); }
 
 // The empty square nearest the centre that `allowed` accepts (squared distance, ties in scan
 // order); false, with the centre named, when there is none.
-static bool NearestToCentre(int& x, int& y, bool (*allowed)(int, int)) {
+static bool NearestToCentre(Square& nearest, bool (*allowed)(Square)) {
     int cx = MatchState.width / 2, cy = MatchState.height / 2;
-    x = cx;
-    y = cy;
+    nearest = {cx, cy};
     long best = -1;
     for (int i = 0; i < MatchState.width; i++)
         for (int j = 0; j < MatchState.height; j++) {
-            if (!allowed(i, j)) continue;
+            if (!allowed({i, j})) continue;
             long distance = long(i - cx) * (i - cx) + long(j - cy) * (j - cy);
             if (best < 0 || distance < best) {
                 best = distance;
-                x = i;
-                y = j;
+                nearest = {i, j};
             }
         }
     return best >= 0;
 }
 
-void LastResortMove(int& x, int& y) {
-    if (NearestToCentre(x, y, IsPlayable)) return;
+Square LastResortMove() {
+    Square move;
+    if (NearestToCentre(move, IsPlayable)) return move;
     // Renju: black has only forbidden squares left and loses whichever it plays.
-    if (NearestToCentre(x, y, IsFreeSquare))
+    if (NearestToCentre(move, IsFreeSquare))
         WriteLine("MESSAGE every empty square is forbidden for black: the game is lost");
+    return move;
 }
 
 void ThinkTurn() {
     // Squares are chosen afresh each turn: a stale square from an earlier turn is never played.
-    int x = -1, y = -1;
+    Square move = NO_SQUARE;
     RenjuBlack = BlackOfBoard();
-    if (!OpeningMove(x, y) || !IsPlayable(x, y)) {
-        x = y = -1;
-        int score = SearchRoot(x, y, ThinkDepth());
+    if (!OpeningMove(move) || !IsPlayable(move)) {
+        move = NO_SQUARE;
+        int score = SearchRoot(move, ThinkDepth());
         WriteLine("MESSAGE Evalute: %d", score);
     }
-    if (!IsPlayable(x, y)) LastResortMove(x, y);
-    if (!IsFreeSquare(x, y)) {
-        WriteLine("ERROR my move [%d,%d]", x, y);
+    if (!IsPlayable(move)) move = LastResortMove();
+    if (!IsFreeSquare(move)) {
+        WriteLine("ERROR my move [%d,%d]", move.x, move.y);
     } else {
-        Board[x][y] = CELL_OWN;
+        Board[move.x][move.y] = CELL_OWN;
         MatchState.moveCount++;
     }
-    WriteLine("%d,%d", x, y);
+    WriteLine("%d,%d", move.x, move.y);
 }
 
 void ThinkLoop() {

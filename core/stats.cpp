@@ -1,3 +1,3 @@
-#include "search/stats.h"
+#include "core/stats.h"
 
 SearchStatsRecord SearchStats;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/command.h"
-#include "protocol/match.h"
+#include "core/match.h"
+#include "core/output.h"
 #include "search/root.h"
 #include "support/engine_process.h"
 
@@ -171,14 +171,14 @@ std::vector<std::string> InProcessTurn(int maxDepth, int32_t maxNode) {
     MatchState.maxNode = maxNode;
     inProcessLines.clear();
     SetLineSink([](const char* line) { inProcessLines.emplace_back(line); });
-    int x = -1, y = -1;
-    int32_t score = SearchRoot(x, y, maxDepth);
+    Square move = NO_SQUARE;
+    int32_t score = SearchRoot(move, maxDepth);
     SetLineSink(nullptr);
     ResetMatch();
     std::string text;
     for (const std::string& line : inProcessLines) text += line + "\n";
     text += "MESSAGE Evalute: " + std::to_string(score) + "\n";
-    return Transcript(text + std::to_string(x) + "," + std::to_string(y) + "\n");
+    return Transcript(text + std::to_string(move.x) + "," + std::to_string(move.y) + "\n");
 }
 
 int DeepestIteration(const std::vector<std::string>& lines) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/match.h"
-#include "search/score.h"
+#include "core/match.h"
+#include "core/score.h"
 #include "support/engine_process.h"
 #include "support/referee.h"
 
@@ -71,7 +71,7 @@ bool CanWin(Rule rule, int player) {
         for (int y = 0; y < MatchState.height; y++) {
             if (Board[x][y] != CELL_EMPTY) continue;
             Board[x][y] = player;
-            bool wins = IsWinningStone(rule, x, y);
+            bool wins = IsWinningStone(rule, {x, y});
             Board[x][y] = CELL_EMPTY;
             if (wins) return true;
         }
@@ -131,10 +131,10 @@ void PlayOut(EngineProcess (&engines)[2], int blackEngine, Rule rule, int n, boo
         Board[x][y] = player;
         game.record << *move << " ";
         // The first mover, CELL_OWN, is black: a foul would lose the game at once.
-        ASSERT_NE(JudgeMove(rule, x, y), Verdict::FOUL)
+        ASSERT_NE(JudgeMove(rule, {x, y}), Verdict::FOUL)
             << *move << " is forbidden for black, ply " << ply + 1 << "\n"
             << game.record.str();
-        if (IsWinningStone(rule, x, y)) game.winner = player;
+        if (IsWinningStone(rule, {x, y})) game.winner = player;
         EXPECT_EQ(game.winner != 0, couldWin)
             << (couldWin ? "a win missed" : "") << " at ply " << ply + 1 << "\n"
             << game.record.str();
@@ -245,7 +245,7 @@ TEST_P(Swap2Game, OpeningSettledThroughSwap2BoardThenPlayedOut) {
         ASSERT_TRUE(ApplySwap2Answer(opening, *answer, n, n)) << game.record.str();
     }
     for (size_t i = 0; i < opening.stones.size(); i++)
-        Board[opening.stones[i].first][opening.stones[i].second] = i % 2 == 0 ? CELL_OWN : CELL_OPP;
+        Board[opening.stones[i].x][opening.stones[i].y] = i % 2 == 0 ? CELL_OWN : CELL_OPP;
     game.plies = static_cast<int>(opening.stones.size());
     const std::string answers = game.record.str();
     PlayOut(engines, opening.black, RefereeRule(setting.rule), n, true, game);

@@ -1,12 +1,10 @@
-// The one position and the one set of match settings the whole engine shares.
+// The one position, the one set of match settings and the renju colour the whole engine shares.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
-struct PlatformEvent;
-
-constexpr int MAX_BOARD_SIDE = 20;
+#include "core/square.h"
 
 constexpr int32_t CELL_EMPTY = 0;
 constexpr int32_t CELL_OWN = 1;
@@ -33,8 +31,7 @@ struct MatchStateRecord {
     int32_t width;  // 0 until a size is set
     int32_t height;
     int32_t moveCount;
-    int32_t lastOppX;
-    int32_t lastOppY;
+    Square lastOpp;
     // Written by INFO while a search may be reading them.
     std::atomic<int32_t> rule;  // as PlayedRule gives it
     std::atomic<int32_t> timeoutTurn;
@@ -54,13 +51,23 @@ extern std::atomic<int32_t> StopFlag;
 // consistent, and the think thread clears StopFlag before it reads this.
 extern std::atomic<int32_t> StopRequested;
 
-extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
-extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being computed
-
 inline int OtherPlayer(int player) { return player == CELL_OWN ? CELL_OPP : CELL_OWN; }
 
-inline bool OnBoard(int x, int y) {
-    return x >= 0 && y >= 0 && x < MatchState.width && y < MatchState.height;
+// Under renju, the player who moved first. The think thread and the root search set it from the
+// board as they start, whatever the rule is then, so that a rule sent during the search meets the
+// right colour.
+extern int32_t RenjuBlack;
+
+// CELL_OWN when the board holds an even number of stones, winning-line stones included.
+int32_t BlackOfBoard();
+
+// Whether the rule in force restricts `player`: renju, and the player is black.
+inline bool RestrictedPlayer(int player) {
+    return player == RenjuBlack && (MatchState.rule.load(std::memory_order_relaxed) & RULE_RENJU);
+}
+
+inline bool OnBoard(Square s) {
+    return s.x >= 0 && s.y >= 0 && s.x < MatchState.width && s.y < MatchState.height;
 }
 
 // Empties every cell of the storage, also outside the corner in play.

@@ -3,14 +3,8 @@
 
 #include <cstdint>
 
-#include "protocol/match.h"
-
-struct Direction {
-    int dx, dy;
-};
-
-// Scan order of the directions; evaluation and move scoring both rely on it.
-constexpr Direction DIRECTIONS[4] = {{1, 1}, {0, 1}, {-1, 1}, {1, 0}};
+#include "core/match.h"
+#include "position/geometry.h"
 
 constexpr int WINDOW_LENGTH = 5;
 
@@ -28,10 +22,10 @@ enum Holder { HOLDER_NEITHER, HOLDER_OWN, HOLDER_OTHER };
 // it. A window that one side alone holds is worth COUNT_WEIGHT[its stones] times the
 // POSITION_WEIGHT of their squares, for the own side and against the other; a window both sides
 // hold, or neither, is worth nothing.
-int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]);
+int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) noexcept;
 
 using BoardCells = int32_t[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
 
-// Value for player p of the window starting at (sx, sy) in direction (dx, dy), read from cells.
+// Value for player p of the window starting at `start` and running in `step`, read from cells.
 // The caller makes sure all five squares are on the board.
-int32_t WindowValue(const BoardCells& cells, int sx, int sy, int dx, int dy, int p);
+int32_t WindowValue(const BoardCells& cells, Square start, LineStep step, int p) noexcept;

@@ -1,11 +1,12 @@
-#include "threats/forbidden.h"
+#include "position/forbidden.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "eval/tracked_board.h"
-#include "protocol/match.h"
-#include "threats/patterns.h"
+#include "core/bits.h"
+#include "core/match.h"
+#include "position/geometry.h"
+#include "position/tracked_board.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr int ThreeBit(int step) { return step < 0 ? step + 3 : step + 2; }
 constexpr int ThreeStep(int bit) { return bit < 3 ? bit - 3 : bit - 2; }
 
 // Cells read two bits a square: step s at bits 2 (s + REACH).
-constexpr uint32_t EVEN_BITS = 0x155555;  // the low bit of each of the SPAN squares
+constexpr uint32_t SPAN_LOW_BITS = uint32_t(PAIR_LOW_BITS) & ((1u << 2 * SPAN) - 1);
 constexpr int SIDE_BITS = 2 * REACH;
 constexpr uint32_t SIDE_MASK = (1u << SIDE_BITS) - 1;
 constexpr int AFTER_SHIFT = 2 * (REACH + 1);
@@ -159,35 +160,33 @@ const Tables& TablesOnce() {
     return tables;
 }
 
-constexpr int FLAT_CELLS = MAX_BOARD_SIDE * MAX_BOARD_SIDE;
-
 // Which squares within REACH of the move are on the board, along the x and y axes.
-struct OnBoard {
+struct StepsOnBoard {
     uint32_t xUp, xDown, yUp, yDown;
 };
 
 template <int D>
-inline uint32_t OnBoardMask(const OnBoard& on) {
-    constexpr int DX = LINE_STEPS[D][0], DY = LINE_STEPS[D][1];
-    uint32_t x = DX > 0 ? on.xUp : DX < 0 ? on.xDown : EVEN_BITS;
-    uint32_t y = DY > 0 ? on.yUp : DY < 0 ? on.yDown : EVEN_BITS;
+inline uint32_t OnBoardMask(const StepsOnBoard& on) {
+    constexpr int DX = LINE_STEPS[D].dx, DY = LINE_STEPS[D].dy;
+    uint32_t x = DX > 0 ? on.xUp : DX < 0 ? on.xDown : SPAN_LOW_BITS;
+    uint32_t y = DY > 0 ? on.yUp : DY < 0 ? on.yDown : SPAN_LOW_BITS;
     return x & y;
 }
 
-// The squares at steps NEAREST..FARTHEST on both sides of (x, y) along line D, two bits a
+// The squares at steps NEAREST..FARTHEST on both sides of `centre` along line D, two bits a
 // square, read from the board taken as one array: a fixed run of loads without branches. Those
 // off the board are read too, from squares of other columns or, with CLAMP, from squares clamped
 // into the array near its ends, and are masked out afterwards.
 template <int D, bool CLAMP, int NEAREST, int FARTHEST>
-inline uint32_t ReadCells(int centre) {
-    constexpr int STRIDE = LINE_STEPS[D][0] * MAX_BOARD_SIDE + LINE_STEPS[D][1];
+inline uint32_t ReadSteps(int centre) {
+    constexpr int STRIDE = IndexStep(LINE_STEPS[D]);
     const int32_t* cell = &Board[0][0];
     uint32_t cells = 0;
 #pragma GCC unroll 10
     for (int s = -FARTHEST; s <= FARTHEST; s++) {
         if (s > -NEAREST && s < NEAREST) continue;
         int at = centre + s * STRIDE;
-        if (CLAMP) at = std::clamp(at, 0, FLAT_CELLS - 1);
+        if (CLAMP) at = std::clamp(at, 0, SQUARE_COUNT - 1);
         cells |= uint32_t(cell[at] & 3) << (2 * (s + REACH));
     }
     return cells;
@@ -197,7 +196,7 @@ inline uint32_t ReadCells(int centre) {
 // the array.
 inline bool NeedsClamp(int centre, int reach) {
     int farthest = reach * (MAX_BOARD_SIDE + 1);
-    return centre < farthest || centre >= FLAT_CELLS - farthest;
+    return centre < farthest || centre >= SQUARE_COUNT - farthest;
 }
 
 inline uint32_t BlackBits(uint32_t cells, uint32_t on, int black) {
@@ -218,29 +217,29 @@ constexpr uint32_t FIRST_STAGE_BITS = StepBits(1, FIRST_STAGE);
 // Step 1 on line D: 0, 1, or 2 for two or more black stones within FIRST_STAGE steps. The
 // squares read are kept in `cells`.
 template <int D, bool CLAMP>
-inline int NearStones(int centre, const OnBoard& on, int black, uint32_t& cells) {
-    cells = ReadCells<D, CLAMP, 1, FIRST_STAGE>(centre);
+inline int NearStones(int centre, const StepsOnBoard& on, int black, uint32_t& cells) {
+    cells = ReadSteps<D, CLAMP, 1, FIRST_STAGE>(centre);
     uint32_t near = BlackBits(cells, OnBoardMask<D>(on), black) & FIRST_STAGE_BITS;
     return (near != 0) + ((near & (near - 1)) != 0);
 }
 
-// Step 2 on line D, given the squares of step 1: the whole line's key, and the black stones
-// within four steps.
-// Step 2 on line D from all its squares, `on` marking those on the board.
+// Step 2 on line D from all its squares, `on` marking those on the board: the whole line's key,
+// and the black stones within four steps.
 inline int KeyLine(const Tables& t, int black, uint32_t cells, uint32_t on, int& key) {
     uint32_t own = BlackBits(cells, on, black);
     uint32_t low = cells & on, high = (cells >> 1) & on;
-    uint32_t blocked = ((low | high) & ~own) | (EVEN_BITS & ~on);
+    uint32_t blocked = ((low | high) & ~own) | (SPAN_LOW_BITS & ~on);
     uint32_t digits = own | (blocked << 1);
     int before = t.side[digits & SIDE_MASK], after = t.side[(digits >> AFTER_SHIFT) & SIDE_MASK];
     key = (before & KEY_MASK) + SIDE_KEYS * (after & KEY_MASK);
     return ((before >> NEAR_BEFORE_SHIFT) & NEAR_MASK) + ((after >> NEAR_AFTER_SHIFT) & NEAR_MASK);
 }
 
+// Step 2 on line D, given the squares of step 1.
 template <int D, bool CLAMP>
-inline int ReadLine(const Tables& t, int centre, const OnBoard& onBoard, int black, uint32_t cells,
-                    int& key) {
-    cells |= ReadCells<D, CLAMP, FIRST_STAGE + 1, REACH>(centre);
+inline int ReadLine(const Tables& t, int centre, const StepsOnBoard& onBoard, int black,
+                    uint32_t cells, int& key) {
+    cells |= ReadSteps<D, CLAMP, FIRST_STAGE + 1, REACH>(centre);
     return KeyLine(t, black, cells, OnBoardMask<D>(onBoard), key);
 }
 
@@ -248,10 +247,11 @@ inline int ReadLine(const Tables& t, int centre, const OnBoard& onBoard, int bla
 // the black stones among them.
 struct NearLines {
     int centre;
-    OnBoard on;
-    uint32_t cells[4];
-    int stones[4];
-    uint32_t lineOn[4];  // read from the tracked lines: every square's cell, and which are on
+    StepsOnBoard on;
+    uint32_t cells[DIRECTION_COUNT];
+    int stones[DIRECTION_COUNT];
+    uint32_t lineOn[DIRECTION_COUNT];  // read from the tracked lines: every square's cell, and
+                                       // which are on
 };
 
 // One call per line rather than a loop: the compiler would handle a loop's four lines together,
@@ -267,11 +267,11 @@ inline int ReadNear(int black, NearLines& n) {
 
 // Step 1 from the search's tracked lines, which hold the board while it is trusted: one read a
 // line, the far squares of step 2 with it.
-inline int ReadNearTracked(int x, int y, int black, NearLines& n) {
+inline int ReadNearTracked(Square s, int black, NearLines& n) {
     int stones = 0;
-    for (int d = 0; d < 4; d++) {
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
         uint64_t cells, on;
-        TrackedRun(d, x, y, REACH, cells, on);
+        TrackedRun(d, s, REACH, SPAN, cells, on);
         n.cells[d] = uint32_t(cells);
         n.lineOn[d] = uint32_t(on);
         uint32_t near = BlackBits(n.cells[d], n.lineOn[d], black) & FIRST_STAGE_BITS;
@@ -281,16 +281,16 @@ inline int ReadNearTracked(int x, int y, int black, NearLines& n) {
     return stones;
 }
 
-inline void ReadFarTracked(const Tables& t, int black, const NearLines& n, int (&keys)[4],
-                           int (&near)[4]) {
-    for (int d = 0; d < 4; d++)
+inline void ReadFarTracked(const Tables& t, int black, const NearLines& n,
+                           int (&keys)[DIRECTION_COUNT], int (&near)[DIRECTION_COUNT]) {
+    for (int d = 0; d < DIRECTION_COUNT; d++)
         near[d] = n.stones[d] ? KeyLine(t, black, n.cells[d], n.lineOn[d], keys[d]) : 0;
 }
 
 // Lines without a black stone near the move make nothing and are not read further.
 template <bool CLAMP>
-inline void ReadFar(const Tables& t, int black, const NearLines& n, int (&keys)[4],
-                    int (&near)[4]) {
+inline void ReadFar(const Tables& t, int black, const NearLines& n, int (&keys)[DIRECTION_COUNT],
+                    int (&near)[DIRECTION_COUNT]) {
     near[0] = n.stones[0] ? ReadLine<0, CLAMP>(t, n.centre, n.on, black, n.cells[0], keys[0]) : 0;
     near[1] = n.stones[1] ? ReadLine<1, CLAMP>(t, n.centre, n.on, black, n.cells[1], keys[1]) : 0;
     near[2] = n.stones[2] ? ReadLine<2, CLAMP>(t, n.centre, n.on, black, n.cells[2], keys[2]) : 0;
@@ -302,20 +302,19 @@ enum class Outcome { ALLOWED, FIVE, FORBIDDEN };
 // TRACKED reads the lines from the tracked board, which holds no trial stone: only the move
 // asked about is judged so, never the squares judged with it in place.
 template <bool TRACKED = false>
-inline Outcome Judge(const Tables& t, int x, int y, int black);
+inline Outcome Judge(const Tables& t, Square s, int black);
 
-// With black's stone on (x, y): whether at least two of the lines that may be threes are threes,
+// With black's stone on s: whether at least two of the lines that may be threes are threes,
 // each having a completing square black may play.
-bool RealDoubleThree(const Tables& t, int x, int y, int black, const int (&keys)[4],
-                     const uint8_t (&entries)[4], int possible) {
+bool RealDoubleThree(const Tables& t, Square s, int black, const int (&keys)[DIRECTION_COUNT],
+                     const uint8_t (&entries)[DIRECTION_COUNT], int possible) {
     int real = 0;
-    for (int d = 0; d < 4 && real < 2 && real + possible >= 2; d++) {
+    for (int d = 0; d < DIRECTION_COUNT && real < 2 && real + possible >= 2; d++) {
         if (!(entries[d] & MAY_BE_THREE)) continue;
         possible--;
         for (uint32_t squares = t.threeSquares[keys[d]]; squares; squares &= squares - 1) {
             int step = ThreeStep(__builtin_ctz(squares));
-            int fx = x + step * LINE_STEPS[d][0], fy = y + step * LINE_STEPS[d][1];
-            if (Judge(t, fx, fy, black) == Outcome::ALLOWED) {
+            if (Judge(t, Along(s, LINE_STEPS[d], step), black) == Outcome::ALLOWED) {
                 real++;
                 break;
             }
@@ -326,7 +325,7 @@ bool RealDoubleThree(const Tables& t, int x, int y, int black, const int (&keys)
 
 // Steps 2 to 4 of Judge, apart so that the many squares decided by step 1 pay for no more.
 template <bool TRACKED>
-Outcome JudgeLines(const Tables& t, int x, int y, int black, const NearLines& n);
+Outcome JudgeLines(const Tables& t, Square s, int black, const NearLines& n);
 
 // Step 1: the squares within two steps on each line; most squares are decided by them alone.
 // Step 2: the whole lines and how many black stones lie within four steps on each, which decide
@@ -334,30 +333,30 @@ Outcome JudgeLines(const Tables& t, int x, int y, int black, const NearLines& n)
 // decides at once, fours and overlines by their counts. Step 4: only a square with two or more
 // possible threes tries their completing squares, each judged in turn with the move in place.
 template <bool TRACKED>
-inline Outcome Judge(const Tables& t, int x, int y, int black) {
+inline Outcome Judge(const Tables& t, Square s, int black) {
     // Step 1. Fewer than two stones means at most one line with one stone near: no line to
     // combine with, and none that makes something alone.
     NearLines n;
-    n.centre = x * MAX_BOARD_SIDE + y;
+    n.centre = SquareIndex(s);
     int stones;
     if (TRACKED) {
-        stones = ReadNearTracked(x, y, black, n);
+        stones = ReadNearTracked(s, black, n);
     } else {
         int width = MatchState.width, height = MatchState.height;
-        n.on = {t.onSteps[1][x][width], t.onSteps[0][x][width], t.onSteps[1][y][height],
-                t.onSteps[0][y][height]};
+        n.on = {t.onSteps[1][s.x][width], t.onSteps[0][s.x][width], t.onSteps[1][s.y][height],
+                t.onSteps[0][s.y][height]};
         stones = NeedsClamp(n.centre, FIRST_STAGE) ? ReadNear<true>(black, n)
                                                    : ReadNear<false>(black, n);
     }
     if (stones < 2) return Outcome::ALLOWED;
-    return JudgeLines<TRACKED>(t, x, y, black, n);
+    return JudgeLines<TRACKED>(t, s, black, n);
 }
 
 template <bool TRACKED>
-__attribute__((noinline)) Outcome JudgeLines(const Tables& t, int x, int y, int black,
+__attribute__((noinline)) Outcome JudgeLines(const Tables& t, Square s, int black,
                                              const NearLines& n) {
     // Step 2.
-    int keys[4], near[4];
+    int keys[DIRECTION_COUNT], near[DIRECTION_COUNT];
     if (TRACKED)
         ReadFarTracked(t, black, n, keys, near);
     else if (NeedsClamp(n.centre, REACH))
@@ -365,17 +364,17 @@ __attribute__((noinline)) Outcome JudgeLines(const Tables& t, int x, int y, int 
     else
         ReadFar<false>(t, black, n, keys, near);
     int busy = 0, crowded = 0;
-    for (int d = 0; d < 4; d++) {
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
         busy += near[d] >= NEAR_FOR_ANY;
         crowded += near[d] >= NEAR_FOR_ALONE;
     }
     if (busy < 2 && crowded == 0) return Outcome::ALLOWED;
 
     // Step 3.
-    uint8_t entries[4];
+    uint8_t entries[DIRECTION_COUNT];
     int fours = 0, threes = 0;
     bool overline = false;
-    for (int d = 0; d < 4; d++) {
+    for (int d = 0; d < DIRECTION_COUNT; d++) {
         uint8_t e = near[d] >= NEAR_FOR_ANY ? t.line[keys[d]] : 0;
         if (e & MAKES_FIVE) return Outcome::FIVE;
         fours += (e >> FOURS_SHIFT) & FOURS_MASK;
@@ -387,26 +386,17 @@ __attribute__((noinline)) Outcome JudgeLines(const Tables& t, int x, int y, int 
     if (threes < 2) return Outcome::ALLOWED;
 
     // Step 4.
-    Board[x][y] = black;
-    bool doubleThree = RealDoubleThree(t, x, y, black, keys, entries, threes);
-    Board[x][y] = CELL_EMPTY;
+    Board[s.x][s.y] = black;
+    bool doubleThree = RealDoubleThree(t, s, black, keys, entries, threes);
+    Board[s.x][s.y] = CELL_EMPTY;
     return doubleThree ? Outcome::FORBIDDEN : Outcome::ALLOWED;
 }
 
 }  // namespace
 
-bool IsForbidden(int x, int y, int black) {
-    if (Board[x][y] != CELL_EMPTY) return false;
+bool IsForbidden(Square s, int black) noexcept {
+    if (Board[s.x][s.y] != CELL_EMPTY) return false;
     const Tables& t = TablesOnce();
-    Outcome outcome = BoardTrusted ? Judge<true>(t, x, y, black) : Judge<false>(t, x, y, black);
+    Outcome outcome = BoardTrusted ? Judge<true>(t, s, black) : Judge<false>(t, s, black);
     return outcome == Outcome::FORBIDDEN;
-}
-
-int32_t RenjuBlack = CELL_OWN;
-
-int32_t BlackOfBoard() {
-    int stones = 0;
-    for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++) stones += Board[x][y] != CELL_EMPTY;
-    return stones % 2 == 0 ? CELL_OWN : CELL_OPP;
 }

@@ -1,49 +1,17 @@
-// Window values and move scores, on boards drawn as text.
-#include "eval/window.h"
+// Move scores, read from packed lines and from the board, against the window difference they
+// stand for, on boards drawn as text.
+#include "position/packed_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "eval/packed_lines.h"
-#include "protocol/match.h"
+#include "core/match.h"
+#include "position/window.h"
 #include "support/board_text.h"
 #include "support/positions.h"
 
 namespace {
-
-struct WindowCase {
-    const char* row;  // a 5 x 1 board: its only window
-    int player;
-    int32_t expected;
-};
-
-// clang-format off
-TEST(WindowValue, ScoresTheSoleOwnerOfAWindowFromEitherEnd) {
-    const WindowCase cases[] = {
-        {". . . . .", 1, 0},
-        {". . x . .", 1, 9},
-        {"x x . . .", 1, 20},    // 4 * (1 + 4)
-        {"x . . . .", 2, -1},
-        {"x . o . .", 1, 0},     // both players: dead
-        {"x . o . .", 2, 0},
-        {"x x x x .", 1, 288},   // 16 * 18, the largest four
-        {"w x x x x", 1, 288},   // CELL_WIN counts for neither
-        {"o o w . .", 1, -20},
-        {"o o w . .", 2, 20},
-        {"w w w w w", 1, 0},
-        {"x x x x x", 1, 19000000},
-        {"x x x x x", 2, -19000000},
-    };
-    for (const WindowCase& c : cases) {
-        SetBoardFromText(5, 1, c.row);
-        EXPECT_EQ(WindowValue(Board, 0, 0, 1, 0, c.player), c.expected)
-            << c.row << " for player " << c.player;
-        EXPECT_EQ(WindowValue(Board, 4, 0, -1, 0, c.player), c.expected)
-            << c.row << " read backwards, for player " << c.player;
-    }
-}
-// clang-format on
 
 struct ScoreCase {
     const char* name;
@@ -161,7 +129,7 @@ TEST(ScoreMove, WorkedValues) {
     // clang-format on
     for (const ScoreCase& c : cases) {
         SetBoardFromText(15, 15, c.board);
-        EXPECT_EQ(ScoreMove(c.x, c.y, c.player), c.expected) << c.name;
+        EXPECT_EQ(ScoreMove({c.x, c.y}, c.player), c.expected) << c.name;
     }
 }
 
@@ -169,13 +137,13 @@ TEST(ScoreMove, WorkedValues) {
 // the square valued with the stone minus the same windows with the square emptied.
 int64_t ScoreByDifference(int x, int y, int p) {
     int64_t sum = 0;
-    for (const Direction& dir : DIRECTIONS)
+    for (const LineStep& step : LINE_STEPS)
         for (int k = 0; k < 5; k++) {
-            int sx = x - k * dir.dx, sy = y - k * dir.dy;
-            if (!OnBoard(sx, sy) || !OnBoard(sx + 4 * dir.dx, sy + 4 * dir.dy)) continue;
-            sum += WindowValue(Board, sx, sy, dir.dx, dir.dy, p);
+            Square start = Along({x, y}, step, -k);
+            if (!OnBoard(start) || !OnBoard(Along(start, step, 4))) continue;
+            sum += WindowValue(Board, start, step, p);
             Board[x][y] = CELL_EMPTY;
-            sum -= WindowValue(Board, sx, sy, dir.dx, dir.dy, p);
+            sum -= WindowValue(Board, start, step, p);
             Board[x][y] = p;
         }
     return sum;
@@ -196,7 +164,7 @@ TEST(ScoreMove, EqualsTheWindowScoreDifferenceOnRandomBoards) {
             for (int x = 0; x < size[0]; x++)
                 for (int y = 0; y < size[1]; y++)
                     for (int p = 1; p <= 2; p++) {
-                        int32_t score = ScoreMove(x, y, p);
+                        int32_t score = ScoreMove({x, y}, p);
                         if (Board[x][y] != p) {
                             EXPECT_EQ(score, 0) << x << "," << y << " p" << p;
                             continue;
@@ -230,8 +198,8 @@ TEST(MoveScores, EqualTheWindowScoreDifferenceOnEmptySquares) {
                 for (int x = 0; x < size[0]; x++)
                     for (int y = 0; y < size[1]; y++) {
                         if (Board[x][y] != CELL_EMPTY) continue;
-                        int32_t fromLines = ScorePacked(packed, x, y);
-                        int32_t fromBoard = ScoreStone(x, y, p);
+                        int32_t fromLines = ScorePacked(packed, {x, y});
+                        int32_t fromBoard = ScoreStone({x, y}, p);
                         Board[x][y] = p;
                         int64_t expected = ScoreByDifference(x, y, p);
                         Board[x][y] = CELL_EMPTY;

@@ -1,6 +1,6 @@
-#include "eval/window.h"
+#include "position/window.h"
 
-int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) {
+int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) noexcept {
     int own = 0, other = 0;
     int32_t ownWeight = 0, otherWeight = 0;
     for (int i = 0; i < WINDOW_LENGTH; i++) {
@@ -17,11 +17,12 @@ int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) {
     return 0;
 }
 
-int32_t WindowValue(const BoardCells& cells, int sx, int sy, int dx, int dy, int p) {
+int32_t WindowValue(const BoardCells& cells, Square start, LineStep step, int p) noexcept {
     int other = OtherPlayer(p);
     Holder squares[WINDOW_LENGTH];
     for (int i = 0; i < WINDOW_LENGTH; i++) {
-        int32_t v = cells[sx + i * dx][sy + i * dy];
+        Square s = Along(start, step, i);
+        int32_t v = cells[s.x][s.y];
         squares[i] = v == p ? HOLDER_OWN : v == other ? HOLDER_OTHER : HOLDER_NEITHER;
     }
     return WindowValue(squares);

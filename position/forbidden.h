@@ -13,28 +13,16 @@
 
 #include <cstdint>
 
-#include "protocol/match.h"
+#include "core/match.h"
 
 // Whether the player whose cell value is `black` (CELL_OWN or CELL_OPP) may not play on the
-// empty square (x, y) of the global board. Trial stones are placed and taken back, so the board
+// empty square s of the global board. Trial stones are placed and taken back, so the board
 // is left exactly as found; an occupied square is never forbidden. No allocation, for the
 // search's hot path. Held equal to the test referee's plain form (tests/support/referee.h) by
-// tests/threats/forbidden_test.cpp.
-bool IsForbidden(int x, int y, int black);
+// tests/position/forbidden_test.cpp.
+bool IsForbidden(Square s, int black) noexcept;
 
-// Under renju, the player who moved first. The root search sets it from the board as it starts,
-// whatever the rule is then, so that a rule sent during the search meets the right colour.
-extern int32_t RenjuBlack;
-
-// CELL_OWN when the board holds an even number of stones, winning-line stones included.
-int32_t BlackOfBoard();
-
-// Whether the rule in force restricts `player`: renju, and the player is black.
-inline bool RestrictedPlayer(int player) {
-    return player == RenjuBlack && (MatchState.rule.load(std::memory_order_relaxed) & RULE_RENJU);
-}
-
-// Whether `player` may not play on (x, y): renju forbids it to black. Decides the rule afresh.
-inline bool ForbiddenFor(int player, int x, int y) {
-    return RestrictedPlayer(player) && IsForbidden(x, y, player);
+// Whether `player` may not play on s: renju forbids it to black. Decides the rule afresh.
+inline bool ForbiddenFor(int player, Square s) {
+    return RestrictedPlayer(player) && IsForbidden(s, player);
 }

@@ -1,6 +1,6 @@
 // The tracked board against the plain forms it replaces, along random placing and taking back
 // with direct board writes and size changes in between.
-#include "eval/tracked_board.h"
+#include "position/tracked_board.h"
 
 #include <gtest/gtest.h>
 
@@ -9,26 +9,27 @@
 #include <utility>
 #include <vector>
 
+#include "core/match.h"
+#include "core/score.h"
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
-#include "eval/window.h"
-#include "protocol/match.h"
-#include "search/score.h"
+#include "position/forbidden.h"
+#include "position/window.h"
+#include "support/board_text.h"
 #include "support/recount.h"
 #include "support/referee.h"
 #include "threats/finder.h"
-#include "threats/forbidden.h"
 
 namespace {
 
-using Squares = std::vector<std::pair<int, int>>;
+using Squares = std::vector<Square>;
 
 // The plain candidate list: squares near stones in x, then y order, stably sorted by ScoreStone.
 Squares PlainCandidates(int p, int d) {
-    std::vector<std::pair<int32_t, std::pair<int, int>>> scored;
+    std::vector<std::pair<int32_t, Square>> scored;
     for (int x = 0; x < MatchState.width; x++)
         for (int y = 0; y < MatchState.height; y++)
-            if (HasStoneNear(x, y, d)) scored.push_back({ListScore(x, y, p), {x, y}});
+            if (HasStoneNear({x, y}, d)) scored.push_back({ListScore({x, y}, p), {x, y}});
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     Squares best;
@@ -38,16 +39,14 @@ Squares PlainCandidates(int p, int d) {
 }
 
 Squares Candidates(int p, int d) {
-    int32_t x[CANDIDATE_COUNT], y[CANDIDATE_COUNT];
-    int n = GenerateCandidates(x, y, p, d);
-    Squares out;
-    for (int i = 0; i < n; i++) out.push_back({x[i], y[i]});
-    return out;
+    Square squares[CANDIDATE_COUNT];
+    int n = GenerateCandidates(squares, p, d);
+    return {squares, squares + n};
 }
 
-// Every query of both players, anchored on (x, y) and on the whole board, records flattened to
+// Every query of both players, anchored on `anchor` and on the whole board, records flattened to
 // numbers.
-std::vector<int32_t> Queries(int x, int y) {
+std::vector<int32_t> Queries(Square anchor) {
     std::vector<int32_t> out;
     static ThreatList list;
     for (ThreatQuery query : {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES})
@@ -57,14 +56,14 @@ std::vector<int32_t> Queries(int x, int y) {
                 if (whole)
                     RunQuery(query, player, list, count);
                 else
-                    RunQueryNear(query, player, x, y, list, count);
+                    RunQueryNear(query, player, anchor, list, count);
                 out.push_back(count);
                 for (int i = 0; i < count; i++) {
                     const ThreatRecord& r = list.records[i];
                     out.insert(out.end(),
-                               {r.moveX, r.moveY, r.gainX, r.gainY, r.replyCount, r.kind});
+                               {r.move.x, r.move.y, r.gain.x, r.gain.y, r.replyCount, r.kind});
                     for (int k = 0; k < r.replyCount; k++)
-                        out.insert(out.end(), {r.replyX[k], r.replyY[k]});
+                        out.insert(out.end(), {r.replies[k].x, r.replies[k].y});
                 }
             }
     return out;
@@ -89,15 +88,16 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
     const int32_t rules[] = {0, RULE_EXACT_FIVE, RULE_CARO, RULE_CARO | RULE_EXACT_FIVE};
     for (const auto& size : sizes) {
         ScatterStones(random, size[0], size[1], 16);
-        std::vector<std::pair<int, int>> placed;
+        Squares placed;
         for (int step = 0; step < 250; step++) {
             MatchState.rule.store(rules[random() % 4]);
-            int ax = -1, ay = -1;
+            Square anchor = NO_SQUARE;
             int32_t evalFast, evalWith = 0;
             int withX, withY, withStone = 1 + int(random() % 2), withFor = 1 + int(random() % 2);
             std::vector<int32_t> queriesFast;
             struct Judged {
-                int x, y, black;
+                Square square;
+                int black;
                 bool forbidden;
             };
             std::vector<Judged> forbiddenFast;
@@ -106,39 +106,36 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
             {
                 TrustedBoard trusted;
                 if (!placed.empty() && random() % 5 < 2) {
-                    auto [x, y] = placed.back();
+                    anchor = placed.back();
                     placed.pop_back();
-                    TakeBack(x, y);
-                    ax = x;
-                    ay = y;
+                    TakeBack(anchor);
                 } else {
-                    int x = int(random() % size[0]), y = int(random() % size[1]);
-                    if (Board[x][y] == CELL_EMPTY) {
-                        PlaceStone(x, y, 1 + int(random() % 2));
-                        placed.push_back({x, y});
-                        ax = x;
-                        ay = y;
+                    Square s = {int(random() % size[0]), int(random() % size[1])};
+                    if (Board[s.x][s.y] == CELL_EMPTY) {
+                        PlaceStone(s, 1 + int(random() % 2));
+                        placed.push_back(s);
+                        anchor = s;
                     }
                 }
                 evalFast = EvaluatePosition(1);
                 // Renju's check reads the tracked lines while the board is trusted.
                 for (int i = 0; i < 6; i++) {
-                    int x = int(random() % size[0]), y = int(random() % size[1]);
-                    forbiddenFast.push_back({x, y, 1 + i % 2, IsForbidden(x, y, 1 + i % 2)});
+                    Square s = {int(random() % size[0]), int(random() % size[1])};
+                    forbiddenFast.push_back({s, 1 + i % 2, IsForbidden(s, 1 + i % 2)});
                 }
                 // A leaf's evaluation with a stone that is never placed.
                 withX = int(random() % size[0]);
                 withY = int(random() % size[1]);
                 if (Board[withX][withY] == CELL_EMPTY)
-                    evalWith = EvaluateWithStone(withFor, withX, withY, withStone);
+                    evalWith = EvaluateWithStone(withFor, {withX, withY}, withStone);
                 for (int p = 1; p <= 2; p++) fast[p - 1] = Candidates(p, d);
-                if (ax >= 0) queriesFast = Queries(ax, ay);
+                if (anchor.x >= 0) queriesFast = Queries(anchor);
                 for (int p = 1; p <= 2; p++) {
                     ApplyScores(p);
                     for (int x = 0; x < size[0]; x++)
                         for (int y = 0; y < size[1]; y++) {
                             if (Board[x][y] != CELL_EMPTY) continue;
-                            ASSERT_EQ(TrackedScore(p, x, y), ScoreStone(x, y, p))
+                            ASSERT_EQ(TrackedScore(p, {x, y}), ScoreStone({x, y}, p))
                                 << "step " << step << " (" << x << "," << y << ") p" << p;
                         }
                 }
@@ -146,8 +143,8 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
             // The plain forms, read from the board.
             ASSERT_EQ(evalFast, Recount(1)) << "step " << step;
             for (const Judged& j : forbiddenFast)
-                ASSERT_EQ(j.forbidden, IsForbiddenPlain(j.x, j.y, j.black))
-                    << "step " << step << " (" << j.x << "," << j.y << ") black " << j.black;
+                ASSERT_EQ(j.forbidden, IsForbiddenPlain(j.square, j.black))
+                    << "step " << step << " " << j.square << " black " << j.black;
             if (Board[withX][withY] == CELL_EMPTY) {
                 Board[withX][withY] = withStone;
                 ASSERT_EQ(evalWith, Recount(withFor)) << "step " << step << " with a stone";
@@ -156,8 +153,8 @@ TEST(TrackedBoard, FollowsPlacingAndTakingBack) {
             for (int p = 1; p <= 2; p++) {
                 ASSERT_EQ(fast[p - 1], PlainCandidates(p, d)) << "step " << step;
             }
-            if (ax >= 0) {
-                ASSERT_EQ(queriesFast, Queries(ax, ay)) << "step " << step;
+            if (anchor.x >= 0) {
+                ASSERT_EQ(queriesFast, Queries(anchor)) << "step " << step;
             }
             // Now and then a board written directly, which the next search must see.
             if (random() % 20 == 0) {
@@ -181,24 +178,23 @@ TEST(TrackedBoard, ScoresFollowStonesAppliedLate) {
             for (int x = 0; x < size[0]; x++)
                 for (int y = 0; y < size[1]; y++)
                     if (Board[x][y] == CELL_EMPTY) {
-                        ASSERT_EQ(TrackedScore(p, x, y), ScoreStone(x, y, p))
+                        ASSERT_EQ(TrackedScore(p, {x, y}), ScoreStone({x, y}, p))
                             << when << " step " << step << " (" << x << "," << y << ") p" << p;
                     }
         };
         TrustedBoard trusted;
-        std::vector<std::pair<int, int>> placed;
+        Squares placed;
         size_t deepest = 0;
         for (int step = 0; step < 600; step++) {
             if (!placed.empty() && random() % 10 < 3) {
-                auto [x, y] = placed.back();
+                TakeBack(placed.back());
                 placed.pop_back();
-                TakeBack(x, y);
             } else {
                 for (int tries = 0; tries < 50; tries++) {
-                    int x = int(random() % size[0]), y = int(random() % size[1]);
-                    if (Board[x][y] != CELL_EMPTY) continue;
-                    PlaceStone(x, y, 1 + int(random() % 2));
-                    placed.push_back({x, y});
+                    Square s = {int(random() % size[0]), int(random() % size[1])};
+                    if (Board[s.x][s.y] != CELL_EMPTY) continue;
+                    PlaceStone(s, 1 + int(random() % 2));
+                    placed.push_back(s);
                     break;
                 }
             }
@@ -208,7 +204,7 @@ TEST(TrackedBoard, ScoresFollowStonesAppliedLate) {
             }
         }
         while (!placed.empty()) {
-            TakeBack(placed.back().first, placed.back().second);
+            TakeBack(placed.back());
             placed.pop_back();
             if (random() % 8 == 0) {
                 ASSERT_NO_FATAL_FAILURE(

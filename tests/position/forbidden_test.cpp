@@ -1,7 +1,7 @@
 // Renju's forbidden squares: the engine's fast check and the referee's plain one on drawn
 // boards, under every symmetry of the board and with the colours swapped; the fast check
 // against the judge's positions; and the two checks equal on random boards.
-#include "threats/forbidden.h"
+#include "position/forbidden.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/match.h"
+#include "core/match.h"
 #include "support/board_text.h"
 #include "support/referee.h"
 #include "support/renju_positions.h"
 
 namespace {
 
-using Check = bool (*)(int, int, int);
+using Check = bool (*)(Square, int);
 
 struct Checker {
     const char* name;
@@ -205,7 +205,7 @@ TEST(ForbiddenTest, DrawnBoardsUnderEverySymmetryAndBothColours) {
                 int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
                 std::memcpy(saved, Board, sizeof Board);
                 for (const Checker& checker : CHECKERS) {
-                    EXPECT_EQ(checker.check(x, y, black), c.forbidden)
+                    EXPECT_EQ(checker.check({x, y}, black), c.forbidden)
                         << checker.name << ": " << c.name << ", symmetry " << t
                         << (swapColours ? ", colours swapped" : "") << ", square " << x << "," << y
                         << "\n"
@@ -220,8 +220,8 @@ TEST(ForbiddenTest, OccupiedSquaresAreNeverForbidden) {
     int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
     std::memcpy(saved, Board, sizeof Board);
     for (const Checker& checker : CHECKERS) {
-        EXPECT_TRUE(checker.check(0, 0, CELL_OWN)) << checker.name;  // a seventh stone
-        EXPECT_FALSE(checker.check(3, 0, CELL_OWN)) << checker.name;
+        EXPECT_TRUE(checker.check({0, 0}, CELL_OWN)) << checker.name;  // a seventh stone
+        EXPECT_FALSE(checker.check({3, 0}, CELL_OWN)) << checker.name;
         EXPECT_TRUE(SameBoard(saved)) << checker.name;
     }
 }
@@ -240,7 +240,7 @@ TEST(ForbiddenTest, FastCheckMatchesTheJudge) {
             for (int x = 0; x < p.size; x++)
                 for (int y = 0; y < p.size; y++) {
                     if (Board[x][y] != CELL_EMPTY) continue;
-                    EXPECT_EQ(IsForbidden(x, y, black), listed.count({x, y}) == 1)
+                    EXPECT_EQ(IsForbidden({x, y}, black), listed.count({x, y}) == 1)
                         << p.name << " square " << x << "," << y << " black " << black;
                 }
             EXPECT_TRUE(SameBoard(saved)) << p.name;
@@ -264,7 +264,7 @@ TEST(ForbiddenTest, FastCheckEqualsPlainOnRandomBoards) {
         std::uniform_real_distribution<double> draw(0.0, 1.0);
         for (int x = 0; x < MAX_BOARD_SIDE; x++)
             for (int y = 0; y < MAX_BOARD_SIDE; y++) {
-                if (!OnBoard(x, y) && !junkOutside) continue;
+                if (!OnBoard({x, y}) && !junkOutside) continue;
                 double r = draw(random);
                 Board[x][y] = r < blackShare                           ? black
                               : r < blackShare + whiteShare            ? OtherPlayer(black)
@@ -276,9 +276,9 @@ TEST(ForbiddenTest, FastCheckEqualsPlainOnRandomBoards) {
         for (int x = 0; x < MatchState.width; x++)
             for (int y = 0; y < MatchState.height; y++) {
                 if (Board[x][y] != CELL_EMPTY) continue;
-                bool plain = IsForbiddenPlain(x, y, black);
+                bool plain = IsForbiddenPlain({x, y}, black);
                 forbiddenSeen += plain;
-                if (IsForbidden(x, y, black) == plain) continue;
+                if (IsForbidden({x, y}, black) == plain) continue;
                 ADD_FAILURE() << "square " << x << "," << y << " black " << black << " plain "
                               << plain << "\n"
                               << BoardToText();

@@ -2,12 +2,14 @@
 // stones listed and takes black, adds its stone as white, or adds two and hands the choice back.
 #pragma once
 
+#include "core/square.h"
+
 constexpr int SWAP2_MAX_STONES = 5;
 
 // Stones in the order played, the first black.
 struct Swap2Listing {
     int count;  // 0, 3 or 5
-    int x[SWAP2_MAX_STONES], y[SWAP2_MAX_STONES];
+    Square stones[SWAP2_MAX_STONES];
 };
 
 // Main thread, while the think thread is idle: its next start answers the listing instead of

@@ -1,0 +1,32 @@
+#include "core/output.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+static std::mutex writeMutex;
+static void (*lineSink)(const char*) = nullptr;
+
+void SetLineSink(void (*sink)(const char* line)) {
+    std::lock_guard<std::mutex> lock(writeMutex);
+    lineSink = sink;
+}
+
+void HoldOutputForExit() { writeMutex.lock(); }
+
+void WriteLine(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(writeMutex);
+    if (lineSink) {
+        lineSink(line);
+        return;
+    }
+    // Errors are ignored: when the manager has stopped reading, the line is lost and play goes on.
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
