@@ -146,6 +146,16 @@ void PlayOut(EngineProcess (&engines)[2], int blackEngine, Rule rule, int n, boo
     }
 }
 
+// Both engines on an empty n x n board under `rule`, with short turns.
+void StartEngines(EngineProcess (&engines)[2], int n, int rule) {
+    for (EngineProcess& engine : engines) {
+        engine.SendLine("START " + std::to_string(n));
+        ASSERT_EQ(engine.ReadLine(ScaledMs(3000)), "OK");
+        engine.SendLine("INFO rule " + std::to_string(rule));
+        engine.SendLine("INFO timeout_turn 300");
+    }
+}
+
 // A second move line for any turn would still be waiting in the output.
 void EndWithoutMoreMoves(EngineProcess (&engines)[2]) {
     for (EngineProcess& engine : engines) {
@@ -160,12 +170,8 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
     const GameSetting setting = GetParam();
     const int n = setting.size;
     EngineProcess engines[2];
-    for (EngineProcess& engine : engines) {
-        engine.SendLine("START " + std::to_string(n));
-        ASSERT_EQ(engine.ReadLine(ScaledMs(3000)), "OK");
-        engine.SendLine("INFO rule " + std::to_string(setting.rule));
-        engine.SendLine("INFO timeout_turn 300");
-    }
+    StartEngines(engines, n, setting.rule);
+    if (HasFatalFailure()) return;
 
     // The referee reads the board of this process; the first mover's stones are CELL_OWN.
     ResetMatch();
@@ -217,13 +223,10 @@ TEST_P(Swap2Game, OpeningSettledThroughSwap2BoardThenPlayedOut) {
     const Swap2Setting& setting = GetParam();
     const int n = setting.size;
     EngineProcess engines[2];
-    for (EngineProcess& engine : engines) {
-        engine.SendLine("START " + std::to_string(n));
-        ASSERT_EQ(engine.ReadLine(ScaledMs(3000)), "OK");
-        engine.SendLine("INFO rule " + std::to_string(setting.rule));
-        engine.SendLine("INFO timeout_turn 300");
+    StartEngines(engines, n, setting.rule);
+    if (HasFatalFailure()) return;
+    for (EngineProcess& engine : engines)
         for (const std::string& line : setting.info) engine.SendLine(line);
-    }
     ResetMatch();
     MatchState.width = MatchState.height = n;
     Swap2Opening opening;
