@@ -238,13 +238,27 @@ static int32_t CaroScore(const int32_t* score, Square square, int p) {
 }
 
 template <int SIZE>
-static BestSquares<SIZE> CaroBestSquares(const uint32_t* near, const int32_t* score, int p) {
+[[gnu::noinline, gnu::cold]] static BestSquares<SIZE> CaroBestSquares(const uint32_t* near,
+                                                                      const int32_t* score, int p) {
     BestSquares<SIZE> best;
     for (int x = 0; x < MatchState.width; x++)
         for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
             Square square = {x, __builtin_ctz(bits)};
             best.Offer(CaroScore(score, square, p), SquareIndex(square));
         }
+    return best;
+}
+
+// RankMoves under caro once a square makes a five; renju restricts no one here.
+[[gnu::noinline, gnu::cold]] static BestSquares<RANKED_COUNT> CaroRankedSquares(int p,
+                                                                                const Square* in,
+                                                                                int n) {
+    BestSquares<RANKED_COUNT> best;
+    for (int i = 0; i < n; i++) {
+        const Square& square = in[i];
+        if (!OnBoard(square) || Board[square.x][square.y] != CELL_EMPTY) continue;
+        best.Offer(CaroScore(Tracked.score[p - 1], square, p), i);
+    }
     return best;
 }
 
@@ -338,11 +352,10 @@ int RankMoves(Square* out, int p, const Square* in, int n) {
         const Square& square = in[i];
         if (!OnBoard(square) || Board[square.x][square.y] != CELL_EMPTY) continue;
         int32_t s = tracked ? TrackedScore(p, square) : ScoreStone(square, p);
-        // Only caro's discount can lower a score so high; DeadFiveDiscount is 0 elsewhere.
-        if (s > SCORE_DECISIVE) s -= DeadFiveDiscount(square, p);
         if (restricted && (!best.Admits(s) || IsForbidden(square, p))) continue;
         best.Offer(s, i);
     }
+    if (tracked && CaroFiveFirst(best)) best = CaroRankedSquares(p, in, n);
     for (int i = 0; i < best.filled; i++) out[i] = in[best.OrderOf(best.keys[i])];
     return best.filled;
 }

@@ -50,7 +50,7 @@ void AddStone(int d, Square s, int stone, uint64_t (&stones)[2]) {
 
 // The same over the whole board, with `stone`'s stone on the empty square s too when stone is a
 // player.
-int64_t DeadFiveTotal(bool exact, Square s, int stone) {
+[[gnu::noinline, gnu::cold]] int64_t DeadFiveTotal(bool exact, Square s, int stone) {
     bool extra = stone == CELL_OWN || stone == CELL_OPP;
     int64_t total = 0;
     for (int d = 0; d < DIRECTION_COUNT; d++) {
@@ -111,12 +111,6 @@ int32_t DeadFiveDiscount(Square s, int p) {
         discount += DeadFivesOfLine(exact, stones);
     }
     return static_cast<int32_t>(p == 1 ? discount : -discount);
-}
-
-bool LeafValuesFollowMoveScores() {
-    if (!CaroRule(MatchState.rule.load(std::memory_order_relaxed))) return true;
-    TrackIfUntrusted();
-    return Tracked.evalTotal >= -SCORE_DECISIVE && Tracked.evalTotal <= SCORE_DECISIVE;
 }
 
 void CountEvaluation() { StartEvaluation(); }

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
+#include "core/match.h"
+#include "core/score.h"
 #include "core/square.h"
+#include "position/tracked_board.h"
 
 // Window total of the board from player p's side, clamped to +-SCORE_WIN once a five decides it.
 // Under caro a five that wins nothing (closed at both ends by the other player, or under exact
@@ -29,7 +32,11 @@ int32_t DeadFiveDiscount(Square s, int p);
 // Whether EvaluateWithStone for any stone is the window total plus the stone's move score as the
 // candidate lists rank it: always, except under caro while a five stands on the board, whose
 // status a stone can change. The search's nodes above the leaves rely on it.
-bool LeafValuesFollowMoveScores();
+inline bool LeafValuesFollowMoveScores() {
+    if (!CaroRule(MatchState.rule.load(std::memory_order_relaxed))) return true;
+    TrackIfUntrusted();
+    return Tracked.evalTotal >= -SCORE_DECISIVE && Tracked.evalTotal <= SCORE_DECISIVE;
+}
 
 // Counts an evaluation whose value the caller already knows, as EvaluatePosition would.
 void CountEvaluation();

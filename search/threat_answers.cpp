@@ -30,8 +30,10 @@ int Ask(ThreatScope& scope, ThreatQuery query, int player, ThreatList& list, boo
 // Caro: a square where p's stone leaves none of the opponent's n fives winning, though they have
 // no common gain square. Beside the gain squares, a stone just beyond the line a five would
 // complete closes that end, and a five closed at both ends wins nothing. Each square is tried by
-// asking for the fives again with p's stone in place, on lines read afresh.
-bool FindCaroSave(int p, ThreatScope& scope, MoveLists& lists, int n, Square& save) {
+// asking for the fives again with p's stone in place, on lines read afresh. Rare, so kept out of
+// line: the node's own code stays as tight as under the other rules.
+[[gnu::noinline, gnu::cold]] bool FindCaroSave(int p, ThreatScope& scope, MoveLists& lists, int n,
+                                               Square& save) {
     TrustedBoard trusted;
     int q = OtherPlayer(p);
     constexpr int MOST = THREAT_LIST_CAPACITY * (1 + 2 * DIRECTION_COUNT);
@@ -73,7 +75,8 @@ bool FindCaroSave(int p, ThreatScope& scope, MoveLists& lists, int n, Square& sa
 
 // Renju, p white: a move of p that makes a four whose completing square black may not play,
 // judged with p's stone in place. Black cannot block it: it wins as an open four does.
-bool FindForbiddenFour(int p, ThreatScope& scope, MoveLists& lists, Square& move) {
+[[gnu::noinline]] bool FindForbiddenFour(int p, ThreatScope& scope, MoveLists& lists,
+                                         Square& move) {
     TrustedBoard trusted;
     int q = OtherPlayer(p);
     ThreatList& moves = lists.threatMoves;

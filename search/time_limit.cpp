@@ -8,7 +8,8 @@
 #include "core/stats.h"
 #include "platform/platform.h"
 
-static std::atomic<int32_t> searchTimeCap{SEARCH_UNCAPPED};
+// Set and read by the think thread alone, so no atomic; kept as the double it is compared as.
+static double searchTimeCap = SEARCH_UNCAPPED;
 
 double TurnTimeLimit() {
     double turn =
@@ -19,15 +20,14 @@ double TurnTimeLimit() {
 
 double SearchTimeLimit() {
     // No turn limit reaches the uncapped value, so without a cap nothing changes.
-    return std::min(TurnTimeLimit(),
-                    static_cast<double>(searchTimeCap.load(std::memory_order_relaxed)));
+    return std::min(TurnTimeLimit(), searchTimeCap);
 }
 
-void SetSearchTimeCap(int32_t ms) { searchTimeCap.store(ms, std::memory_order_relaxed); }
+void SetSearchTimeCap(int32_t ms) { searchTimeCap = ms; }
 
 bool SearchTimeUp() {
     double elapsed = static_cast<double>(TickMs() - SearchStats.startTick);
+    if (elapsed >= SearchTimeLimit() || StopFlag.load(std::memory_order_relaxed) != 0) return true;
     int32_t maxNode = MatchState.maxNode.load(std::memory_order_relaxed);
-    return elapsed >= SearchTimeLimit() || StopFlag.load(std::memory_order_relaxed) != 0 ||
-           (maxNode > 0 && SearchStats.nodeCount >= maxNode);
+    return maxNode > 0 && SearchStats.nodeCount >= maxNode;
 }
