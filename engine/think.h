@@ -1,5 +1,5 @@
 // The think thread: wakes for each started turn, chooses and places the engine's stone, writes
-// the move line and goes idle again; or answers a swap2 listing (protocol/swap2.h) instead.
+// the move line and goes idle again; or answers a swap2 listing (engine/swap2.h) instead.
 #pragma once
 
 #include "core/square.h"
