@@ -36,13 +36,13 @@ struct Stone {
     int x, y, who;
 };
 
-struct Position {
+struct BenchCase {
     std::string name;
     int width = 0, height = 0, rule = 0;
     std::vector<Stone> stones;
 };
 
-bool ParsePosition(const std::filesystem::path& path, Position& position) {
+bool ParsePosition(const std::filesystem::path& path, BenchCase& position) {
     std::ifstream file(path);
     if (!file) return false;
     position.name = path.stem().string();
@@ -96,41 +96,29 @@ void CaptureLine(const char* line) {
 }
 
 struct Result {
-    int64_t nodes;
+    bench::Counters counters;
     double ms;
     Square move;
     int32_t score;
 };
 
-// The rule goes through the engine's own INFO reading, so the bench plays it as a game would.
-void SetRule(int rule) {
-    std::snprintf(commandLine, COMMAND_LINE_SIZE, "INFO rule %d", rule);
-    std::istringstream noListing;
-    DispatchCommand(noListing);
-}
-
 // Without turnMs no time check may fire, however slow the build; with it the search has a turn
 // of that many milliseconds.
-Result SearchPosition(const Position& position, int depth, const int* ruleOverride,
+Result SearchPosition(const BenchCase& position, int depth, const int* ruleOverride,
                       int turnMs = 0) {
-    ResetMatch();
-    MatchState.width = position.width;
-    MatchState.height = position.height;
-    SetRule(ruleOverride ? *ruleOverride : position.rule);
-    MatchState.timeoutTurn.store(turnMs > 0 ? turnMs + 100 : INT32_MAX);
-    MatchState.timeLeft.store(INT32_MAX);
-    for (const Stone& stone : position.stones)
-        if (OnBoard({stone.x, stone.y})) Board[stone.x][stone.y] = stone.who;
-    StopFlag.store(0);
+    bench::NewPosition(position.width, position.height);
+    bench::SetRule(ruleOverride ? *ruleOverride : position.rule);
+    bench::SetTimes(turnMs > 0 ? turnMs + 100 : INT32_MAX, INT32_MAX);
+    for (const Stone& stone : position.stones) bench::PutStone({stone.x, stone.y}, stone.who);
 
     Square move = NO_SQUARE;
     auto start = std::chrono::steady_clock::now();
-    int32_t score = SearchRoot(move, depth);
+    int32_t score = bench::Search(move, depth);
     auto end = std::chrono::steady_clock::now();
     char summary[64];
     std::snprintf(summary, sizeof summary, "move %d,%d score %d", move.x, move.y, score);
     HashText(summary);
-    return {SearchStats.nodeCount, std::chrono::duration<double, std::milli>(end - start).count(),
+    return {bench::LastCounters(), std::chrono::duration<double, std::milli>(end - start).count(),
             move, score};
 }
 
@@ -148,11 +136,11 @@ void TimedLine(const char* line) {
 // Per position the last depth completed in a turn of 1 s and of 5 s. An iteration that decides
 // the game prints no node line and ends the turn: its depth is given, marked "*"; "-" is a turn
 // decided without any iteration (a forced answer, a single move).
-int RunTimed(const std::vector<Position>& positions, const int* ruleOverride) {
+int RunTimed(const std::vector<BenchCase>& positions, const int* ruleOverride) {
     const int TURNS_MS[] = {1000, 5000};
     SetLineSink(TimedLine);
     std::printf("%-36s %8s %8s\n", "position", "1 s", "5 s");
-    for (const Position& position : positions) {
+    for (const BenchCase& position : positions) {
         std::string cells[2];
         for (int t = 0; t < 2; t++) {
             startedDepth = completedDepth = 0;
@@ -217,7 +205,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::sort(files.begin(), files.end());
-    std::vector<Position> positions(files.size());
+    std::vector<BenchCase> positions(files.size());
     for (size_t i = 0; i < files.size(); i++)
         if (!ParsePosition(files[i], positions[i])) {
             std::fprintf(stderr, "cannot read position %s\n", files[i].string().c_str());
@@ -240,18 +228,19 @@ int main(int argc, char** argv) {
         lineChecksum = 1469598103934665603ull;
         signature = 0;
         cutoffs = evals = candidates = threats = 0;
-        for (const Position& position : positions) {
+        for (const BenchCase& position : positions) {
             Result result = SearchPosition(position, depth, overrideRule ? &rule : nullptr);
-            signature += result.nodes;
-            cutoffs += uint64_t(SearchStats.cutoffCount);
-            evals += SearchStats.evalCalls;
-            candidates += SearchStats.genCalls;
-            threats += SearchStats.threatCalls;
+            int64_t nodes = result.counters.nodes;
+            signature += nodes;
+            cutoffs += result.counters.cutoffs;
+            evals += result.counters.evaluations;
+            candidates += result.counters.candidateLists;
+            threats += result.counters.threatQueries;
             totalMs += result.ms;
-            double nps = result.ms > 0 ? result.nodes * 1000.0 / result.ms : 0;
+            double nps = result.ms > 0 ? nodes * 1000.0 / result.ms : 0;
             if (!quiet)
                 std::printf("%-36s %5d %12lld %10.2f %12.0f %3d,%-3d %8d\n", position.name.c_str(),
-                            depth, static_cast<long long>(result.nodes), result.ms, nps,
+                            depth, static_cast<long long>(nodes), result.ms, nps,
                             result.move.x, result.move.y, result.score);
         }
         checksum = lineChecksum;

@@ -1,46 +1,38 @@
-// The one position, the one set of match settings and the renju colour the whole engine shares.
+// The match settings the whole engine shares, and the flags that stop a search.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "core/rule.h"
+#include "core/score.h"
 #include "core/square.h"
 
-constexpr int32_t CELL_EMPTY = 0;
-constexpr int32_t CELL_OWN = 1;
-constexpr int32_t CELL_OPP = 2;
-constexpr int32_t CELL_WIN = 3;  // fills its square but belongs to neither player
-
-// Cells are addressed [x][y]; only x < width, y < height is in play, the rest stays empty.
-extern int32_t Board[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-
-// INFO rule is a sum of bits: 1 exactly five, 2 continuous game, 4 renju, 8 caro.
-constexpr int32_t RULE_EXACT_FIVE = 1;
-constexpr int32_t RULE_RENJU = 4;
-constexpr int32_t RULE_CARO = 8;
-
-// The bits of an INFO rule value that change the play: renju, else caro, each with or without
-// exact five, else exact five or freestyle. Other bits are ignored, and a negative value keeps
-// only its exact-five bit, as the engine always read it.
-int32_t PlayedRule(int32_t info);
-
-// Caro, with or without exact five, in a rule as PlayedRule gives it.
-inline bool CaroRule(int32_t rule) { return !(rule & RULE_RENJU) && (rule & RULE_CARO); }
-
 struct MatchStateRecord {
-    int32_t width;  // 0 until a size is set
-    int32_t height;
     int32_t moveCount;
     Square lastOpp;
     // Written by INFO while a search may be reading them.
-    std::atomic<int32_t> rule;  // as PlayedRule gives it
+    std::atomic<Rule> rule;
     std::atomic<int32_t> timeoutTurn;
     std::atomic<int32_t> timeLeft;
     std::atomic<int32_t> maxDepth;  // INFO max_depth and max_node; 0 or less: no limit
     std::atomic<int32_t> maxNode;
+    // The deepest iteration of the protocol's searches: MAX_SEARCH_DEPTH in play; tests lower it
+    // to reproduce fixed transcripts. Set only while the engine is idle.
+    std::atomic<int32_t> depthLimit;
 };
 
 extern MatchStateRecord MatchState;
+
+// The rule in force; a rule sent during a search takes effect where the search next reads it.
+inline Rule CurrentRule() { return MatchState.rule.load(std::memory_order_relaxed); }
+
+// The depth the protocol's searches deepen to: the depth limit, lowered by INFO max_depth.
+inline int SearchDepth() {
+    int limit = MatchState.depthLimit.load(std::memory_order_relaxed);
+    int maxDepth = MatchState.maxDepth.load(std::memory_order_relaxed);
+    return maxDepth > 0 && maxDepth < limit ? maxDepth : limit;
+}
 
 // 1 asks a running search to stop as soon as it looks.
 extern std::atomic<int32_t> StopFlag;
@@ -51,28 +43,6 @@ extern std::atomic<int32_t> StopFlag;
 // consistent, and the think thread clears StopFlag before it reads this.
 extern std::atomic<int32_t> StopRequested;
 
-inline int OtherPlayer(int player) { return player == CELL_OWN ? CELL_OPP : CELL_OWN; }
-
-// Under renju, the player who moved first. The think thread and the root search set it from the
-// board as they start, whatever the rule is then, so that a rule sent during the search meets the
-// right colour.
-extern int32_t RenjuBlack;
-
-// CELL_OWN when the board holds an even number of stones, winning-line stones included.
-int32_t BlackOfBoard();
-
-// Whether the rule in force restricts `player`: renju, and the player is black.
-inline bool RestrictedPlayer(int player) {
-    return player == RenjuBlack && (MatchState.rule.load(std::memory_order_relaxed) & RULE_RENJU);
-}
-
-inline bool OnBoard(Square s) {
-    return s.x >= 0 && s.y >= 0 && s.x < MatchState.width && s.y < MatchState.height;
-}
-
-// Empties every cell of the storage, also outside the corner in play.
-void ClearBoard();
-
-// Back to the state of a fresh process (no size, default settings, empty board). For tests and
-// fuzzers that drive the engine in-process; call only while the engine is idle.
-void ResetMatch();
+// Back to the settings of a fresh process. For tests and fuzzers that drive the engine
+// in-process; call only while the engine is idle.
+void ResetMatchState();

@@ -11,24 +11,21 @@
 #include "core/match.h"
 #include "core/output.h"
 #include "core/score.h"
-#include "engine/think.h"
 #include "eval/candidates.h"
 #include "platform/platform.h"
+#include "position/position.h"
 #include "search/root.h"
+#include "search/stats.h"
 #include "search/time_limit.h"
 
 namespace {
 
-// Handed over by the main thread while the think thread is idle; the turn handshake orders both.
-Swap2Listing queued;
-bool queuedSet = false;
-
 // Every position judged holds three or five stones: white is to move, and the search plays it as
 // the engine's side. Black's two or three stones can make no forbidden square under renju.
-constexpr int32_t WHITE = CELL_OWN;
-constexpr int32_t BLACK = CELL_OPP;
+constexpr Player WHITE = Player::ENGINE;
+constexpr Player BLACK = Player::OPPONENT;
 
-int32_t ColourOf(int index) { return index % 2 == 0 ? BLACK : WHITE; }
+Player ColourOf(int index) { return index % 2 == 0 ? BLACK : WHITE; }
 
 // Proposals as offsets from the centre (black, white, black), within 4 squares of it as real
 // openings are. The spread shapes come first: this engine's search finds them nearest even. The
@@ -48,32 +45,12 @@ constexpr int PAIR_FOURTHS = 2;
 constexpr int PAIR_FIFTHS = 3;
 constexpr int PAIR_DISTANCE = 2;  // candidates within this many squares of a stone
 
-// The board of the listing: empty, of the current size, restored with the renju colour when the
-// answer is chosen.
-class Scratch {
-public:
-    Scratch() : savedBlack(RenjuBlack) {
-        std::memcpy(saved, Board, sizeof Board);
-        ClearBoard();
-    }
-    ~Scratch() {
-        std::memcpy(Board, saved, sizeof Board);
-        RenjuBlack = savedBlack;
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-private:
-    int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-    int32_t savedBlack;
-};
-
 // The searches of one answer share the time of one turn: each may use what is left divided by the
 // searches still planned, so that time one leaves unused goes to the rest.
 class TimeShare {
 public:
-    TimeShare() : start(TickMs()) {}
-    ~TimeShare() { SetSearchTimeCap(SEARCH_UNCAPPED); }
+    explicit TimeShare(SearchContext& ctx) : ctx(ctx), start(TickMs()) {}
+    ~TimeShare() { ctx.timeCap = SEARCH_UNCAPPED; }
     TimeShare(const TimeShare&) = delete;
     TimeShare& operator=(const TimeShare&) = delete;
 
@@ -91,7 +68,7 @@ public:
         double left = TurnTimeLimit() - static_cast<double>(TickMs() - start);
         if (searched > 0 && left <= 0) return false;
         double share = left / std::max(planned, 1);
-        SetSearchTimeCap(static_cast<int32_t>(std::clamp(share, -1.0, SEARCH_UNCAPPED - 1.0)));
+        ctx.timeCap = static_cast<int32_t>(std::clamp(share, -1.0, SEARCH_UNCAPPED - 1.0));
         return true;
     }
 
@@ -99,6 +76,8 @@ public:
         planned--;
         searched++;
     }
+
+    SearchContext& ctx;
 
 private:
     uint64_t start;
@@ -112,23 +91,26 @@ struct Judgement {
     int32_t score;
 };
 
-void PlaceListing(const Swap2Listing& listing) {
-    for (int i = 0; i < listing.count; i++)
-        Board[listing.stones[i].x][listing.stones[i].y] = ColourOf(i);
+// The listing's stones on `board`, an empty board of the listing's size, or taken off again.
+void PlaceListing(Position& board, const Swap2Listing& listing) {
+    for (int i = 0; i < listing.count; i++) board.Set(listing.stones[i], StoneOf(ColourOf(i)));
 }
 
-void ClearListing(const Swap2Listing& listing) {
-    for (int i = 0; i < listing.count; i++)
-        Board[listing.stones[i].x][listing.stones[i].y] = CELL_EMPTY;
+void ClearListing(Position& board, const Swap2Listing& listing) {
+    for (int i = 0; i < listing.count; i++) board.Set(listing.stones[i], CELL_EMPTY);
 }
 
-Judgement Judge(const Swap2Listing& stones) {
-    PlaceListing(stones);
+Judgement Judge(TimeShare& time, Position& board, const Swap2Listing& stones) {
+    PlaceListing(board, stones);
     Judgement judged{NO_SQUARE, 0};
-    judged.score = SearchRoot(judged.square, ThinkDepth());
+    judged.score = SearchRoot(time.ctx, board, judged.square, SearchDepth());
     Square s = judged.square;
-    if (!OnBoard(s) || Board[s.x][s.y] != CELL_EMPTY) judged.square = LastResortMove();
-    ClearListing(stones);
+    if (!board.OnBoard(s) || !board.IsEmpty(s)) {
+        // White to move: renju forbids it nothing.
+        bool onlyForbidden;
+        judged.square = FallbackSquare(board, WHITE, onlyForbidden);
+    }
+    ClearListing(board, stones);
     // A lone candidate is played unscored: the sides count as even.
     if (judged.score == SCORE_NONE) judged.score = 0;
     return judged;
@@ -174,8 +156,8 @@ struct Choice {
 
 // No stones: the three whose score is nearest 0, since the opponent then picks the colour. Among
 // equal values the shape tried first stands.
-void Propose(TimeShare& time, Choice& choice) {
-    int cx = MatchState.width / 2, cy = MatchState.height / 2;
+void Propose(TimeShare& time, Position& board, Choice& choice) {
+    int cx = board.Width() / 2, cy = board.Height() / 2;
     Swap2Listing shapes[std::size(PROPOSALS)];
     int count = 0;
     for (const auto& proposal : PROPOSALS) {
@@ -184,14 +166,14 @@ void Propose(TimeShare& time, Choice& choice) {
         bool fits = true;
         for (int i = 0; i < 3; i++) {
             stones.stones[i] = {cx + proposal[i].dx, cy + proposal[i].dy};
-            fits = fits && OnBoard(stones.stones[i]);
+            fits = fits && board.OnBoard(stones.stones[i]);
         }
         if (fits) count++;
     }
     time.Plan(count);
     for (int i = 0; i < count && time.Next(); i++) {
         const Square* s = shapes[i].stones;
-        Judgement judged = Judge(shapes[i]);
+        Judgement judged = Judge(time, board, shapes[i]);
         time.Done();
         choice.Weigh(MakeOption(-std::abs(judged.score), "%d,%d %d,%d %d,%d", s[0].x, s[0].y,
                                 s[1].x, s[1].y, s[2].x, s[2].y),
@@ -201,10 +183,11 @@ void Propose(TimeShare& time, Choice& choice) {
 
 // Three or five stones, white to move: black for the engine (SWAP) is worth minus white's score,
 // white's best square that score. On equal values the engine places its stone.
-Judgement ChooseColour(const Swap2Listing& listing, TimeShare& time, Choice& choice) {
+Judgement ChooseColour(const Swap2Listing& listing, TimeShare& time, Position& board,
+                       Choice& choice) {
     time.Plan(1);
     time.Next();  // the first search always runs
-    Judgement judged = Judge(listing);
+    Judgement judged = Judge(time, board, listing);
     time.Done();
     choice.Weigh(MakeOption(-judged.score, "SWAP"), false);
     choice.Weigh(MakeOption(judged.score, "%d,%d", judged.square.x, judged.square.y), true);
@@ -216,20 +199,25 @@ Judgement ChooseColour(const Swap2Listing& listing, TimeShare& time, Choice& cho
 // are even, so the pairs are weighed only then, and the first pair of the best value takes the
 // tie: when the engine sees no difference, the opponent may choose.
 void ProposePair(const Swap2Listing& listing, const Judgement& three, TimeShare& time,
-                 Choice& choice) {
+                 Position& board, Choice& choice) {
     Swap2Listing pairs[PAIR_FOURTHS * PAIR_FIFTHS];
     int count = 0;
-    PlaceListing(listing);
-    RenjuBlack = BLACK;
+    PlaceListing(board, listing);
+    board.SetBlack(BLACK);
+    SearchContext& ctx = time.ctx;
+    auto candidatesOf = [&](Player p, Square* out) {
+        CandidateTimer timer(ctx.stats);
+        return ListCandidates(board, p, {PAIR_DISTANCE}, ctx.hints, out);
+    };
     Square fourth[CANDIDATE_COUNT + 1] = {three.square};
     Square candidates[CANDIDATE_COUNT];
     int fourths = 1;
-    int n = GenerateCandidates(candidates, WHITE, PAIR_DISTANCE);
+    int n = candidatesOf(WHITE, candidates);
     for (int i = 0; i < n && fourths < PAIR_FOURTHS; i++)
         if (candidates[i] != three.square) fourth[fourths++] = candidates[i];
     for (int f = 0; f < fourths; f++) {
-        Board[fourth[f].x][fourth[f].y] = WHITE;
-        int fifths = std::min(GenerateCandidates(candidates, BLACK, PAIR_DISTANCE), PAIR_FIFTHS);
+        board.Set(fourth[f], StoneOf(WHITE));
+        int fifths = std::min(candidatesOf(BLACK, candidates), PAIR_FIFTHS);
         for (int i = 0; i < fifths; i++) {
             Swap2Listing& stones = pairs[count++];
             stones = listing;
@@ -237,15 +225,15 @@ void ProposePair(const Swap2Listing& listing, const Judgement& three, TimeShare&
             stones.stones[3] = fourth[f];
             stones.stones[4] = candidates[i];
         }
-        Board[fourth[f].x][fourth[f].y] = CELL_EMPTY;
+        board.Set(fourth[f], CELL_EMPTY);
     }
-    ClearListing(listing);
+    ClearListing(board, listing);
 
     time.Plan(count);
     Choice best;
     for (int i = 0; i < count && time.Next(); i++) {
         const Square* s = pairs[i].stones;
-        Judgement judged = Judge(pairs[i]);
+        Judgement judged = Judge(time, board, pairs[i]);
         time.Done();
         best.Weigh(
             MakeOption(-std::abs(judged.score), "%d,%d %d,%d", s[3].x, s[3].y, s[4].x, s[4].y),
@@ -256,29 +244,17 @@ void ProposePair(const Swap2Listing& listing, const Judgement& three, TimeShare&
 
 }  // namespace
 
-void QueueSwap2(const Swap2Listing& listing) {
-    queued = listing;
-    queuedSet = true;
-    StopRequested.store(0);
-}
-
-bool AnswerQueuedSwap2() {
-    if (!queuedSet) return false;
-    queuedSet = false;
-    AnswerSwap2(queued);
-    return true;
-}
-
-void AnswerSwap2(const Swap2Listing& listing) {
+void AnswerSwap2(SearchContext& ctx, int width, int height, const Swap2Listing& listing) {
     Choice choice;
     {
-        Scratch scratch;
-        TimeShare time;
+        Position board(width, height);
+        TimeShare time(ctx);
         if (listing.count == 0) {
-            Propose(time, choice);
+            Propose(time, board, choice);
         } else {
-            Judgement judged = ChooseColour(listing, time, choice);
-            if (listing.count == 3 && judged.score == 0) ProposePair(listing, judged, time, choice);
+            Judgement judged = ChooseColour(listing, time, board, choice);
+            if (listing.count == 3 && judged.score == 0)
+                ProposePair(listing, judged, time, board, choice);
         }
     }
     WriteLine("%s", choice.best.text);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/square.h"
+#include "search/context.h"
 
 constexpr int SWAP2_MAX_STONES = 5;
 
@@ -12,16 +13,8 @@ struct Swap2Listing {
     Square stones[SWAP2_MAX_STONES];
 };
 
-// Main thread, while the think thread is idle: its next start answers the listing instead of
-// playing a turn.
-void QueueSwap2(const Swap2Listing& listing);
-
-// Think thread, at a start: answers a queued listing and returns true; false when the start is a
-// turn.
-bool AnswerQueuedSwap2();
-
-// Judges the listing on an empty board of the current size, within the time of one turn shared
-// by its searches, and writes a "MESSAGE swap2 <option> <value>" line per option weighed, then
-// the answer line. A stop request ends the weighing early; the answer still comes. The board is
-// left as found.
-void AnswerSwap2(const Swap2Listing& listing);
+// Judges the listing on an empty board of the given size, with positions of its own, within the
+// time of one turn shared by its searches, and writes a "MESSAGE swap2 <option> <value>" line per
+// option weighed, then the answer line. A stop request ends the weighing early; the answer still
+// comes. The searches run in `ctx`, which tells its reporter of them.
+void AnswerSwap2(SearchContext& ctx, int width, int height, const Swap2Listing& listing);

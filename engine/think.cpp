@@ -6,16 +6,29 @@
 
 #include "core/match.h"
 #include "core/output.h"
+#include "engine/report.h"
 #include "engine/swap2.h"
 #include "opening/opening.h"
 #include "platform/platform.h"
-#include "position/forbidden.h"
+#include "search/context.h"
 #include "search/root.h"
+
+Position Board;
 
 PlatformEvent* StartEvent = nullptr;
 PlatformEvent* IdleEvent = nullptr;
 
-static std::atomic<int> thinkDepthLimit{MAX_SEARCH_DEPTH};
+namespace {
+
+// The engine's searches, and what they write.
+DebugLines debugLines;
+SearchContext engineSearch;
+
+// Handed over by the main thread while the think thread is idle; the turn handshake orders both.
+Swap2Listing queuedSwap2;
+bool swap2Queued = false;
+
+}  // namespace
 
 void StopSearch() {
     StopRequested.store(1);
@@ -29,12 +42,17 @@ void StartTurn() {
     EventSet(StartEvent);
 }
 
-void SetThinkDepthLimit(int depth) { thinkDepthLimit.store(depth, std::memory_order_relaxed); }
+void QueueSwap2(const Swap2Listing& listing) {
+    queuedSwap2 = listing;
+    swap2Queued = true;
+    StopRequested.store(0);
+}
 
-int ThinkDepth() {
-    int limit = thinkDepthLimit.load(std::memory_order_relaxed);
-    int maxDepth = MatchState.maxDepth.load(std::memory_order_relaxed);
-    return maxDepth > 0 && maxDepth < limit ? maxDepth : limit;
+const SearchStats& LastSearchStats() { return engineSearch.stats; }
+
+void ResetEngine() {
+    Board.Resize(0, 0);
+    ResetMatchState();
 }
 
 // Without the think thread or its events the first stop would wait forever: better said and ended.
@@ -47,6 +65,7 @@ void StartEngine() {
     static bool started = false;
     if (started) return;
     started = true;
+    engineSearch.reporter = &debugLines;
     IgnoreClosedOutput();
     StartEvent = EventCreate(false, false);
     IdleEvent = EventCreate(true, true);
@@ -54,33 +73,18 @@ void StartEngine() {
     if (!ThreadStart(ThinkLoop)) StartFailed("start the think thread");
 }
 
-static bool IsFreeSquare(Square s) { return OnBoard(s) && Board[s.x][s.y] == CELL_EMPTY; }
+static bool IsFreeSquare(Square s) { return Board.OnBoard(s) && Board.IsEmpty(s); }
 
-static bool IsPlayable(Square s) { return IsFreeSquare(s) && !ForbiddenFor(CELL_OWN, s); }
-
-// The empty square nearest the centre that `allowed` accepts (squared distance, ties in scan
-// order); false, with the centre named, when there is none.
-static bool NearestToCentre(Square& nearest, bool (*allowed)(Square)) {
-    int cx = MatchState.width / 2, cy = MatchState.height / 2;
-    nearest = {cx, cy};
-    long best = -1;
-    for (int i = 0; i < MatchState.width; i++)
-        for (int j = 0; j < MatchState.height; j++) {
-            if (!allowed({i, j})) continue;
-            long distance = long(i - cx) * (i - cx) + long(j - cy) * (j - cy);
-            if (best < 0 || distance < best) {
-                best = distance;
-                nearest = {i, j};
-            }
-        }
-    return best >= 0;
+static bool IsPlayable(Square s) {
+    return IsFreeSquare(s) && !ForbiddenFor(Board, Player::ENGINE, s);
 }
 
-Square LastResortMove() {
-    Square move;
-    if (NearestToCentre(move, IsPlayable)) return move;
+// A legal square when neither the openings nor the search name one.
+static Square LastResortMove() {
+    bool onlyForbidden;
+    Square move = FallbackSquare(Board, Player::ENGINE, onlyForbidden);
     // Renju: black has only forbidden squares left and loses whichever it plays.
-    if (NearestToCentre(move, IsFreeSquare))
+    if (onlyForbidden)
         WriteLine("MESSAGE every empty square is forbidden for black: the game is lost");
     return move;
 }
@@ -88,17 +92,17 @@ Square LastResortMove() {
 void ThinkTurn() {
     // Squares are chosen afresh each turn: a stale square from an earlier turn is never played.
     Square move = NO_SQUARE;
-    RenjuBlack = BlackOfBoard();
-    if (!OpeningMove(move) || !IsPlayable(move)) {
+    Board.SetBlack(BlackByCount(Board));
+    if (!OpeningMove(Board.Width(), Board.Height(), move) || !IsPlayable(move)) {
         move = NO_SQUARE;
-        int score = SearchRoot(move, ThinkDepth());
+        Value score = SearchRoot(engineSearch, Board, move, SearchDepth());
         WriteLine("MESSAGE Evalute: %d", score);
     }
     if (!IsPlayable(move)) move = LastResortMove();
     if (!IsFreeSquare(move)) {
         WriteLine("ERROR my move [%d,%d]", move.x, move.y);
     } else {
-        Board[move.x][move.y] = CELL_OWN;
+        Board.Set(move, CELL_OWN);
         MatchState.moveCount++;
     }
     WriteLine("%d,%d", move.x, move.y);
@@ -107,7 +111,12 @@ void ThinkTurn() {
 void ThinkLoop() {
     for (;;) {
         EventWait(StartEvent);
-        if (!AnswerQueuedSwap2()) ThinkTurn();
+        if (swap2Queued) {
+            swap2Queued = false;
+            AnswerSwap2(engineSearch, Board.Width(), Board.Height(), queuedSwap2);
+        } else {
+            ThinkTurn();
+        }
         EventSet(IdleEvent);
     }
 }

@@ -3,8 +3,15 @@
 #pragma once
 
 #include "core/square.h"
+#include "engine/swap2.h"
+#include "position/position.h"
+#include "search/stats.h"
 
 struct PlatformEvent;
+
+// The engine's position: written by the command reader only while the think thread is idle, and
+// by the think thread and its searches while it thinks.
+extern Position Board;
 
 extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
 extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being computed
@@ -13,6 +20,10 @@ extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being c
 // until the think thread is idle; StartTurn hands it the next turn.
 void StopSearch();
 void StartTurn();
+
+// Main thread, while the think thread is idle: its next start answers the listing instead of
+// playing a turn.
+void QueueSwap2(const Swap2Listing& listing);
 
 // Creates the two events and starts the think thread; safe to call more than once. When the
 // system refuses either, writes why to standard error and ends the process with EXIT_FAILURE (1):
@@ -25,15 +36,10 @@ void ThinkLoop();
 // Chooses, places and writes the engine's move for one started turn.
 void ThinkTurn();
 
-// Root search depth for the protocol's turns: 100 in play; tests lower it to reproduce
-// fixed transcripts. Set only while the engine is idle.
-void SetThinkDepthLimit(int depth);
+// The statistics of the engine's last search, kept until the next one starts. Read only while
+// the engine is idle.
+const SearchStats& LastSearchStats();
 
-// The depth the think thread's searches deepen to: that limit, lowered by INFO max_depth.
-int ThinkDepth();
-
-// A legal square when neither the openings nor the search name one: the empty square nearest
-// the centre that the engine may play. When renju forbids every empty square to the engine as
-// black, the nearest of them, said in a MESSAGE line. On a full board it names the centre, which
-// the caller reports as taken.
-Square LastResortMove();
+// Back to a fresh process: no board size, an empty board, the default settings. For tests and
+// fuzzers that drive the engine in-process; call only while the engine is idle.
+void ResetEngine();

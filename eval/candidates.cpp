@@ -8,19 +8,7 @@
 #include "core/bits.h"
 #include "core/match.h"
 #include "core/score.h"
-#include "core/stats.h"
 #include "eval/evaluate.h"
-#include "position/forbidden.h"
-#include "position/packed_lines.h"
-#include "position/tracked_board.h"
-
-int HasStoneNear(Square s, int d) {
-    if (!OnBoard(s) || Board[s.x][s.y] != CELL_EMPTY) return 0;
-    for (int i = -d; i <= d; i++)
-        for (int j = -d; j <= d; j++)
-            if (OnBoard({s.x + i, s.y + j}) && Board[s.x + i][s.y + j] != CELL_EMPTY) return 1;
-    return 0;
-}
 
 // The best SIZE of the squares offered, best first. Squares are offered in rising order. A square
 // enters only when it scores strictly more than the last entry, and moves up past every entry
@@ -62,9 +50,9 @@ struct BestSquares {
 };
 
 // Bit y of the entry for column x: (x, y) is empty and has a stone within d squares in x and
-// in y, as HasStoneNear tells, for the whole board at once.
-static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
-    int width = MatchState.width, height = MatchState.height;
+// in y, for the whole board at once.
+static void NearSquares(const Position& pos, uint32_t* near, int d) {
+    int width = pos.Width(), height = pos.Height();
     uint32_t inPlay = height >= 32 ? ~0u : (1u << height) - 1;
     if (d < 0) {
         for (int x = 0; x < width; x++) near[x] = 0;
@@ -79,43 +67,43 @@ static void NearSquares(const uint32_t* occupied, uint32_t* near, int d) {
         uint32_t spread[MAX_BOARD_SIDE + 4];
         spread[0] = spread[1] = spread[width + 2] = spread[width + 3] = 0;
         for (int x = 0; x < width; x++) {
-            uint32_t c = occupied[x];
+            uint32_t c = pos.Column(x);
             spread[x + 2] = c | c << 1 | c >> 1 | c << 2 | c >> 2;
         }
         for (int x = 0; x < width; x++) {
             uint32_t wide =
                 spread[x] | spread[x + 1] | spread[x + 2] | spread[x + 3] | spread[x + 4];
-            near[x] = wide & inPlay & ~occupied[x];
+            near[x] = wide & inPlay & ~pos.Column(x);
         }
         return;
     }
     if (d <= NEAR_PAD) {
         uint32_t padded[MAX_BOARD_SIDE + 2 * NEAR_PAD] = {};
-        for (int x = 0; x < width; x++) padded[x + NEAR_PAD] = occupied[x];
+        for (int x = 0; x < width; x++) padded[x + NEAR_PAD] = pos.Column(x);
         for (int x = 0; x < width; x++) {
             const uint32_t* from = padded + NEAR_PAD + x - d;
             uint32_t columns = 0;
             for (int i = 0; i <= 2 * d; i++) columns |= from[i];
             uint32_t wide = columns;
             for (int j = 1; j <= d; j++) wide |= columns << j | columns >> j;
-            near[x] = wide & inPlay & ~occupied[x];
+            near[x] = wide & inPlay & ~pos.Column(x);
         }
         return;
     }
     for (int x = 0; x < width; x++) {
         uint32_t columns = 0;
         for (int i = x - d; i <= x + d; i++)
-            if (i >= 0 && i < width) columns |= occupied[i];
+            if (i >= 0 && i < width) columns |= pos.Column(i);
         uint32_t spread = columns;
         for (int j = 1; j <= d && j < MAX_BOARD_SIDE; j++) spread |= columns << j | columns >> j;
-        near[x] = spread & inPlay & ~occupied[x];
+        near[x] = spread & inPlay & ~pos.Column(x);
     }
 }
 
 // Bit y: square y of the column scores more than floor. Most near squares score no more than the
 // list's last entry once it is full; comparing a column at once spares each of them a branch
 // that no predictor can learn.
-static uint32_t ScoresAbove(const int32_t* column, int32_t floor) {
+static uint32_t ScoresAbove(const MoveScore* column, MoveScore floor) {
 #ifdef __SSE2__
     static_assert(MAX_BOARD_SIDE % 4 == 0);
     __m128i bar = _mm_set1_epi32(floor);
@@ -135,11 +123,11 @@ static uint32_t ScoresAbove(const int32_t* column, int32_t floor) {
 
 // The near squares scored in `score` (one column of MAX_BOARD_SIDE per x), offered by x, then y.
 template <int SIZE>
-static void OfferNearSquares(BestSquares<SIZE>& best, const uint32_t* near, const int32_t* score) {
-    int width = MatchState.width;
+static void OfferNearSquares(BestSquares<SIZE>& best, int width, const uint32_t* near,
+                             const MoveScore* score) {
     for (int x = 0; x < width; x++) {
         if (!near[x]) continue;
-        const int32_t* column = score + SquareIndex({x, 0});
+        const MoveScore* column = score + SquareIndex({x, 0});
         for (uint32_t bits = near[x] & ScoresAbove(column, best.floor); bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
             best.Offer(column[y], SquareIndex({x, y}));
@@ -148,60 +136,63 @@ static void OfferNearSquares(BestSquares<SIZE>& best, const uint32_t* near, cons
 }
 
 // How far below a player's last list's last score the next list starts its bar.
-constexpr int32_t HINT_MARGIN = 64;
+constexpr MoveScore HINT_MARGIN = 64;
 
 // The list of a player's next node rarely ends lower than the last one ended, less a margin.
 // Starting the bar there spares the many squares that would enter the list only to be pushed out
 // again. A full list proves the bar harmless: every square it kept out scores below SIZE others.
 // Otherwise the list is chosen again without a bar.
 template <int SIZE>
-static BestSquares<SIZE> BestNearSquares(const uint32_t* near, const int32_t* score,
-                                         int32_t& hint) {
+static BestSquares<SIZE> BestNearSquares(int width, const uint32_t* near, const MoveScore* score,
+                                         MoveScore& hint) {
     BestSquares<SIZE> hinted(hint);
-    OfferNearSquares(hinted, near, score);
+    OfferNearSquares(hinted, width, near, score);
     if (hinted.filled == SIZE) {
         hint = std::max(SCORE_NONE, hinted.floor - HINT_MARGIN);
         return hinted;
     }
     BestSquares<SIZE> best;
-    OfferNearSquares(best, near, score);
+    OfferNearSquares(best, width, near, score);
     hint = best.filled == SIZE ? std::max(SCORE_NONE, best.floor - HINT_MARGIN) : SCORE_NONE;
     return best;
 }
-
-// Per list length and player: where the next list's bar starts.
-template <int SIZE>
-int32_t ListHint[2] = {SCORE_NONE, SCORE_NONE};
 
 // How many of the best squares renju black's list takes before it asks which are forbidden: few
 // of the best are, and a larger pool costs more in entries pushed out than it saves in rescans.
 constexpr int RESTRICTED_POOL = CANDIDATE_COUNT + 2;
 
+// What one list reads of the position: the player's scores and the near squares.
+struct ListSource {
+    const Position& pos;
+    Player p;
+    const MoveScore* score;
+    uint32_t near[MAX_BOARD_SIDE];
+};
+
 // The candidates of a player renju restricts: the best squares of all, then the first `enough`
 // of them black may play. Judging every square that would enter the list cost
 // four times as many forbidden checks. Only when the pool runs short of allowed squares while
 // squares were left out of it is the whole list judged square by square.
-static int SelectRestricted(Square* out, const uint32_t* near, const int32_t* score, int p,
-                            int enough = CANDIDATE_COUNT) {
+static int SelectRestricted(const ListSource& in, int enough, MoveScore& hint, Square* out) {
+    const Position& pos = in.pos;
     BestSquares<RESTRICTED_POOL> pool =
-        BestNearSquares<RESTRICTED_POOL>(near, score, ListHint<RESTRICTED_POOL>[p - 1]);
+        BestNearSquares<RESTRICTED_POOL>(pos.Width(), in.near, in.score, hint);
     int filled = 0;
     for (int i = 0; i < pool.filled && filled < enough; i++) {
         Square square = SquareAt(pool.OrderOf(pool.keys[i]));
-        if (IsForbidden(square, p)) continue;
+        if (pos.IsForbidden(in.p, square)) continue;
         out[filled++] = square;
     }
     if (filled == enough || pool.filled < RESTRICTED_POOL) return filled;
 
     BestSquares<CANDIDATE_COUNT> best;
-    int width = MatchState.width;
-    for (int x = 0; x < width; x++)
-        for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
+    for (int x = 0; x < pos.Width(); x++)
+        for (uint32_t bits = in.near[x]; bits; bits &= bits - 1) {
             Square square = {x, __builtin_ctz(bits)};
             int order = SquareIndex(square);
-            int32_t s = score[order];
+            MoveScore s = in.score[order];
             // Only a square that would enter the list is worth the renju check.
-            if (!best.Admits(s) || IsForbidden(square, p)) continue;
+            if (!best.Admits(s) || pos.IsForbidden(in.p, square)) continue;
             best.Offer(s, order);
         }
     return std::min(best.Write(out), enough);
@@ -209,14 +200,13 @@ static int SelectRestricted(Square* out, const uint32_t* near, const int32_t* sc
 
 // How many near squares renju black may play, `allowed` among them, counting up to `wanted`. Any
 // such squares count, not only the best: squares away from black's stones are judged at once.
-static int CountAllowed(const uint32_t* near, const int32_t* score, int p, int wanted,
-                        Square allowed) {
+static int CountAllowed(const ListSource& in, int wanted, Square allowed) {
     int count = 1;
-    for (int i = 0; i < MatchState.width && count < wanted; i++) {
-        uint32_t bits = near[i] & ScoresAbove(score + SquareIndex({i, 0}), SCORE_NONE);
+    for (int i = 0; i < in.pos.Width() && count < wanted; i++) {
+        uint32_t bits = in.near[i] & ScoresAbove(in.score + SquareIndex({i, 0}), SCORE_NONE);
         if (i == allowed.x) bits &= ~(1u << allowed.y);
         for (; bits && count < wanted; bits &= bits - 1)
-            count += !IsForbidden({i, __builtin_ctz(bits)}, p);
+            count += !in.pos.IsForbidden(in.p, {i, __builtin_ctz(bits)});
     }
     return count;
 }
@@ -226,136 +216,103 @@ static int CountAllowed(const uint32_t* near, const int32_t* score, int p, int w
 // that hold one are chosen again square by square with the evaluation's discount taken off.
 template <int SIZE>
 static bool CaroFiveFirst(const BestSquares<SIZE>& best) {
-    return best.filled > 0 && (best.keys[0] >> 32) > SCORE_DECISIVE &&
-           CaroRule(MatchState.rule.load(std::memory_order_relaxed));
+    return best.filled > 0 && (best.keys[0] >> 32) > SCORE_DECISIVE && IsCaro(CurrentRule());
 }
 
 // A square's score for the lists under caro: the move score, less the discount where it makes a
 // five.
-static int32_t CaroScore(const int32_t* score, Square square, int p) {
-    int32_t s = score[SquareIndex(square)];
-    return s > SCORE_DECISIVE ? s - DeadFiveDiscount(square, p) : s;
+static MoveScore CaroScore(const Position& pos, Player p, Square square) {
+    MoveScore s = pos.Score(p, square);
+    return s > SCORE_DECISIVE ? s - DeadFiveDiscount(pos, p, square) : s;
 }
 
 template <int SIZE>
-[[gnu::noinline, gnu::cold]] static BestSquares<SIZE> CaroBestSquares(const uint32_t* near,
-                                                                      const int32_t* score, int p) {
+[[gnu::noinline, gnu::cold]] static BestSquares<SIZE> CaroBestSquares(const ListSource& in) {
     BestSquares<SIZE> best;
-    for (int x = 0; x < MatchState.width; x++)
-        for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
+    for (int x = 0; x < in.pos.Width(); x++)
+        for (uint32_t bits = in.near[x]; bits; bits &= bits - 1) {
             Square square = {x, __builtin_ctz(bits)};
-            best.Offer(CaroScore(score, square, p), SquareIndex(square));
+            best.Offer(CaroScore(in.pos, in.p, square), SquareIndex(square));
         }
     return best;
 }
 
 // RankMoves under caro once a square makes a five; renju restricts no one here.
-[[gnu::noinline, gnu::cold]] static BestSquares<RANKED_COUNT> CaroRankedSquares(int p,
+[[gnu::noinline, gnu::cold]] static BestSquares<RANKED_COUNT> CaroRankedSquares(const Position& pos,
+                                                                                Player p,
                                                                                 const Square* in,
                                                                                 int n) {
     BestSquares<RANKED_COUNT> best;
     for (int i = 0; i < n; i++) {
         const Square& square = in[i];
-        if (!OnBoard(square) || Board[square.x][square.y] != CELL_EMPTY) continue;
-        best.Offer(CaroScore(Tracked.score[p - 1], square, p), i);
+        if (!pos.OnBoard(square) || !pos.IsEmpty(square)) continue;
+        best.Offer(CaroScore(pos, p, square), i);
     }
     return best;
 }
 
-// The first SIZE entries of the list GenerateCandidates returns, uncounted.
+// The first SIZE entries of the whole list.
 template <int SIZE>
-static int SelectCandidates(Square* out, int p, int d) {
-    uint32_t near[MAX_BOARD_SIDE];
-    if (p != CELL_OWN && p != CELL_OPP) {
-        static PackedLines packed;
-        PackLines(packed, p);
-        NearSquares(packed.occupied, near, d);
-        BestSquares<SIZE> best;
-        for (int x = 0; x < MatchState.width; x++)
-            for (uint32_t bits = near[x]; bits; bits &= bits - 1) {
-                Square square = {x, __builtin_ctz(bits)};
-                best.Offer(ScorePacked(packed, square), SquareIndex(square));
-            }
-        return best.Write(out);
-    }
-    // The scores kept up to date on the tracked board: a selection, not a rebuild.
-    TrackIfUntrusted();
-    ApplyScores(p);
-    const int32_t* score = Tracked.score[p - 1];
-    NearSquares(Tracked.occupied, near, d);
-    if (RestrictedPlayer(p)) return SelectRestricted(out, near, score, p, SIZE);
-    BestSquares<SIZE> best = BestNearSquares<SIZE>(near, score, ListHint<SIZE>[p - 1]);
-    if (CaroFiveFirst(best)) best = CaroBestSquares<SIZE>(near, score, p);
+static int SelectCandidates(const ListSource& in, MoveScore& hint, ListHints& hints, Square* out) {
+    if (IsRestricted(in.pos, in.p))
+        return SelectRestricted(in, SIZE, hints.pool[PlayerIndex(in.p)], out);
+    BestSquares<SIZE> best = BestNearSquares<SIZE>(in.pos.Width(), in.near, in.score, hint);
+    if (CaroFiveFirst(best)) best = CaroBestSquares<SIZE>(in);
     return best.Write(out);
 }
 
-// A list the search asks for, counted in its statistics.
-template <int SIZE>
-static int CountedCandidates(Square* out, int p, int d) {
-    CandidateTimer timer;
-    return SelectCandidates<SIZE>(out, p, d);
-}
-
-int GenerateCandidates(Square* out, int p, int d) {
-    return CountedCandidates<CANDIDATE_COUNT>(out, p, d);
-}
-
-int GenerateFirstCandidates(Square* out, int p, int d) {
-    return CountedCandidates<FIRST_CANDIDATES>(out, p, d);
-}
-
-int GenerateBestCandidate(Square* out, int p, int d, int enough) {
-    if (p != CELL_OWN && p != CELL_OPP) return std::min(GenerateCandidates(out, p, d), enough);
-    CandidateTimer timer;
-    TrackIfUntrusted();
-    ApplyScores(p);
-    const int32_t* score = Tracked.score[p - 1];
-    uint32_t near[MAX_BOARD_SIDE];
-    NearSquares(Tracked.occupied, near, d);
-    int count;
-    if (RestrictedPlayer(p)) {
+// The first entry of the whole list, and its count no higher than `enough`, without ordering
+// the rest: for a node whose moves are judged by their first.
+static int SelectBest(const ListSource& in, int enough, ListHints& hints, Square* out) {
+    int wanted = std::min(CANDIDATE_COUNT, enough);
+    if (IsRestricted(in.pos, in.p)) {
         Square list[CANDIDATE_COUNT];
-        count = SelectRestricted(list, near, score, p, 1);
-        if (count > 0) {
-            out[0] = list[0];
-            count = CountAllowed(near, score, p, std::min(CANDIDATE_COUNT, enough), list[0]);
-        }
-    } else {
-        // Counted only until there are enough.
-        int wanted = std::min(CANDIDATE_COUNT, enough);
-        count = 0;
-        for (int x = 0; x < MatchState.width && count < wanted; x++)
-            count += BitCount(near[x] & ScoresAbove(score + SquareIndex({x, 0}), SCORE_NONE));
-        count = std::min(count, wanted);
-        BestSquares<1> best;
-        OfferNearSquares(best, near, score);
-        if (CaroFiveFirst(best)) best = CaroBestSquares<1>(near, score, p);
-        best.Write(out);
+        int count = SelectRestricted(in, 1, hints.pool[PlayerIndex(in.p)], list);
+        if (count == 0) return 0;
+        out[0] = list[0];
+        return CountAllowed(in, wanted, list[0]);
     }
+    // Counted only until there are enough.
+    int count = 0;
+    for (int x = 0; x < in.pos.Width() && count < wanted; x++)
+        count += BitCount(in.near[x] & ScoresAbove(in.score + SquareIndex({x, 0}), SCORE_NONE));
+    count = std::min(count, wanted);
+    BestSquares<1> best;
+    OfferNearSquares(best, in.pos.Width(), in.near, in.score);
+    if (CaroFiveFirst(best)) best = CaroBestSquares<1>(in);
+    best.Write(out);
     return count;
 }
 
-int ListCandidates(Square* out, int p, int d) {
-    return SelectCandidates<CANDIDATE_COUNT>(out, p, d);
+int ListCandidates(const Position& pos, Player p, ListRequest request, ListHints& hints,
+                   Square* out) {
+    // The scores kept up to date on the position: a selection, not a rebuild.
+    pos.ApplyScores(p);
+    ListSource in{pos, p, pos.Scores(p), {}};
+    NearSquares(pos, in.near, request.distance);
+    int pl = PlayerIndex(p);
+    switch (request.need) {
+    case ListNeed::WHOLE:
+        return SelectCandidates<CANDIDATE_COUNT>(in, hints.whole[pl], hints, out);
+    case ListNeed::FIRST:
+        return SelectCandidates<FIRST_CANDIDATES>(in, hints.first[pl], hints, out);
+    default:
+        return SelectBest(in, FIRST_CANDIDATES, hints, out);
+    }
 }
 
-int RankMoves(Square* out, int p, const Square* in, int n) {
-    CandidateTimer timer;
+int RankMoves(const Position& pos, Player p, const Square* in, int n, Square* out) {
     BestSquares<RANKED_COUNT> best;
-    bool tracked = p == CELL_OWN || p == CELL_OPP;
-    if (tracked) {
-        TrackIfUntrusted();
-        ApplyScores(p);
-    }
-    bool restricted = RestrictedPlayer(p);
+    pos.ApplyScores(p);
+    bool restricted = IsRestricted(pos, p);
     for (int i = 0; i < n; i++) {
         const Square& square = in[i];
-        if (!OnBoard(square) || Board[square.x][square.y] != CELL_EMPTY) continue;
-        int32_t s = tracked ? TrackedScore(p, square) : ScoreStone(square, p);
-        if (restricted && (!best.Admits(s) || IsForbidden(square, p))) continue;
+        if (!pos.OnBoard(square) || !pos.IsEmpty(square)) continue;
+        MoveScore s = pos.Score(p, square);
+        if (restricted && (!best.Admits(s) || pos.IsForbidden(p, square))) continue;
         best.Offer(s, i);
     }
-    if (tracked && CaroFiveFirst(best)) best = CaroRankedSquares(p, in, n);
+    if (CaroFiveFirst(best)) best = CaroRankedSquares(pos, p, in, n);
     for (int i = 0; i < best.filled; i++) out[i] = in[best.OrderOf(best.keys[i])];
     return best.filled;
 }

@@ -1,27 +1,23 @@
 #include "eval/evaluate.h"
 
-#include "core/match.h"
-#include "core/score.h"
-#include "core/stats.h"
-#include "position/tracked_board.h"
 #include "position/window.h"
 
 namespace {
 
 // What a window holding five stones of one player adds to that player's total.
-constexpr int64_t FIVE_WINDOW_VALUE = [] {
-    int64_t weights = 0;
+constexpr WindowTotal FIVE_WINDOW_VALUE = [] {
+    WindowTotal weights = 0;
     for (int32_t w : POSITION_WEIGHT) weights += w;
     return COUNT_WEIGHT[WINDOW_LENGTH] * weights;
 }();
 
-// Caro: what the fives that win nothing add to the window total of one line, seen from player 1,
-// the line's stones of each player given one bit a square. A five closed at both ends by the
-// other player's stones is dead, and under exact five so is every five of a longer line: such a
-// window can never win, and is worth nothing, as one that both players hold. The edge and
+// Caro: what the fives that win nothing add to the window total of one line, seen from the
+// engine, the line's stones of each player given one bit a square. A five closed at both ends by
+// the other player's stones is dead, and under exact five so is every five of a longer line: such
+// a window can never win, and is worth nothing, as one that both players hold. The edge and
 // winning-line stones close nothing.
-int64_t DeadFivesOfLine(bool exact, const uint64_t (&stones)[2]) {
-    int64_t total = 0;
+WindowTotal DeadFivesOfLine(bool exact, const uint64_t (&stones)[2]) {
+    WindowTotal total = 0;
     for (int pl = 0; pl < 2; pl++) {
         uint64_t own = stones[pl], other = stones[1 - pl];
         // Bit s: the five squares from s on hold the player's stones.
@@ -38,79 +34,73 @@ int64_t DeadFivesOfLine(bool exact, const uint64_t (&stones)[2]) {
 }
 
 // The stones of line `line` in direction d, one bit a square.
-void LineStones(int d, int line, uint64_t (&stones)[2]) {
-    stones[0] = Tracked.ownLines[0][d][line];
-    stones[1] = Tracked.ownLines[1][d][line];
+void LineStones(const Position& pos, int d, int line, uint64_t (&stones)[2]) {
+    stones[0] = pos.Stones(Player::ENGINE, d, line);
+    stones[1] = pos.Stones(Player::OPPONENT, d, line);
 }
 
 // `stone`'s stone on s added to the stones of its line in direction d.
-void AddStone(int d, Square s, int stone, uint64_t (&stones)[2]) {
-    stones[stone - 1] |= uint64_t(1) << (PlaceOnLine(d, s) + OWN_MARGIN);
+void AddStone(int d, Square s, Player stone, uint64_t (&stones)[2]) {
+    stones[PlayerIndex(stone)] |= uint64_t(1) << (PlaceOnLine(d, s) + OWN_MARGIN);
 }
 
-// The same over the whole board, with `stone`'s stone on the empty square s too when stone is a
-// player.
-[[gnu::noinline, gnu::cold]] int64_t DeadFiveTotal(bool exact, Square s, int stone) {
-    bool extra = stone == CELL_OWN || stone == CELL_OPP;
-    int64_t total = 0;
+// The stone a leaf evaluation adds, if any.
+struct ExtraStone {
+    Square square;
+    Player player;
+    bool any;
+};
+
+// The same over the whole board, with the extra stone on its empty square when there is one.
+[[gnu::noinline, gnu::cold]] WindowTotal DeadFiveTotal(const Position& pos, bool exact,
+                                                       ExtraStone extra) {
+    WindowTotal total = 0;
     for (int d = 0; d < DIRECTION_COUNT; d++) {
-        int extraLine = extra ? Tracked.squareLines[SquareIndex(s)].line[d] : -1;
+        int extraLine = extra.any ? pos.LineIndex(d, extra.square) : -1;
         for (int line = 0; line < PACKED_LINE_COUNT; line++) {
             uint64_t stones[2];
-            LineStones(d, line, stones);
-            if (line == extraLine) AddStone(d, s, stone, stones);
+            LineStones(pos, d, line, stones);
+            if (line == extraLine) AddStone(d, extra.square, extra.player, stones);
             total += DeadFivesOfLine(exact, stones);
         }
     }
     return total;
 }
 
-// The evaluation for p of a window total seen from player 1, with `stone`'s stone on the empty
-// square s when stone is a player.
-int32_t FromTotal(int p, int64_t total, Square s = NO_SQUARE, int stone = CELL_EMPTY) {
+// The evaluation for p of a window total seen from the engine, with the extra stone when there is
+// one.
+Value FromTotal(const Position& pos, Player p, WindowTotal total,
+                ExtraStone extra = {NO_SQUARE, Player::ENGINE, false}) {
     if (total > SCORE_DECISIVE || total < -SCORE_DECISIVE) {
-        int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
-        if (CaroRule(rule)) total -= DeadFiveTotal(rule & RULE_EXACT_FIVE, s, stone);
+        Rule rule = CurrentRule();
+        if (IsCaro(rule)) total -= DeadFiveTotal(pos, rule == Rule::CARO_EXACT, extra);
     }
-    if (total > SCORE_DECISIVE) return p == 1 ? SCORE_WIN : -SCORE_WIN;
-    if (total < -SCORE_DECISIVE) return p == 1 ? -SCORE_WIN : SCORE_WIN;
-    return static_cast<int32_t>(p == 1 ? total : -total);
-}
-
-// Counts the call and tracks a board written otherwise: the total follows every stone the
-// search places.
-void StartEvaluation() {
-    EvalTimer timer;
-    TrackIfUntrusted();
+    bool engine = p == Player::ENGINE;
+    if (total > SCORE_DECISIVE) return engine ? SCORE_WIN : -SCORE_WIN;
+    if (total < -SCORE_DECISIVE) return engine ? -SCORE_WIN : SCORE_WIN;
+    return static_cast<Value>(engine ? total : -total);
 }
 
 }  // namespace
 
-int32_t EvaluatePosition(int p) {
-    StartEvaluation();
-    return FromTotal(p, Tracked.evalTotal);
+Value EvaluatePosition(const Position& pos, Player p) { return FromTotal(pos, p, pos.Total()); }
+
+Value EvaluateWithStone(const Position& pos, Player p, Square s, Player stone) {
+    return FromTotal(pos, p, pos.Total() + pos.PlacementChange(stone, s), {s, stone, true});
 }
 
-int32_t EvaluateWithStone(int p, Square s, int stone) {
-    StartEvaluation();
-    return FromTotal(p, Tracked.evalTotal + PlacementChange(s, stone), s, stone);
-}
-
-int32_t DeadFiveDiscount(Square s, int p) {
-    int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
-    if (!CaroRule(rule)) return 0;
-    TrackIfUntrusted();
-    bool exact = rule & RULE_EXACT_FIVE;
+MoveScore DeadFiveDiscount(const Position& pos, Player p, Square s) {
+    Rule rule = CurrentRule();
+    if (!IsCaro(rule)) return 0;
+    bool exact = rule == Rule::CARO_EXACT;
     // Only the lines through the stone change.
-    int64_t discount = 0;
+    WindowTotal discount = 0;
     for (int d = 0; d < DIRECTION_COUNT; d++) {
         uint64_t stones[2];
-        LineStones(d, Tracked.squareLines[SquareIndex(s)].line[d], stones);
+        LineStones(pos, d, pos.LineIndex(d, s), stones);
         discount -= DeadFivesOfLine(exact, stones);
         AddStone(d, s, p, stones);
         discount += DeadFivesOfLine(exact, stones);
     }
-    return static_cast<int32_t>(p == 1 ? discount : -discount);
+    return static_cast<MoveScore>(p == Player::ENGINE ? discount : -discount);
 }
-
-void CountEvaluation() { StartEvaluation(); }

@@ -12,8 +12,8 @@ static int OpeningDraw() {
     return static_cast<int>((openingRandomState >> 16) & 32767);
 }
 
-int OpeningMove(Square& move) {
-    int cx = MatchState.width / 2, cy = MatchState.height / 2;
+int OpeningMove(int width, int height, Square& move) {
+    int cx = width / 2, cy = height / 2;
     int ox = MatchState.lastOpp.x, oy = MatchState.lastOpp.y;
     switch (MatchState.moveCount) {
     case 1:

@@ -3,5 +3,6 @@
 
 #include "core/square.h"
 
-// Non-zero when it has written a square into `move`; 0 leaves it alone.
-int OpeningMove(Square& move);
+// The reply for the match's move count and the opponent's last stone on a board of the given
+// size. Non-zero when it has written a square into `move`; 0 leaves it alone.
+int OpeningMove(int width, int height, Square& move);

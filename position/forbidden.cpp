@@ -1,12 +1,12 @@
-#include "position/forbidden.h"
-
+// Position::IsForbidden: renju's forbidden squares, judged by tables of what a move makes on one
+// line.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/bits.h"
-#include "core/match.h"
 #include "position/geometry.h"
-#include "position/tracked_board.h"
+#include "position/position.h"
 
 namespace {
 
@@ -160,6 +160,7 @@ const Tables& TablesOnce() {
     return tables;
 }
 
+
 // Which squares within REACH of the move are on the board, along the x and y axes.
 struct StepsOnBoard {
     uint32_t xUp, xDown, yUp, yDown;
@@ -174,13 +175,12 @@ inline uint32_t OnBoardMask(const StepsOnBoard& on) {
 }
 
 // The squares at steps NEAREST..FARTHEST on both sides of `centre` along line D, two bits a
-// square, read from the board taken as one array: a fixed run of loads without branches. Those
+// square, read from the cells taken as one array: a fixed run of loads without branches. Those
 // off the board are read too, from squares of other columns or, with CLAMP, from squares clamped
 // into the array near its ends, and are masked out afterwards.
 template <int D, bool CLAMP, int NEAREST, int FARTHEST>
-inline uint32_t ReadSteps(int centre) {
+inline uint32_t ReadSteps(const Cell* cell, int centre) {
     constexpr int STRIDE = IndexStep(LINE_STEPS[D]);
-    const int32_t* cell = &Board[0][0];
     uint32_t cells = 0;
 #pragma GCC unroll 10
     for (int s = -FARTHEST; s <= FARTHEST; s++) {
@@ -199,9 +199,9 @@ inline bool NeedsClamp(int centre, int reach) {
     return centre < farthest || centre >= SQUARE_COUNT - farthest;
 }
 
-inline uint32_t BlackBits(uint32_t cells, uint32_t on, int black) {
+inline uint32_t BlackBits(uint32_t cells, uint32_t on, Player black) {
     uint32_t low = cells & on, high = (cells >> 1) & on;
-    return black == CELL_OWN ? low & ~high : high & ~low;
+    return black == Player::ENGINE ? low & ~high : high & ~low;
 }
 
 // Every line that makes anything holds a black stone within two steps of the move, and a line
@@ -214,18 +214,28 @@ constexpr uint32_t StepBits(int nearest, int farthest) {
 }
 constexpr uint32_t FIRST_STAGE_BITS = StepBits(1, FIRST_STAGE);
 
+// What a judgement reads: the position's lines for the square asked about, or, for the squares
+// judged with trial stones in place, a copy of its cells holding them.
+struct Judging {
+    const Tables& t;
+    const Position& pos;
+    Player black;
+    Cell* trial;  // the copy, once a trial stone needs one
+};
+
 // Step 1 on line D: 0, 1, or 2 for two or more black stones within FIRST_STAGE steps. The
 // squares read are kept in `cells`.
 template <int D, bool CLAMP>
-inline int NearStones(int centre, const StepsOnBoard& on, int black, uint32_t& cells) {
-    cells = ReadSteps<D, CLAMP, 1, FIRST_STAGE>(centre);
+inline int NearStones(const Cell* board, int centre, const StepsOnBoard& on, Player black,
+                      uint32_t& cells) {
+    cells = ReadSteps<D, CLAMP, 1, FIRST_STAGE>(board, centre);
     uint32_t near = BlackBits(cells, OnBoardMask<D>(on), black) & FIRST_STAGE_BITS;
     return (near != 0) + ((near & (near - 1)) != 0);
 }
 
 // Step 2 on line D from all its squares, `on` marking those on the board: the whole line's key,
 // and the black stones within four steps.
-inline int KeyLine(const Tables& t, int black, uint32_t cells, uint32_t on, int& key) {
+inline int KeyLine(const Tables& t, Player black, uint32_t cells, uint32_t on, int& key) {
     uint32_t own = BlackBits(cells, on, black);
     uint32_t low = cells & on, high = (cells >> 1) & on;
     uint32_t blocked = ((low | high) & ~own) | (SPAN_LOW_BITS & ~on);
@@ -237,10 +247,10 @@ inline int KeyLine(const Tables& t, int black, uint32_t cells, uint32_t on, int&
 
 // Step 2 on line D, given the squares of step 1.
 template <int D, bool CLAMP>
-inline int ReadLine(const Tables& t, int centre, const StepsOnBoard& onBoard, int black,
-                    uint32_t cells, int& key) {
-    cells |= ReadSteps<D, CLAMP, FIRST_STAGE + 1, REACH>(centre);
-    return KeyLine(t, black, cells, OnBoardMask<D>(onBoard), key);
+inline int ReadLine(const Judging& j, int centre, const StepsOnBoard& onBoard, uint32_t cells,
+                    int& key) {
+    cells |= ReadSteps<D, CLAMP, FIRST_STAGE + 1, REACH>(j.trial, centre);
+    return KeyLine(j.t, j.black, cells, OnBoardMask<D>(onBoard), key);
 }
 
 // What step 1 read: the squares within two steps of the move on each line, and 0, 1 or 2 for
@@ -250,28 +260,27 @@ struct NearLines {
     StepsOnBoard on;
     uint32_t cells[DIRECTION_COUNT];
     int stones[DIRECTION_COUNT];
-    uint32_t lineOn[DIRECTION_COUNT];  // read from the tracked lines: every square's cell, and
+    uint32_t lineOn[DIRECTION_COUNT];  // read from the position's lines: every square's cell, and
                                        // which are on
 };
 
 // One call per line rather than a loop: the compiler would handle a loop's four lines together,
 // which here costs more than it saves.
 template <bool CLAMP>
-inline int ReadNear(int black, NearLines& n) {
-    n.stones[0] = NearStones<0, CLAMP>(n.centre, n.on, black, n.cells[0]);
-    n.stones[1] = NearStones<1, CLAMP>(n.centre, n.on, black, n.cells[1]);
-    n.stones[2] = NearStones<2, CLAMP>(n.centre, n.on, black, n.cells[2]);
-    n.stones[3] = NearStones<3, CLAMP>(n.centre, n.on, black, n.cells[3]);
+inline int ReadNear(const Cell* board, Player black, NearLines& n) {
+    n.stones[0] = NearStones<0, CLAMP>(board, n.centre, n.on, black, n.cells[0]);
+    n.stones[1] = NearStones<1, CLAMP>(board, n.centre, n.on, black, n.cells[1]);
+    n.stones[2] = NearStones<2, CLAMP>(board, n.centre, n.on, black, n.cells[2]);
+    n.stones[3] = NearStones<3, CLAMP>(board, n.centre, n.on, black, n.cells[3]);
     return n.stones[0] + n.stones[1] + n.stones[2] + n.stones[3];
 }
 
-// Step 1 from the search's tracked lines, which hold the board while it is trusted: one read a
-// line, the far squares of step 2 with it.
-inline int ReadNearTracked(Square s, int black, NearLines& n) {
+// Step 1 from the position's lines: one read a line, the far squares of step 2 with it.
+inline int ReadNearLines(const Position& pos, Square s, Player black, NearLines& n) {
     int stones = 0;
     for (int d = 0; d < DIRECTION_COUNT; d++) {
         uint64_t cells, on;
-        TrackedRun(d, s, REACH, SPAN, cells, on);
+        pos.CellRun(d, s, REACH, SPAN, cells, on);
         n.cells[d] = uint32_t(cells);
         n.lineOn[d] = uint32_t(on);
         uint32_t near = BlackBits(n.cells[d], n.lineOn[d], black) & FIRST_STAGE_BITS;
@@ -281,40 +290,40 @@ inline int ReadNearTracked(Square s, int black, NearLines& n) {
     return stones;
 }
 
-inline void ReadFarTracked(const Tables& t, int black, const NearLines& n,
-                           int (&keys)[DIRECTION_COUNT], int (&near)[DIRECTION_COUNT]) {
+inline void ReadFarLines(const Judging& j, const NearLines& n, int (&keys)[DIRECTION_COUNT],
+                         int (&near)[DIRECTION_COUNT]) {
     for (int d = 0; d < DIRECTION_COUNT; d++)
-        near[d] = n.stones[d] ? KeyLine(t, black, n.cells[d], n.lineOn[d], keys[d]) : 0;
+        near[d] = n.stones[d] ? KeyLine(j.t, j.black, n.cells[d], n.lineOn[d], keys[d]) : 0;
 }
 
 // Lines without a black stone near the move make nothing and are not read further.
 template <bool CLAMP>
-inline void ReadFar(const Tables& t, int black, const NearLines& n, int (&keys)[DIRECTION_COUNT],
+inline void ReadFar(const Judging& j, const NearLines& n, int (&keys)[DIRECTION_COUNT],
                     int (&near)[DIRECTION_COUNT]) {
-    near[0] = n.stones[0] ? ReadLine<0, CLAMP>(t, n.centre, n.on, black, n.cells[0], keys[0]) : 0;
-    near[1] = n.stones[1] ? ReadLine<1, CLAMP>(t, n.centre, n.on, black, n.cells[1], keys[1]) : 0;
-    near[2] = n.stones[2] ? ReadLine<2, CLAMP>(t, n.centre, n.on, black, n.cells[2], keys[2]) : 0;
-    near[3] = n.stones[3] ? ReadLine<3, CLAMP>(t, n.centre, n.on, black, n.cells[3], keys[3]) : 0;
+    near[0] = n.stones[0] ? ReadLine<0, CLAMP>(j, n.centre, n.on, n.cells[0], keys[0]) : 0;
+    near[1] = n.stones[1] ? ReadLine<1, CLAMP>(j, n.centre, n.on, n.cells[1], keys[1]) : 0;
+    near[2] = n.stones[2] ? ReadLine<2, CLAMP>(j, n.centre, n.on, n.cells[2], keys[2]) : 0;
+    near[3] = n.stones[3] ? ReadLine<3, CLAMP>(j, n.centre, n.on, n.cells[3], keys[3]) : 0;
 }
 
 enum class Outcome { ALLOWED, FIVE, FORBIDDEN };
 
-// TRACKED reads the lines from the tracked board, which holds no trial stone: only the move
-// asked about is judged so, never the squares judged with it in place.
-template <bool TRACKED = false>
-inline Outcome Judge(const Tables& t, Square s, int black);
+// LINES reads the position's lines, which hold no trial stone: only the move asked about is
+// judged so, never the squares judged with it in place, which read the trial copy.
+template <bool LINES>
+inline Outcome Judge(Judging& j, Square s);
 
 // With black's stone on s: whether at least two of the lines that may be threes are threes,
 // each having a completing square black may play.
-bool RealDoubleThree(const Tables& t, Square s, int black, const int (&keys)[DIRECTION_COUNT],
+bool RealDoubleThree(Judging& j, Square s, const int (&keys)[DIRECTION_COUNT],
                      const uint8_t (&entries)[DIRECTION_COUNT], int possible) {
     int real = 0;
     for (int d = 0; d < DIRECTION_COUNT && real < 2 && real + possible >= 2; d++) {
         if (!(entries[d] & MAY_BE_THREE)) continue;
         possible--;
-        for (uint32_t squares = t.threeSquares[keys[d]]; squares; squares &= squares - 1) {
+        for (uint32_t squares = j.t.threeSquares[keys[d]]; squares; squares &= squares - 1) {
             int step = ThreeStep(__builtin_ctz(squares));
-            if (Judge(t, Along(s, LINE_STEPS[d], step), black) == Outcome::ALLOWED) {
+            if (Judge<false>(j, Along(s, LINE_STEPS[d], step)) == Outcome::ALLOWED) {
                 real++;
                 break;
             }
@@ -324,45 +333,45 @@ bool RealDoubleThree(const Tables& t, Square s, int black, const int (&keys)[DIR
 }
 
 // Steps 2 to 4 of Judge, apart so that the many squares decided by step 1 pay for no more.
-template <bool TRACKED>
-Outcome JudgeLines(const Tables& t, Square s, int black, const NearLines& n);
+template <bool LINES>
+Outcome JudgeLines(Judging& j, Square s, const NearLines& n);
 
 // Step 1: the squares within two steps on each line; most squares are decided by them alone.
 // Step 2: the whole lines and how many black stones lie within four steps on each, which decide
 // most of the rest. Step 3: the table entries of the lines that may make something; a five
 // decides at once, fours and overlines by their counts. Step 4: only a square with two or more
 // possible threes tries their completing squares, each judged in turn with the move in place.
-template <bool TRACKED>
-inline Outcome Judge(const Tables& t, Square s, int black) {
+template <bool LINES>
+inline Outcome Judge(Judging& j, Square s) {
     // Step 1. Fewer than two stones means at most one line with one stone near: no line to
     // combine with, and none that makes something alone.
     NearLines n;
     n.centre = SquareIndex(s);
     int stones;
-    if (TRACKED) {
-        stones = ReadNearTracked(s, black, n);
+    if (LINES) {
+        stones = ReadNearLines(j.pos, s, j.black, n);
     } else {
-        int width = MatchState.width, height = MatchState.height;
+        const Tables& t = j.t;
+        int width = j.pos.Width(), height = j.pos.Height();
         n.on = {t.onSteps[1][s.x][width], t.onSteps[0][s.x][width], t.onSteps[1][s.y][height],
                 t.onSteps[0][s.y][height]};
-        stones = NeedsClamp(n.centre, FIRST_STAGE) ? ReadNear<true>(black, n)
-                                                   : ReadNear<false>(black, n);
+        stones = NeedsClamp(n.centre, FIRST_STAGE) ? ReadNear<true>(j.trial, j.black, n)
+                                                   : ReadNear<false>(j.trial, j.black, n);
     }
     if (stones < 2) return Outcome::ALLOWED;
-    return JudgeLines<TRACKED>(t, s, black, n);
+    return JudgeLines<LINES>(j, s, n);
 }
 
-template <bool TRACKED>
-__attribute__((noinline)) Outcome JudgeLines(const Tables& t, Square s, int black,
-                                             const NearLines& n) {
+template <bool LINES>
+__attribute__((noinline)) Outcome JudgeLines(Judging& j, Square s, const NearLines& n) {
     // Step 2.
     int keys[DIRECTION_COUNT], near[DIRECTION_COUNT];
-    if (TRACKED)
-        ReadFarTracked(t, black, n, keys, near);
+    if (LINES)
+        ReadFarLines(j, n, keys, near);
     else if (NeedsClamp(n.centre, REACH))
-        ReadFar<true>(t, black, n, keys, near);
+        ReadFar<true>(j, n, keys, near);
     else
-        ReadFar<false>(t, black, n, keys, near);
+        ReadFar<false>(j, n, keys, near);
     int busy = 0, crowded = 0;
     for (int d = 0; d < DIRECTION_COUNT; d++) {
         busy += near[d] >= NEAR_FOR_ANY;
@@ -375,7 +384,7 @@ __attribute__((noinline)) Outcome JudgeLines(const Tables& t, Square s, int blac
     int fours = 0, threes = 0;
     bool overline = false;
     for (int d = 0; d < DIRECTION_COUNT; d++) {
-        uint8_t e = near[d] >= NEAR_FOR_ANY ? t.line[keys[d]] : 0;
+        uint8_t e = near[d] >= NEAR_FOR_ANY ? j.t.line[keys[d]] : 0;
         if (e & MAKES_FIVE) return Outcome::FIVE;
         fours += (e >> FOURS_SHIFT) & FOURS_MASK;
         overline |= (e & MAKES_OVERLINE) != 0;
@@ -385,18 +394,24 @@ __attribute__((noinline)) Outcome JudgeLines(const Tables& t, Square s, int blac
     if (fours >= 2 || overline) return Outcome::FORBIDDEN;
     if (threes < 2) return Outcome::ALLOWED;
 
-    // Step 4.
-    Board[s.x][s.y] = black;
-    bool doubleThree = RealDoubleThree(t, s, black, keys, entries, threes);
-    Board[s.x][s.y] = CELL_EMPTY;
+    // Step 4. The first trial stone takes a copy of the cells; later ones go on it and come off.
+    Cell copy[SQUARE_COUNT];
+    if (LINES) {
+        std::memcpy(copy, j.pos.CellArray(), sizeof copy);
+        j.trial = copy;
+    }
+    Cell& square = j.trial[SquareIndex(s)];
+    square = StoneOf(j.black);
+    bool doubleThree = RealDoubleThree(j, s, keys, entries, threes);
+    square = CELL_EMPTY;
+    if (LINES) j.trial = nullptr;
     return doubleThree ? Outcome::FORBIDDEN : Outcome::ALLOWED;
 }
 
 }  // namespace
 
-bool IsForbidden(Square s, int black) noexcept {
-    if (Board[s.x][s.y] != CELL_EMPTY) return false;
-    const Tables& t = TablesOnce();
-    Outcome outcome = BoardTrusted ? Judge<true>(t, s, black) : Judge<false>(t, s, black);
-    return outcome == Outcome::FORBIDDEN;
+bool Position::IsForbidden(Player black, Square s) const noexcept {
+    if (!IsEmpty(s)) return false;
+    Judging j{TablesOnce(), *this, black, nullptr};
+    return Judge<true>(j, s) == Outcome::FORBIDDEN;
 }

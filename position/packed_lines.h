@@ -1,4 +1,4 @@
-// Board lines packed two bits a square, and the move scores read from them.
+// Board lines packed two bits a square, and the segment table the move scores are read from.
 //
 // Layout. LineOf (position/geometry.h) numbers the lines of each direction and ScorePlace gives
 // a square's place along its line, places growing by one a ScoreStep. A packed line is one
@@ -13,22 +13,20 @@
 //   moves are scored, 0 an empty square or a winning-line stone, 1 the player's stone, 2 the
 //   other's, 3 off the board. A move score is for one player, and a winning-line stone counts for
 //   neither, as an empty square does; what the score must see is where the board ends, since a
-//   window leaving it does not count. PackLines packs the whole board so; ScoreStone and
-//   ScorePacked index a table by a segment: the nine squares -4..4 around the move along one line
-//   as they lie in the line, the move's own square cleared. The tracked board keeps its lines so
-//   coded for player 1, and reads player 2's through SwapPlayers.
-// - Cell coding with an on-board mask, for the threat finder (ReadCells in threats/finder.cpp, and
-//   the tracked board's cell lines): the cell value itself, CELL_EMPTY 0, CELL_OWN 1, CELL_OPP 2,
-//   CELL_WIN 3, square i of a run in bits 2i, beside a mask holding the low bit of each square on
-//   the board. Threat patterns tell five things apart (empty, either player's stone, a
-//   winning-line stone, off the board), one more than two bits hold, and raw cells let one read
-//   serve the queries of both players.
+//   window leaving it does not count. A segment (below) indexes the table of move scores. The
+//   position keeps its score lines so coded for the engine, and reads the opponent's through
+//   SwapPlayers.
+// - Cell coding with an on-board mask, for the threat finder and the renju check (the position's
+//   cell lines): the cell value itself, CELL_EMPTY 0, CELL_OWN 1, CELL_OPP 2, CELL_WIN 3, square i
+//   of a run in bits 2i, beside a mask holding the low bit of each square on the board. Threat
+//   patterns tell five things apart (empty, either player's stone, a winning-line stone, off the
+//   board), one more than two bits hold, and raw cells let one read serve the queries of both
+//   players.
 #pragma once
 
 #include <cstdint>
 
 #include "core/bits.h"
-#include "core/match.h"
 #include "position/geometry.h"
 #include "position/window.h"
 
@@ -58,19 +56,7 @@ inline uint32_t SquaresAround(uint64_t line, int place) {
 // The player coding: the squares as the player whose moves are scored sees them.
 enum PlayerCode : uint32_t { CODE_NEITHER = 0, CODE_OWN = 1, CODE_OTHER = 2, CODE_OFF = 3 };
 
-// The player coding of a cell on the board, for player p whose opponent is `other`.
-inline uint32_t PlayerCodeOf(int32_t cell, int p, int other) {
-    return cell == p ? CODE_OWN : cell == other ? CODE_OTHER : CODE_NEITHER;
-}
-
-// Every line of the board in the four directions in the player coding, margins and squares past
-// the board's end coded off, for scoring many squares of one position.
 constexpr int PACKED_LINE_COUNT = 2 * MAX_BOARD_SIDE - 1;
-struct PackedLines {
-    uint64_t lines[DIRECTION_COUNT][PACKED_LINE_COUNT];
-    uint32_t occupied[MAX_BOARD_SIDE];  // bit y of entry x: (x, y) holds a stone
-    int height;
-};
 
 // A move's segment along one line: squares -4..4 in bits 0-17, in the player coding, the move's
 // own square (SEGMENT_MIDDLE) cleared; its gain is what the move adds to the windows through it
@@ -97,22 +83,3 @@ constexpr T SwapPlayers(T codes) {
     constexpr T low = T(PAIR_LOW_BITS);
     return (codes & low) << 1 | (codes >> 1 & low);
 }
-
-// Packs the board as it stands now, coded for player p.
-void PackLines(PackedLines& packed, int p) noexcept;
-
-// ScoreStone for a stone of the packed player on the empty square s of the packed board.
-// Held equal to the window difference by MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares
-// (tests/position/packed_lines_test.cpp).
-int32_t ScorePacked(const PackedLines& packed, Square s) noexcept;
-
-// How much p's stone on s adds to p's window score, whatever the square holds now; s is on the
-// board. Held equal to the window difference, on empty squares and on p's stones, by
-// MoveScores.EqualTheWindowScoreDifferenceOnEmptySquares and
-// ScoreMove.EqualsTheWindowScoreDifferenceOnRandomBoards (tests/position/packed_lines_test.cpp).
-int32_t ScoreStone(Square s, int p) noexcept;
-
-// Only tests call it: ScoreStone where p's stone stands, 0 anywhere else (off the board
-// included). The candidate tests rank squares by it; it is no plain form itself, the plain form
-// being the window difference that tests/position/packed_lines_test.cpp computes.
-int32_t ScoreMove(Square s, int p) noexcept;

@@ -16,14 +16,3 @@ int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) noexcept {
     if (own == 0) return -COUNT_WEIGHT[other] * otherWeight;
     return 0;
 }
-
-int32_t WindowValue(const BoardCells& cells, Square start, LineStep step, int p) noexcept {
-    int other = OtherPlayer(p);
-    Holder squares[WINDOW_LENGTH];
-    for (int i = 0; i < WINDOW_LENGTH; i++) {
-        Square s = Along(start, step, i);
-        int32_t v = cells[s.x][s.y];
-        squares[i] = v == p ? HOLDER_OWN : v == other ? HOLDER_OTHER : HOLDER_NEITHER;
-    }
-    return WindowValue(squares);
-}

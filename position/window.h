@@ -3,13 +3,12 @@
 
 #include <cstdint>
 
-#include "core/match.h"
-#include "position/geometry.h"
+#include "core/score.h"
 
 constexpr int WINDOW_LENGTH = 5;
 
 // Indexed by the number of one player's stones in a window; a five is decisive.
-constexpr int32_t COUNT_WEIGHT[WINDOW_LENGTH + 1] = {0, 1, 4, 9, 16, 1000000};
+constexpr int32_t COUNT_WEIGHT[WINDOW_LENGTH + 1] = {0, 1, 4, 9, 16, FIVE_WEIGHT};
 
 // Indexed by a square's place in its window: the middle counts most.
 constexpr int32_t POSITION_WEIGHT[WINDOW_LENGTH] = {1, 4, 9, 4, 1};
@@ -23,9 +22,3 @@ enum Holder { HOLDER_NEITHER, HOLDER_OWN, HOLDER_OTHER };
 // POSITION_WEIGHT of their squares, for the own side and against the other; a window both sides
 // hold, or neither, is worth nothing.
 int32_t WindowValue(const Holder (&squares)[WINDOW_LENGTH]) noexcept;
-
-using BoardCells = int32_t[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-
-// Value for player p of the window starting at `start` and running in `step`, read from cells.
-// The caller makes sure all five squares are on the board.
-int32_t WindowValue(const BoardCells& cells, Square start, LineStep step, int p) noexcept;

@@ -7,28 +7,27 @@
 #include "core/output.h"
 #include "engine/swap2.h"
 #include "engine/think.h"
+#include "position/position.h"
 
 #ifndef KELO_VERSION
 #define KELO_VERSION "0.0.0"
 #endif
 
-char commandLine[COMMAND_LINE_SIZE];
-
 const char* const ABOUT_TEXT = "name=\"kelo\", version=\"" KELO_VERSION
                                "\", author=\"Kelo developers\", country=\"International\"";
 
-bool ReadCommandLine(std::istream& input) {
+bool ReadCommandLine(std::istream& input, char (&line)[COMMAND_LINE_SIZE]) {
     std::streambuf* buffer = input.rdbuf();
     int kept = 0;
     for (;;) {
         int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
         if (c == std::char_traits<char>::eof()) return false;
-        if (kept < COMMAND_LINE_SIZE) commandLine[kept++] = static_cast<char>(c);
+        if (kept < COMMAND_LINE_SIZE) line[kept++] = static_cast<char>(c);
         if (c == '\n') break;
     }
     // The last kept character gives way to the terminator: the line feed, or the 256th character.
-    commandLine[--kept] = 0;
-    if (kept > 0 && commandLine[kept - 1] == '\r') commandLine[--kept] = 0;
+    line[--kept] = 0;
+    if (kept > 0 && line[kept - 1] == '\r') line[--kept] = 0;
     return true;
 }
 
@@ -81,29 +80,31 @@ static bool ReadPair(const char* text, Square& square) {
 }
 
 static bool ReadValidPair(const char* text, Square& square) {
-    return ReadPair(text, square) && OnBoard(square);
+    return ReadPair(text, square) && Board.OnBoard(square);
 }
 
 // A board of the largest size when no START has set one, said with an OK line.
 static void EnsureBoardSize() {
-    if (MatchState.width != 0) return;
-    MatchState.width = MatchState.height = MAX_BOARD_SIDE;
+    if (Board.Width() != 0) return;
+    Board.Resize(MAX_BOARD_SIDE, MAX_BOARD_SIDE);
     MatchState.moveCount = 1;
     WriteLine("OK");
 }
 
-// A refused size leaves the previous one, so no later command can address a cell outside the
-// storage; an accepted one starts a new game on an empty board.
-static void FinishStart(int oldWidth, int oldHeight) {
-    EnsureBoardSize();
-    int width = MatchState.width, height = MatchState.height;
+// The size START or RECTSTART asks for, a width of 0 being the largest board (said with an OK
+// line, as EnsureBoardSize says it). A refused size leaves the previous one, so no later command
+// can address a cell outside the storage; an accepted one starts a new game on an empty board.
+static void FinishStart(int width, int height) {
+    if (width == 0) {
+        width = height = MAX_BOARD_SIDE;
+        MatchState.moveCount = 1;
+        WriteLine("OK");
+    }
     if (width < 5 || width > MAX_BOARD_SIDE || height < 5 || height > MAX_BOARD_SIDE) {
-        MatchState.width = oldWidth;
-        MatchState.height = oldHeight;
         WriteLine("ERROR size of the board");
         return;
     }
-    ClearBoard();
+    Board.Resize(width, height);
     MatchState.moveCount = 1;
     WriteLine("OK");
 }
@@ -136,14 +137,14 @@ static void CommandStart(const char* argument) {
     int read = 0;
     if (const char* rest = ParseInt(argument, first)) read = ParseInt(rest, second) ? 2 : 1;
     StopSearch();
-    int oldWidth = MatchState.width, oldHeight = MatchState.height;
+    int width = Board.Width(), height = Board.Height();
     if (read == 2) {
-        MatchState.width = first;
-        MatchState.height = second;
+        width = first;
+        height = second;
     } else if (read == 1) {
-        MatchState.width = MatchState.height = first;
+        width = height = first;
     }
-    FinishStart(oldWidth, oldHeight);
+    FinishStart(width, height);
 }
 
 static void CommandRectStart(const char* argument) {
@@ -155,24 +156,20 @@ static void CommandRectStart(const char* argument) {
         return;
     }
     StopSearch();
-    int oldWidth = MatchState.width, oldHeight = MatchState.height;
-    MatchState.width = width;
-    MatchState.height = height;
-    FinishStart(oldWidth, oldHeight);
+    FinishStart(width, height);
 }
 
 // Puts a stone of `who` (a cell value) on an on-board square, or writes the error line a taken
 // square calls for. A winning-line stone is not a move and leaves moveCount alone.
-static void PlaceReceivedStone(Square square, int32_t who) {
-    int32_t& cell = Board[square.x][square.y];
-    if (cell != CELL_EMPTY) {
+static void PlaceReceivedStone(Square square, Cell who) {
+    if (!Board.IsEmpty(square)) {
         const char* owner = who == CELL_OWN   ? "my move"
                             : who == CELL_OPP ? "opponents's move"
                                               : "winning move";
         WriteLine("ERROR %s [%d,%d]", owner, square.x, square.y);
         return;
     }
-    cell = who;
+    Board.Set(square, who);
     if (who == CELL_WIN) return;
     MatchState.moveCount++;
     if (who == CELL_OPP) MatchState.lastOpp = square;
@@ -180,7 +177,7 @@ static void PlaceReceivedStone(Square square, int32_t who) {
 
 // TURN and PLAY: a stone of `who` on the square the argument names. False, with the error line
 // written, when the argument names no square of the board.
-static bool PlaceNamedStone(const char* argument, int32_t who, Square& square) {
+static bool PlaceNamedStone(const char* argument, Cell who, Square& square) {
     StopSearch();
     EnsureBoardSize();
     if (!ReadValidPair(argument, square)) {
@@ -211,18 +208,19 @@ static void CommandBegin() {
 static DispatchResult CommandBoard(std::istream& input) {
     StopSearch();
     EnsureBoardSize();
+    char line[COMMAND_LINE_SIZE];
     for (;;) {
-        if (!ReadCommandLine(input)) return DISPATCH_END;
+        if (!ReadCommandLine(input, line)) return DISPATCH_END;
         Square square;
         int who;
-        const char* rest = ParseInt(commandLine, square.x);
+        const char* rest = ParseInt(line, square.x);
         bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, square.y)) &&
-                     *rest == ',' && ParseInt(rest + 1, who) && OnBoard(square) && who >= 1 &&
-                     who <= 3;
+                     *rest == ',' && ParseInt(rest + 1, who) && Board.OnBoard(square) &&
+                     who >= CELL_OWN && who <= CELL_WIN;
         if (!stone) break;
-        PlaceReceivedStone(square, who);
+        PlaceReceivedStone(square, Cell(who));
     }
-    if (!EqualsIgnoringCase(commandLine, "done"))
+    if (!EqualsIgnoringCase(line, "done"))
         WriteLine("ERROR x,y,who or DONE expected after BOARD");
     StartTurn();
     return DISPATCH_CONTINUE;
@@ -237,13 +235,14 @@ static DispatchResult CommandSwap2Board(std::istream& input) {
     bool listed[MAX_BOARD_SIDE][MAX_BOARD_SIDE] = {};
     Swap2Listing listing{};
     int count = 0;
+    char line[COMMAND_LINE_SIZE];
     for (;;) {
-        if (!ReadCommandLine(input)) return DISPATCH_END;
-        if (EqualsIgnoringCase(commandLine, "done")) break;
+        if (!ReadCommandLine(input, line)) return DISPATCH_END;
+        if (EqualsIgnoringCase(line, "done")) break;
         Square square;
-        const char* rest = ParseInt(commandLine, square.x);
+        const char* rest = ParseInt(line, square.x);
         bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, square.y)) && *rest == 0 &&
-                     OnBoard(square) && !listed[square.x][square.y];
+                     Board.OnBoard(square) && !listed[square.x][square.y];
         if (!stone) {
             WriteLine("ERROR x,y or DONE expected after SWAP2BOARD");
             return DISPATCH_CONTINUE;
@@ -266,16 +265,15 @@ static void CommandTakeback(const char* argument) {
     StopSearch();
     EnsureBoardSize();
     Square square;
-    if (ReadValidPair(argument, square) && Board[square.x][square.y] != CELL_EMPTY) {
-        Board[square.x][square.y] = CELL_EMPTY;
+    if (ReadValidPair(argument, square) && !Board.IsEmpty(square)) {
+        Board.Set(square, CELL_EMPTY);
         WriteLine("OK");
     } else {
         WriteLine("ERROR bad coordinates");
     }
 }
 
-DispatchResult DispatchCommand(std::istream& input) {
-    const char* line = commandLine;
+DispatchResult DispatchCommand(const char* line, std::istream& input) {
     const char* argument;
     if ((argument = MatchWord(line, "info"))) {
         CommandInfo(argument);
@@ -307,6 +305,7 @@ DispatchResult DispatchCommand(std::istream& input) {
 }
 
 void RunCommandLoop(std::istream& input) {
-    while (ReadCommandLine(input))
-        if (DispatchCommand(input) == DISPATCH_END) return;
+    char line[COMMAND_LINE_SIZE];
+    while (ReadCommandLine(input, line))
+        if (DispatchCommand(line, input) == DISPATCH_END) return;
 }

@@ -5,18 +5,17 @@
 
 constexpr int COMMAND_LINE_SIZE = 256;  // 255 characters and the terminating zero
 
-extern char commandLine[COMMAND_LINE_SIZE];
-
 extern const char* const ABOUT_TEXT;
 
-// Reads one line of input into commandLine; false at end of input.
-bool ReadCommandLine(std::istream& input);
+// Reads one line of input into `line`, cut to its first 255 characters, a trailing carriage
+// return dropped; false at end of input.
+bool ReadCommandLine(std::istream& input, char (&line)[COMMAND_LINE_SIZE]);
 
 enum DispatchResult { DISPATCH_CONTINUE, DISPATCH_END };
 
-// Interprets commandLine; BOARD reads its listing from the same input. DISPATCH_END after END
-// and at end of input.
-DispatchResult DispatchCommand(std::istream& input);
+// Interprets one command line; BOARD and SWAP2BOARD read their listings from the same input.
+// DISPATCH_END after END and at end of input.
+DispatchResult DispatchCommand(const char* line, std::istream& input);
 
 // Reads and dispatches until END or end of input; the caller then ends the process.
 void RunCommandLoop(std::istream& input);

@@ -3,12 +3,17 @@
 
 #include <cstdint>
 
-#include "core/square.h"
+#include "core/player.h"
+#include "core/score.h"
+#include "position/position.h"
+#include "search/context.h"
+#include "search/threat_answers.h"
 
-// Score of the position for player p to move, searched depth plies deep. `own` is p's last stone
-// and `opp` the other side's; a negative coordinate (NO_SQUARE) makes the node's threat queries
-// scan the whole board. Every stone placed is taken back before it returns.
-int32_t AlphaBeta(int p, int depth, int32_t alpha, int32_t beta, Square own, Square opp);
+// Value of the position for player p to move, searched depth plies deep. A last stone of
+// NO_SQUARE makes the node's threat queries scan the whole board. Every stone placed is taken
+// back before it returns.
+Value AlphaBeta(SearchContext& ctx, Position& pos, Player p, int depth, Value alpha, Value beta,
+                LastStones last);
 
-// A child's score as its parent sees it: negated, and a decided score one ply further away.
-int32_t BackUpScore(int32_t child);
+// A child's value as its parent sees it: negated, and a decided value one ply further away.
+Value BackUpScore(Value child);

@@ -3,10 +3,7 @@
 #include <climits>
 
 #include "core/match.h"
-#include "core/output.h"
-#include "core/stats.h"
 #include "platform/platform.h"
-#include "position/tracked_board.h"
 #include "search/alphabeta.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
@@ -20,67 +17,63 @@ constexpr int DEPTH_STEP = 2;
 // Another iteration starts only while less than 1 / 2.5 of the time is used: each one takes
 // a few times longer than the last.
 constexpr double NEXT_ITERATION_FACTOR = 2.5;
-constexpr int NEXT_LIST_CAPACITY = 20;
 
-struct ScoredMove {
-    Square move;
-    int32_t score;
-};
-
-struct RootLists {
-    MoveLists lists;
-    // The moves of the iteration under way that do not lose, best first: the next iteration's.
-    ScoredMove next[NEXT_LIST_CAPACITY];
-    int nextCount;
-};
-
-RootLists root;
+SearchReporter& ReporterOf(SearchContext& ctx) {
+    static SearchReporter silent;  // tells nothing, holds nothing
+    return ctx.reporter ? *ctx.reporter : silent;
+}
 
 // Keeps the list sorted by score, highest first; a new entry goes after all equal scores so
 // that equal moves keep the order in which they were searched.
-void InsertNext(Square move, int32_t score) {
-    if (root.nextCount >= NEXT_LIST_CAPACITY) return;
-    int at = root.nextCount;
-    while (at > 0 && root.next[at - 1].score < score) {
-        root.next[at] = root.next[at - 1];
+void InsertNext(SearchContext& ctx, Square move, Value score) {
+    if (ctx.nextCount >= NEXT_LIST_CAPACITY) return;
+    int at = ctx.nextCount;
+    while (at > 0 && ctx.next[at - 1].score < score) {
+        ctx.next[at] = ctx.next[at - 1];
         at--;
     }
-    root.next[at] = {move, score};
-    root.nextCount++;
+    ctx.next[at] = {move, score};
+    ctx.nextCount++;
 }
 
-int SpeedFigure() {
-    uint64_t elapsed = TickMs() - SearchStats.startTick;
+int SpeedFigure(const SearchContext& ctx) {
+    uint64_t elapsed = TickMs() - ctx.stats.startTick;
     // Within the first millisecond the rate is taken over one millisecond.
-    double speed = SearchStats.nodeCount * 1000.0 / static_cast<double>(elapsed ? elapsed : 1);
+    double speed = ctx.stats.nodeCount * 1000.0 / static_cast<double>(elapsed ? elapsed : 1);
     return speed >= INT_MAX ? INT_MAX : static_cast<int>(speed);
 }
 
 // Where the deepening stands: the move and score to return if it ends now.
 struct Deepening {
+    SearchContext& ctx;
+    Position& pos;
     Square& move;
-    int32_t result = SCORE_NONE;  // the best score of the last completed iteration
+    Value result = SCORE_NONE;  // the best score of the last completed iteration
     int moves = 0;
 };
 
-// Searches every root move at `depth` and writes the DEBUG lines. Returns true when the iteration
-// completed without deciding the search, so that a deeper one may follow.
+// Searches every root move at `depth`. Returns true when the iteration completed without
+// deciding the search, so that a deeper one may follow.
 bool SearchIteration(Deepening& run, int depth) {
-    MoveLists& lists = root.lists;
+    SearchContext& ctx = run.ctx;
+    SearchReporter& reporter = ReporterOf(ctx);
+    MoveLists& lists = ctx.root;
     int childDepth = depth - 1;
-    root.nextCount = 0;
-    int32_t best = SCORE_NONE;
+    ctx.nextCount = 0;
+    Value best = SCORE_NONE;
     Square bestMove = NO_SQUARE;
     for (int i = 0; i < run.moves && (i < ROOT_MOVES || best < -SCORE_DECISIVE); i++) {
         Square move = lists.moves[i];
-        PlaceStone(move, CELL_OWN);
-        int32_t r = AlphaBeta(CELL_OPP, childDepth, SCORE_NONE, -best, NO_SQUARE, move);
-        TakeBack(move);
-        int32_t s = BackUpScore(r);
-        WriteLine("DEBUG Move [%d, %d] : %d", move.x, move.y, s);
-        if (SearchTimeUp()) {
+        reporter.MoveStarted(move);
+        run.pos.Place(move, Player::ENGINE);
+        Value r = AlphaBeta(ctx, run.pos, Player::OPPONENT, childDepth, SCORE_NONE, -best,
+                            {NO_SQUARE, move});
+        run.pos.TakeBack(move);
+        Value s = BackUpScore(r);
+        reporter.MoveSearched(move, s);
+        if (SearchTimeUp(ctx)) {
             StopFlag.store(1, std::memory_order_relaxed);
-            WriteLine("DEBUG Timeout");
+            reporter.TimedOut();
             if (i == 0) {
                 // Time-out on the first move: the last completed iteration stands.
                 if (run.result == SCORE_NONE) run.result = 0;
@@ -98,9 +91,10 @@ bool SearchIteration(Deepening& run, int depth) {
         if (s > best) {
             best = s;
             bestMove = move;
+            reporter.NewBest(move, s);
         }
         if (s > SCORE_DECISIVE && FasterWinDepth(s) < childDepth) childDepth = FasterWinDepth(s);
-        if (s > -SCORE_DECISIVE) InsertNext(move, s);
+        if (s > -SCORE_DECISIVE) InsertNext(ctx, move, s);
         if (childDepth < 0) {
             // A win near enough to cut the depth: no other move can beat it.
             run.move = bestMove;
@@ -114,34 +108,36 @@ bool SearchIteration(Deepening& run, int depth) {
     return best <= SCORE_DECISIVE;
 }
 
-// Deepens from FIRST_DEPTH over the root moves in lists.moves while the time allows.
-int32_t Deepen(Deepening& run, int maxDepth) {
-    MoveLists& lists = root.lists;
+// Deepens from FIRST_DEPTH over the root moves in the context's root lists while the time allows.
+Value Deepen(Deepening& run, int maxDepth) {
+    SearchContext& ctx = run.ctx;
+    SearchReporter& reporter = ReporterOf(ctx);
+    MoveLists& lists = ctx.root;
     if (run.moves > 0) run.move = lists.moves[0];
     for (int depth = FIRST_DEPTH;; depth += DEPTH_STEP) {
-        WriteLine("DEBUG Depth %d:", depth);
+        reporter.IterationStarted(depth);
         if (run.moves == 0) {
-            WriteLine("DEBUG No moves");
+            reporter.NoMoves();
             return run.result;
         }
         if (run.moves == 1) {
-            WriteLine("DEBUG One move");
             run.move = lists.moves[0];
+            reporter.OneMove(run.move);
             return run.result;
         }
         if (!SearchIteration(run, depth)) return run.result;
-        WriteLine("DEBUG Nodes: %lld", static_cast<long long>(SearchStats.nodeCount));
-        WriteLine("DEBUG Speed: %d", SpeedFigure());
-        double elapsed = static_cast<double>(TickMs() - SearchStats.startTick);
-        if (elapsed * NEXT_ITERATION_FACTOR >= SearchTimeLimit() ||
+        reporter.IterationCompleted(ctx.stats.nodeCount);
+        reporter.Speed(SpeedFigure(ctx));
+        double elapsed = static_cast<double>(TickMs() - ctx.stats.startTick);
+        if (elapsed * NEXT_ITERATION_FACTOR >= SearchTimeLimit(ctx) ||
             StopFlag.load(std::memory_order_relaxed)) {
             // No further iteration: too little time left, or a stop was requested.
             StopFlag.store(1, std::memory_order_relaxed);
-            WriteLine("DEBUG Timeout 2");
+            reporter.NoTimeForNext();
             return run.result;
         }
-        for (int i = 0; i < root.nextCount; i++) lists.moves[i] = root.next[i].move;
-        run.moves = root.nextCount;
+        for (int i = 0; i < ctx.nextCount; i++) lists.moves[i] = ctx.next[i].move;
+        run.moves = ctx.nextCount;
         // No further iteration: the depth limit is reached.
         if (depth + DEPTH_STEP > maxDepth) return run.result;
     }
@@ -149,26 +145,60 @@ int32_t Deepen(Deepening& run, int maxDepth) {
 
 }  // namespace
 
-int32_t SearchRoot(Square& move, int maxDepth) {
-    SearchStats = SearchStatsRecord{};
-    SearchStats.startTick = TickMs();
-    TrustedBoard trusted;  // the board as the caller wrote it, followed stone by stone from here
-    RenjuBlack = BlackOfBoard();
+Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth) {
+    ctx.stats = SearchStats{};
+    ctx.stats.startTick = TickMs();
+    ctx.ply = 0;
+    pos.SetBlack(BlackByCount(pos));
 
     // Forced answers on the whole board decide the move without a search.
     ThreatScope scope = WholeBoardScope();
-    ThreatAnswer answer = AnswerThreats(CELL_OWN, scope, root.lists);
+    Asking at{ctx, pos, scope};
+    ThreatAnswer answer = AnswerThreats(at, Player::ENGINE, ctx.root);
     if (answer.verdict != THREATS_OPEN) {
         move = answer.square;
         return answer.score;
     }
 
-    Deepening run{move};
-    run.moves = BuildMoveList(CELL_OWN, scope, root.lists, ROOT_DISTANCE);
+    Deepening run{ctx, pos, move};
+    run.moves = BuildMoveList(at, Player::ENGINE, ctx.root, {ROOT_DISTANCE});
     if (run.moves < 0) {
         // Open-four threats with no common answer: block one and hope.
-        move = root.lists.threats.records[0].replies[0];
+        move = ctx.root.threats.records[0].replies[0];
         return SCORE_TWO_FOURS;
     }
     return Deepen(run, maxDepth);
+}
+
+namespace {
+
+// The empty square nearest the centre that `allowed` accepts; false, with the centre named, when
+// there is none.
+template <typename Allowed>
+bool NearestToCentre(const Position& pos, Square& nearest, Allowed allowed) {
+    int cx = pos.Width() / 2, cy = pos.Height() / 2;
+    nearest = {cx, cy};
+    long best = -1;
+    for (int i = 0; i < pos.Width(); i++)
+        for (int j = 0; j < pos.Height(); j++) {
+            if (!pos.IsEmpty({i, j}) || !allowed(Square{i, j})) continue;
+            long distance = long(i - cx) * (i - cx) + long(j - cy) * (j - cy);
+            if (best < 0 || distance < best) {
+                best = distance;
+                nearest = {i, j};
+            }
+        }
+    return best >= 0;
+}
+
+}  // namespace
+
+Square FallbackSquare(const Position& pos, Player p, bool& onlyForbidden) {
+    Square move;
+    onlyForbidden = false;
+    if (NearestToCentre(pos, move, [&](Square s) { return !ForbiddenFor(pos, p, s); }))
+        return move;
+    // Renju: black has only forbidden squares left and loses whichever it plays.
+    onlyForbidden = NearestToCentre(pos, move, [](Square) { return true; });
+    return move;
 }

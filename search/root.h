@@ -3,11 +3,21 @@
 
 #include <cstdint>
 
+#include "core/player.h"
 #include "core/score.h"
 #include "core/square.h"
+#include "position/position.h"
+#include "search/context.h"
 
-// Chooses the engine's square (player 1) into `move` and returns its score; `move` is left alone
-// when there is no move at all. Deepens from 6 in steps of 2 up to maxDepth. The stop flag is
-// left as the caller set it: protocol turns clear it when they start, anything else calling this
-// must clear it first.
-int32_t SearchRoot(Square& move, int maxDepth = MAX_SEARCH_DEPTH);
+// Chooses the engine's square into `move` and returns its value; `move` is left alone when there
+// is no move at all. Renju's black is taken from the stone count as the search starts. Deepens
+// from 6 in steps of 2 up to maxDepth, telling the context's reporter as it goes. The stop flag
+// is left as the caller set it: protocol turns clear it when they start, anything else calling
+// this must clear it first. The position is left as found; the context keeps the statistics.
+Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth = MAX_SEARCH_DEPTH);
+
+// A legal square for p when neither the openings nor the search name one: the empty square
+// nearest the centre that p may play (squared distance, ties in scan order). When renju forbids
+// every empty square to p as black, the nearest of them, with `onlyForbidden` set. On a full
+// board the centre, which the caller finds taken.
+Square FallbackSquare(const Position& pos, Player p, bool& onlyForbidden);

@@ -3,49 +3,52 @@
 #include "core/match.h"
 #include "core/score.h"
 #include "eval/candidates.h"
-#include "position/forbidden.h"
 #include "position/geometry.h"
-#include "position/tracked_board.h"
 #include "position/window.h"
 
-ThreatScope WholeBoardScope() { return ThreatScope{true, NO_SQUARE, NO_SQUARE, {}, {}}; }
+ThreatScope WholeBoardScope() { return ThreatScope{true, {NO_SQUARE, NO_SQUARE}, {}, {}}; }
 
-ThreatScope NodeScope(Square own, Square opp) { return ThreatScope{false, own, opp, {}, {}}; }
+ThreatScope NodeScope(LastStones last) { return ThreatScope{false, last, {}, {}}; }
 
-namespace {
-
-// One query of `player`'s threats in the scope, into `list` from its start; returns the count.
-int Ask(ThreatScope& scope, ThreatQuery query, int player, ThreatList& list, bool own) {
+int AskThreats(Asking& at, Threats what, Player player, ThreatList& list, bool own) {
     int count = 0;
+    ThreatScope& scope = at.scope;
     if (scope.wholeBoard) {
-        RunQuery(query, player, list, count);
-    } else if (own) {
-        RunQueryNear(query, player, scope.own, list, count, &scope.ownLines);
-    } else {
-        RunQueryNear(query, player, scope.opp, list, count, &scope.oppLines);
+        ThreatTimer timer(at.ctx.stats);
+        FindThreats(at.pos, {what, player}, list, count);
+        return count;
     }
+    Square anchor = own ? scope.last.own : scope.last.opp;
+    // Counted for the anchored query and for the scan of the board it falls back to, which adds
+    // the time.
+    if (WholeBoard(anchor)) at.ctx.stats.threatCalls++;
+    ThreatTimer timer(at.ctx.stats);
+    FindThreats(at.pos, {what, player, anchor}, list, count,
+                own ? &scope.ownLines : &scope.oppLines);
     return count;
 }
+
+namespace {
 
 // Caro: a square where p's stone leaves none of the opponent's n fives winning, though they have
 // no common gain square. Beside the gain squares, a stone just beyond the line a five would
 // complete closes that end, and a five closed at both ends wins nothing. Each square is tried by
 // asking for the fives again with p's stone in place, on lines read afresh. Rare, so kept out of
 // line: the node's own code stays as tight as under the other rules.
-[[gnu::noinline, gnu::cold]] bool FindCaroSave(int p, ThreatScope& scope, MoveLists& lists, int n,
+[[gnu::noinline, gnu::cold]] bool FindCaroSave(Asking& at, Player p, MoveLists& lists, int n,
                                                Square& save) {
-    TrustedBoard trusted;
-    int q = OtherPlayer(p);
+    Position& pos = at.pos;
+    Player q = ~p;
     constexpr int MOST = THREAT_LIST_CAPACITY * (1 + 2 * DIRECTION_COUNT);
     Square trial[MOST];
     int trials = 0;
     auto add = [&](Square s) {
-        if (!OnBoard(s) || Board[s.x][s.y] != CELL_EMPTY) return;
+        if (!pos.OnBoard(s) || !pos.IsEmpty(s)) return;
         for (int i = 0; i < trials; i++)
             if (trial[i] == s) return;
         trial[trials++] = s;
     };
-    auto holdsQ = [&](Square s) { return OnBoard(s) && Board[s.x][s.y] == q; };
+    auto holdsQ = [&](Square s) { return pos.OnBoard(s) && pos.At(s) == StoneOf(q); };
     for (int i = 0; i < n; i++) {
         Square gain = lists.threats.records[i].gain;
         add(gain);
@@ -59,12 +62,13 @@ int Ask(ThreatScope& scope, ThreatQuery query, int player, ThreatList& list, boo
         }
     }
     for (int i = 0; i < trials; i++) {
-        if (ForbiddenFor(p, trial[i])) continue;
-        ThreatScope fresh = scope;
+        if (ForbiddenFor(pos, p, trial[i])) continue;
+        ThreatScope fresh = at.scope;
         fresh.ownLines = fresh.oppLines = AnchorLines();
-        PlaceStone(trial[i], p);
-        int left = Ask(fresh, ThreatQuery::FIVES, q, lists.threatMoves, false);
-        TakeBack(trial[i]);
+        Asking trying{at.ctx, pos, fresh};
+        pos.Place(trial[i], p);
+        int left = AskThreats(trying, Threats::FIVES, q, lists.threatMoves, false);
+        pos.TakeBack(trial[i]);
         if (left == 0) {
             save = trial[i];
             return true;
@@ -75,17 +79,15 @@ int Ask(ThreatScope& scope, ThreatQuery query, int player, ThreatList& list, boo
 
 // Renju, p white: a move of p that makes a four whose completing square black may not play,
 // judged with p's stone in place. Black cannot block it: it wins as an open four does.
-[[gnu::noinline]] bool FindForbiddenFour(int p, ThreatScope& scope, MoveLists& lists,
-                                         Square& move) {
-    TrustedBoard trusted;
-    int q = OtherPlayer(p);
+[[gnu::noinline]] bool FindForbiddenFour(Asking& at, Player p, MoveLists& lists, Square& move) {
+    Position& pos = at.pos;
     ThreatList& moves = lists.threatMoves;
-    int n = Ask(scope, ThreatQuery::MOVES, p, moves, true);
+    int n = AskThreats(at, Threats::MOVES, p, moves, true);
     for (int i = 0; i < n; i++) {
         const ThreatRecord& r = moves.records[i];
-        PlaceStone(r.move, p);
-        bool forbidden = IsForbidden(r.gain, q);
-        TakeBack(r.move);
+        pos.Place(r.move, p);
+        bool forbidden = pos.IsForbidden(~p, r.gain);
+        pos.TakeBack(r.move);
         if (forbidden) {
             move = r.move;
             return true;
@@ -96,14 +98,14 @@ int Ask(ThreatScope& scope, ThreatQuery query, int player, ThreatList& list, boo
 
 }  // namespace
 
-ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
-    int q = OtherPlayer(p);
+ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
+    Player q = ~p;
     const ThreatRecord& first = lists.threats.records[0];
 
-    int n = Ask(scope, ThreatQuery::FIVES, p, lists.threats, true);
+    int n = AskThreats(at, Threats::FIVES, p, lists.threats, true);
     if (n > 0) return {THREATS_FIVE, first.gain, SCORE_FIVE_NOW};
 
-    n = Ask(scope, ThreatQuery::FIVES, q, lists.threats, false);
+    n = AskThreats(at, Threats::FIVES, q, lists.threats, false);
     if (n > 0) {
         ThreatAnswer lost{THREATS_TWO_FIVES, first.replies[0], SCORE_TWO_FIVES};
         Square blocks[MAX_REPLY_SQUARES];
@@ -113,43 +115,33 @@ ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists) {
             blockCount = 1;
         } else if (!FindCommonReplies(lists.threats, n, blocks, blockCount)) {
             Square save;
-            if (CaroRule(MatchState.rule.load(std::memory_order_relaxed)) &&
-                FindCaroSave(p, scope, lists, n, save))
+            if (IsCaro(CurrentRule()) && FindCaroSave(at, p, lists, n, save))
                 return {THREATS_BLOCK, save, 0};
             return lost;
         }
         // Renju: a block black may not play is no block.
         for (int i = 0; i < blockCount; i++)
-            if (!ForbiddenFor(p, blocks[i])) return {THREATS_BLOCK, blocks[i], 0};
+            if (!ForbiddenFor(at.pos, p, blocks[i])) return {THREATS_BLOCK, blocks[i], 0};
         return lost;
     }
 
-    n = Ask(scope, ThreatQuery::FOURS, p, lists.threats, true);
+    n = AskThreats(at, Threats::FOURS, p, lists.threats, true);
     if (n > 0) return {THREATS_OPEN_FOUR, first.gain, SCORE_OPEN_FOUR_NOW};
     Square four;
-    if (RestrictedPlayer(q) && FindForbiddenFour(p, scope, lists, four))
+    if (IsRestricted(at.pos, q) && FindForbiddenFour(at, p, lists, four))
         return {THREATS_OPEN_FOUR, four, SCORE_OPEN_FOUR_NOW};
     return {THREATS_OPEN, NO_SQUARE, 0};
 }
 
-int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, ListNeed need) {
-    int q = OtherPlayer(p);
-    int n = Ask(scope, ThreatQuery::FOURS, q, lists.threats, false);
+int BuildMoveList(Asking& at, Player p, MoveLists& lists, ListRequest request) {
+    Player q = ~p;
+    int n = AskThreats(at, Threats::FOURS, q, lists.threats, false);
     lists.countCut = false;
     lists.fromCandidates = n == 0;
     if (n == 0) {
-        int count;
-        switch (need) {
-        case ListNeed::WHOLE:
-            return GenerateCandidates(lists.moves, p, distance);
-        case ListNeed::FIRST:
-            count = GenerateFirstCandidates(lists.moves, p, distance);
-            break;
-        default:
-            count = GenerateBestCandidate(lists.moves, p, distance, FIRST_CANDIDATES);
-            break;
-        }
-        lists.countCut = count == FIRST_CANDIDATES;
+        CandidateTimer timer(at.ctx.stats);
+        int count = ListCandidates(at.pos, p, request, at.ctx.hints, lists.moves);
+        lists.countCut = request.need != ListNeed::WHOLE && count == FIRST_CANDIDATES;
         return count;
     }
 
@@ -158,14 +150,18 @@ int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance, Lis
         int commonCount = 0;
         common = FindCommonReplies(lists.threats, n, lists.moves, commonCount);
     }
-    int threatMoves = Ask(scope, ThreatQuery::MOVES, p, lists.threatMoves, true);
+    int threatMoves = AskThreats(at, Threats::MOVES, p, lists.threatMoves, true);
     int candidates =
         CollectMoveSquares(lists.candidates, lists.threatMoves, threatMoves, SQUARE_LIST_CAPACITY);
     // Answers are worth trying only when one square meets every threat.
     if (n == 1 || common)
         candidates += CollectReplySquares(lists.candidates + candidates, lists.threats, n,
                                           SQUARE_LIST_CAPACITY - candidates);
-    int moves = RankMoves(lists.moves, p, lists.candidates, candidates);
+    int moves;
+    {
+        CandidateTimer timer(at.ctx.stats);
+        moves = RankMoves(at.pos, p, lists.candidates, candidates, lists.moves);
+    }
     // Nothing meets every threat, or (renju) black may play none of the squares that would.
     if (moves == 0) return -1;
     return moves;

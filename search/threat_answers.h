@@ -1,34 +1,38 @@
 // The threat checks that open every search node and the root: a five to complete or to block, an
-// open four to make, and the moves that answer the opponent's open-four threats.
+// open four to make, and the moves that answer the opponent's open-four threats. Every threat
+// query and candidate list of a search is asked here, and counted in its statistics.
 #pragma once
 
 #include <cstdint>
 
-#include "search/threat_lists.h"
+#include "core/player.h"
+#include "core/score.h"
+#include "core/square.h"
+#include "eval/candidates.h"
+#include "position/position.h"
+#include "search/context.h"
 #include "threats/finder.h"
 
-// Working lists of one node or of the root. Nesting never exceeds the squares of the board, so
-// the search keeps one per ply in a static block rather than on the stack or the heap.
-struct MoveLists {
-    ThreatList threats;
-    ThreatList threatMoves;
-    Square moves[SQUARE_LIST_CAPACITY];
-    Square candidates[SQUARE_LIST_CAPACITY];
-    bool countCut;        // BuildMoveList stopped counting the candidates where it was asked to
-    bool fromCandidates;  // the moves are candidates, not the answers to open-four threats
+// The last stone of the player to move (own) and of the other side (opp); NO_SQUARE where there
+// is none to look at.
+struct LastStones {
+    Square own;
+    Square opp;
+    LastStones Swapped() const { return {opp, own}; }
 };
 
 // Where the queries look: the lines through each side's last stone (read once and shared by all
-// the queries of the node), or the whole board at the root, where each query counts once.
+// the queries of the node), or the whole board at the root, where each query counts once. A node
+// without a last stone scans the whole board too, but counts the query twice, as an anchored
+// query that fell back to the board.
 struct ThreatScope {
     bool wholeBoard;
-    Square own;  // the last stone of the player to move
-    Square opp;  // the other side's
+    LastStones last;
     AnchorLines ownLines, oppLines;
 };
 
 ThreatScope WholeBoardScope();
-ThreatScope NodeScope(Square own, Square opp);
+ThreatScope NodeScope(LastStones last);
 
 enum ThreatVerdict {
     THREATS_OPEN,       // nothing forced: search the move list
@@ -42,25 +46,28 @@ enum ThreatVerdict {
 struct ThreatAnswer {
     ThreatVerdict verdict;
     Square square;  // the square to play; with THREATS_TWO_FIVES one of the blocks
-    int32_t score;  // the decided score, or 0 for a block
+    Value score;    // the decided score, or 0 for a block
+};
+
+// Where a node or the root asks: its search, the position and the scope of its queries.
+struct Asking {
+    SearchContext& ctx;
+    Position& pos;
+    ThreatScope& scope;
 };
 
 // Asks, in this order, for player p's fives, the opponent's fives and p's open fours, and stops at
-// the first that decides the move.
-ThreatAnswer AnswerThreats(int p, ThreatScope& scope, MoveLists& lists);
+// the first that decides the move. The position is left as found.
+ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists);
 
 // The moves p searches, best first, into lists.moves: against the opponent's open-four threats
-// p's own five-threat moves and the squares that answer them, otherwise the candidates within
-// `distance` of a stone. Returns the count, or -1 when the threats have no answer p may play and
-// p has no threat of its own: lost, with lists.threats.records[0] naming a square that answers
-// one of them.
-enum class ListNeed {
-    WHOLE,  // the whole candidate list
-    FIRST,  // its first FIRST_CANDIDATES entries, counted no further
-    BEST,   // its first entry alone, counted no further than FIRST_CANDIDATES
-};
+// p's own five-threat moves and the squares that answer them, otherwise the candidates `request`
+// asks for. Returns the count, or -1 when the threats have no answer p may play and p has no
+// threat of its own: lost, with lists.threats.records[0] naming a square that answers one of
+// them. When the candidates were counted only as far as a node usually needs, lists.countCut says
+// so, and ListCandidates gives the whole list.
+int BuildMoveList(Asking& at, Player p, MoveLists& lists, ListRequest request);
 
-// A node that usually tries only the first moves asks for less: then lists.countCut tells that
-// the count stopped where it was asked to, and ListCandidates gives the whole list.
-int BuildMoveList(int p, ThreatScope& scope, MoveLists& lists, int distance,
-                  ListNeed need = ListNeed::WHOLE);
+// One threat query in the scope, counted: `own` asks through the last stone of the player to
+// move, else through the other side's.
+int AskThreats(Asking& at, Threats what, Player player, ThreatList& list, bool own);

@@ -5,11 +5,7 @@
 #include <cstdint>
 
 #include "core/match.h"
-#include "core/stats.h"
 #include "platform/platform.h"
-
-// Set and read by the think thread alone, so no atomic; kept as the double it is compared as.
-static double searchTimeCap = SEARCH_UNCAPPED;
 
 double TurnTimeLimit() {
     double turn =
@@ -18,16 +14,15 @@ double TurnTimeLimit() {
     return std::min(turn, match);
 }
 
-double SearchTimeLimit() {
+double SearchTimeLimit(const SearchContext& ctx) {
     // No turn limit reaches the uncapped value, so without a cap nothing changes.
-    return std::min(TurnTimeLimit(), searchTimeCap);
+    return std::min(TurnTimeLimit(), ctx.timeCap);
 }
 
-void SetSearchTimeCap(int32_t ms) { searchTimeCap = ms; }
-
-bool SearchTimeUp() {
-    double elapsed = static_cast<double>(TickMs() - SearchStats.startTick);
-    if (elapsed >= SearchTimeLimit() || StopFlag.load(std::memory_order_relaxed) != 0) return true;
+bool SearchTimeUp(const SearchContext& ctx) {
+    double elapsed = static_cast<double>(TickMs() - ctx.stats.startTick);
+    if (elapsed >= SearchTimeLimit(ctx) || StopFlag.load(std::memory_order_relaxed) != 0)
+        return true;
     int32_t maxNode = MatchState.maxNode.load(std::memory_order_relaxed);
-    return maxNode > 0 && SearchStats.nodeCount >= maxNode;
+    return maxNode > 0 && ctx.stats.nodeCount >= maxNode;
 }

@@ -1,7 +1,5 @@
 #include "threats/patterns.h"
 
-#include "core/match.h"
-
 PatternTable FIVE_FREE = {"xxxxg", "xxxgx", "xxgxx", "xgxxx", "gxxxx"};
 
 PatternTable FOUR_FREE = {"_gxxxg_", "Ocxxxgc", "cgxxxcO", "*cxxgxc", "*cxgxxc"};
@@ -41,20 +39,12 @@ const PatternSet* const ALL_PATTERN_SETS[PATTERN_SET_COUNT] = {
     &FIVE_FREE_SET, &FOUR_FREE_SET, &FIVE_EXACT_SET,      &FOUR_EXACT_SET,
     &FIVE_CARO_SET, &FOUR_CARO_SET, &FIVE_CARO_EXACT_SET, &FOUR_CARO_EXACT_SET};
 
-// Under renju black's shapes are exact five's and white's freestyle's.
-static bool ExactFive(int32_t rule, int player) {
-    if (rule & RULE_RENJU) return player == RenjuBlack;
-    return rule & RULE_EXACT_FIVE;
+PatternSet FiveThreatTable(Rule rule, bool black) {
+    if (IsCaro(rule)) return rule == Rule::CARO_EXACT ? FIVE_CARO_EXACT_SET : FIVE_CARO_SET;
+    return ExactFiveFor(rule, black) ? FIVE_EXACT_SET : FIVE_FREE_SET;
 }
 
-PatternSet FiveThreatTable(int player) {
-    int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
-    if (CaroRule(rule)) return rule & RULE_EXACT_FIVE ? FIVE_CARO_EXACT_SET : FIVE_CARO_SET;
-    return ExactFive(rule, player) ? FIVE_EXACT_SET : FIVE_FREE_SET;
-}
-
-PatternSet FourThreatTable(int player) {
-    int32_t rule = MatchState.rule.load(std::memory_order_relaxed);
-    if (CaroRule(rule)) return rule & RULE_EXACT_FIVE ? FOUR_CARO_EXACT_SET : FOUR_CARO_SET;
-    return ExactFive(rule, player) ? FOUR_EXACT_SET : FOUR_FREE_SET;
+PatternSet FourThreatTable(Rule rule, bool black) {
+    if (IsCaro(rule)) return rule == Rule::CARO_EXACT ? FOUR_CARO_EXACT_SET : FOUR_CARO_SET;
+    return ExactFiveFor(rule, black) ? FOUR_EXACT_SET : FOUR_FREE_SET;
 }

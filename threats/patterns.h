@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/rule.h"
 #include "core/square.h"
 
 constexpr int PATTERN_SLOTS = 10;
@@ -52,10 +53,10 @@ extern const PatternSet FOUR_CARO_EXACT_SET;
 constexpr int PATTERN_SET_COUNT = 8;
 extern const PatternSet* const ALL_PATTERN_SETS[PATTERN_SET_COUNT];
 
-// The tables of the current rule for `player`, read afresh at each call: under renju black's
-// differ from white's.
-PatternSet FiveThreatTable(int player);
-PatternSet FourThreatTable(int player);
+// The tables of `rule` for a player who is renju's black or not: under renju black's differ from
+// white's.
+PatternSet FiveThreatTable(Rule rule, bool black);
+PatternSet FourThreatTable(Rule rule, bool black);
 
 struct ThreatRecord {
     Square move;  // NO_SQUARE unless made by a threat-move finder

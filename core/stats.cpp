@@ -1,3 +1,0 @@
-#include "core/stats.h"
-
-SearchStatsRecord SearchStats;

@@ -1,0 +1,54 @@
+// What one search needs besides the position: its statistics, its working lists, the bars of its
+// candidate lists, its time cap and its reporter. A search takes one; the engine keeps its own
+// after the search for the lines and tools that read its statistics.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/square.h"
+#include "eval/candidates.h"
+#include "search/reporter.h"
+#include "search/stats.h"
+#include "search/threat_lists.h"
+#include "threats/patterns.h"
+
+// Working lists of one node or of the root.
+struct MoveLists {
+    ThreatList threats;
+    ThreatList threatMoves;
+    Square moves[SQUARE_LIST_CAPACITY];
+    Square candidates[SQUARE_LIST_CAPACITY];
+    bool countCut;        // the candidates were counted only as far as the node usually needs
+    bool fromCandidates;  // the moves are candidates, not the answers to open-four threats
+};
+
+// Nesting never exceeds the squares of the board.
+constexpr int MAX_PLY = SQUARE_COUNT + 8;
+
+// No cap on a search's time beyond the turn's: no turn limit reaches it.
+constexpr int32_t SEARCH_UNCAPPED = INT32_MAX;
+
+struct ScoredMove {
+    Square move;
+    Value score;
+};
+
+constexpr int NEXT_LIST_CAPACITY = 20;
+
+struct SearchContext {
+    SearchContext() : plies(new MoveLists[MAX_PLY]) {}
+
+    SearchStats stats;
+    SearchReporter* reporter = nullptr;  // none: nothing is told
+    // Caps the search's time for searches that share one turn, each counted from its own start.
+    double timeCap = SEARCH_UNCAPPED;
+    ListHints hints;
+    int ply = 0;
+    std::unique_ptr<MoveLists[]> plies;  // one per ply, allocated once
+    // The root's lists, and the moves of the iteration under way that do not lose, best first:
+    // the next iteration's.
+    MoveLists root;
+    ScoredMove next[NEXT_LIST_CAPACITY];
+    int nextCount = 0;
+};
