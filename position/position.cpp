@@ -93,7 +93,7 @@ void Position::WriteSquare(Square s, Cell v) {
 // leaving it out. The changes are written to `changes` in visiting order, the square's own left
 // out; returns its end.
 template <int PL, bool TAKE_OUT, int D>
-int32_t* Position::RescoreAlong(Square s, int32_t* changes) const {
+[[gnu::always_inline]] inline int32_t* Position::RescoreAlong(Square s, int32_t* changes) const {
     int centre = SquareIndex(s);
     const SquareLines& lines = squareLines[centre];
     int32_t* scores = score[PL];
@@ -135,7 +135,7 @@ void Position::RescoreFor(Square s, int32_t* changes) const {
 
 // Puts back the scores RescoreAlong<PL, false, D>(s, changes) changed; returns the changes' end.
 template <int PL, int D>
-const int32_t* Position::RestoreAlong(Square s, const int32_t* changes) const {
+[[gnu::always_inline]] inline const int32_t* Position::RestoreAlong(Square s, const int32_t* changes) const {
     int32_t* scores = score[PL];
     int centre = SquareIndex(s);
     uint32_t on = squareLines[centre].on[D];
@@ -152,7 +152,7 @@ const int32_t* Position::RestoreAlong(Square s, const int32_t* changes) const {
 }
 
 template <int PL>
-void Position::RestoreFor(Square s, const int32_t* changes) const {
+[[gnu::always_inline]] inline void Position::RestoreFor(Square s, const int32_t* changes) const {
     changes = RestoreAlong<PL, 0>(s, changes);
     changes = RestoreAlong<PL, 1>(s, changes);
     changes = RestoreAlong<PL, 2>(s, changes);

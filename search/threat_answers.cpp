@@ -10,7 +10,9 @@ ThreatScope WholeBoardScope() { return ThreatScope{true, {NO_SQUARE, NO_SQUARE},
 
 ThreatScope NodeScope(LastStones last) { return ThreatScope{false, last, {}, {}}; }
 
-int AskThreats(Asking& at, Threats what, Player player, ThreatList& list, bool own) {
+namespace {
+
+inline int Ask(Asking& at, Threats what, Player player, ThreatList& list, bool own) {
     int count = 0;
     ThreatScope& scope = at.scope;
     if (scope.wholeBoard) {
@@ -27,8 +29,6 @@ int AskThreats(Asking& at, Threats what, Player player, ThreatList& list, bool o
                 own ? &scope.ownLines : &scope.oppLines);
     return count;
 }
-
-namespace {
 
 // Caro: a square where p's stone leaves none of the opponent's n fives winning, though they have
 // no common gain square. Beside the gain squares, a stone just beyond the line a five would
@@ -67,7 +67,7 @@ namespace {
         fresh.ownLines = fresh.oppLines = AnchorLines();
         Asking trying{at.ctx, pos, fresh};
         pos.Place(trial[i], p);
-        int left = AskThreats(trying, Threats::FIVES, q, lists.threatMoves, false);
+        int left = Ask(trying, Threats::FIVES, q, lists.threatMoves, false);
         pos.TakeBack(trial[i]);
         if (left == 0) {
             save = trial[i];
@@ -82,7 +82,7 @@ namespace {
 [[gnu::noinline]] bool FindForbiddenFour(Asking& at, Player p, MoveLists& lists, Square& move) {
     Position& pos = at.pos;
     ThreatList& moves = lists.threatMoves;
-    int n = AskThreats(at, Threats::MOVES, p, moves, true);
+    int n = Ask(at, Threats::MOVES, p, moves, true);
     for (int i = 0; i < n; i++) {
         const ThreatRecord& r = moves.records[i];
         pos.Place(r.move, p);
@@ -98,14 +98,18 @@ namespace {
 
 }  // namespace
 
+int AskThreats(Asking& at, Threats what, Player player, ThreatList& list, bool own) {
+    return Ask(at, what, player, list, own);
+}
+
 ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
     Player q = ~p;
     const ThreatRecord& first = lists.threats.records[0];
 
-    int n = AskThreats(at, Threats::FIVES, p, lists.threats, true);
+    int n = Ask(at, Threats::FIVES, p, lists.threats, true);
     if (n > 0) return {THREATS_FIVE, first.gain, SCORE_FIVE_NOW};
 
-    n = AskThreats(at, Threats::FIVES, q, lists.threats, false);
+    n = Ask(at, Threats::FIVES, q, lists.threats, false);
     if (n > 0) {
         ThreatAnswer lost{THREATS_TWO_FIVES, first.replies[0], SCORE_TWO_FIVES};
         Square blocks[MAX_REPLY_SQUARES];
@@ -125,7 +129,7 @@ ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
         return lost;
     }
 
-    n = AskThreats(at, Threats::FOURS, p, lists.threats, true);
+    n = Ask(at, Threats::FOURS, p, lists.threats, true);
     if (n > 0) return {THREATS_OPEN_FOUR, first.gain, SCORE_OPEN_FOUR_NOW};
     Square four;
     if (IsRestricted(at.pos, q) && FindForbiddenFour(at, p, lists, four))
@@ -135,7 +139,7 @@ ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
 
 int BuildMoveList(Asking& at, Player p, MoveLists& lists, ListRequest request) {
     Player q = ~p;
-    int n = AskThreats(at, Threats::FOURS, q, lists.threats, false);
+    int n = Ask(at, Threats::FOURS, q, lists.threats, false);
     lists.countCut = false;
     lists.fromCandidates = n == 0;
     if (n == 0) {
@@ -150,7 +154,7 @@ int BuildMoveList(Asking& at, Player p, MoveLists& lists, ListRequest request) {
         int commonCount = 0;
         common = FindCommonReplies(lists.threats, n, lists.moves, commonCount);
     }
-    int threatMoves = AskThreats(at, Threats::MOVES, p, lists.threatMoves, true);
+    int threatMoves = Ask(at, Threats::MOVES, p, lists.threatMoves, true);
     int candidates =
         CollectMoveSquares(lists.candidates, lists.threatMoves, threatMoves, SQUARE_LIST_CAPACITY);
     // Answers are worth trying only when one square meets every threat.

@@ -173,16 +173,17 @@ void BuildTries(CompiledTable& c) {
 
 }  // namespace
 
+const std::array<CompiledTable, PATTERN_SET_COUNT> COMPILED_TABLES = [] {
+    std::array<CompiledTable, PATTERN_SET_COUNT> compiled;
+    for (int i = 0; i < PATTERN_SET_COUNT; i++) {
+        compiled[i] = Compile(*ALL_PATTERN_SETS[i]);
+        BuildTries(compiled[i]);
+    }
+    return compiled;
+}();
+
 const CompiledTable* KnownTable(const PatternSet& set) {
-    static const std::array<CompiledTable, PATTERN_SET_COUNT> known = [] {
-        std::array<CompiledTable, PATTERN_SET_COUNT> compiled;
-        for (int i = 0; i < PATTERN_SET_COUNT; i++) {
-            compiled[i] = Compile(*ALL_PATTERN_SETS[i]);
-            BuildTries(compiled[i]);
-        }
-        return compiled;
-    }();
-    for (const CompiledTable& c : known)
+    for (const CompiledTable& c : COMPILED_TABLES)
         if (c.table == set.table && c.count == set.count && c.length == set.length) return &c;
     return nullptr;
 }

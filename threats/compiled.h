@@ -2,6 +2,7 @@
 // character by character, and into the try masks of the anchored scans.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "threats/patterns.h"
@@ -66,8 +67,11 @@ struct CompiledTable {
     const uint64_t* triesByBlocked[2] = {};
 };
 
-// The compiled form of one of the engine's tables, compiled once with its try masks; nullptr for
-// any other table.
+// The engine's tables, ALL_PATTERN_SETS compiled once in its order with their try masks.
+extern const std::array<CompiledTable, PATTERN_SET_COUNT> COMPILED_TABLES;
+
+// The compiled form of a table given by its strings, counts and length: one of the engine's, or
+// nullptr for any other table.
 const CompiledTable* KnownTable(const PatternSet& set);
 
 // Any table compiled, without try masks: its anchored scans read every window through the anchor.

@@ -39,7 +39,16 @@ inline void ScanTable(const Position& pos, const CompiledTable& table, const Thr
 
 void FindThreats(const Position& pos, const ThreatQuery& query, ThreatList& list, int& listCount,
                  AnchorLines* lines) {
-    PatternSet set = QueryTable(pos, query);
+    if (!query.patterns) {
+        // The rule's table, picked directly.
+        Rule rule = CurrentRule();
+        bool black = query.player == pos.Black();
+        int index = query.what == Threats::FOURS ? FourThreatIndex(rule, black)
+                                                 : FiveThreatIndex(rule, black);
+        ScanTable(pos, COMPILED_TABLES[index], query, list, listCount, lines);
+        return;
+    }
+    const PatternSet& set = *query.patterns;
     if (set.count > PATTERN_SLOTS || set.length > MAX_PATTERN_LENGTH) return;
     if (const CompiledTable* known = KnownTable(set)) {
         ScanTable(pos, *known, query, list, listCount, lines);

@@ -38,13 +38,3 @@ const PatternSet FOUR_CARO_EXACT_SET = {FOUR_CARO_EXACT, 4, 8};
 const PatternSet* const ALL_PATTERN_SETS[PATTERN_SET_COUNT] = {
     &FIVE_FREE_SET, &FOUR_FREE_SET, &FIVE_EXACT_SET,      &FOUR_EXACT_SET,
     &FIVE_CARO_SET, &FOUR_CARO_SET, &FIVE_CARO_EXACT_SET, &FOUR_CARO_EXACT_SET};
-
-PatternSet FiveThreatTable(Rule rule, bool black) {
-    if (IsCaro(rule)) return rule == Rule::CARO_EXACT ? FIVE_CARO_EXACT_SET : FIVE_CARO_SET;
-    return ExactFiveFor(rule, black) ? FIVE_EXACT_SET : FIVE_FREE_SET;
-}
-
-PatternSet FourThreatTable(Rule rule, bool black) {
-    if (IsCaro(rule)) return rule == Rule::CARO_EXACT ? FOUR_CARO_EXACT_SET : FOUR_CARO_SET;
-    return ExactFiveFor(rule, black) ? FOUR_EXACT_SET : FOUR_FREE_SET;
-}

@@ -49,14 +49,37 @@ extern const PatternSet FOUR_CARO_SET;
 extern const PatternSet FIVE_CARO_EXACT_SET;
 extern const PatternSet FOUR_CARO_EXACT_SET;
 
-// Every table above, compiled once by the finders.
-constexpr int PATTERN_SET_COUNT = 8;
+// Every table above, compiled once by the finders, in this order.
+enum PatternSetIndex {
+    FIVE_FREE_INDEX,
+    FOUR_FREE_INDEX,
+    FIVE_EXACT_INDEX,
+    FOUR_EXACT_INDEX,
+    FIVE_CARO_INDEX,
+    FOUR_CARO_INDEX,
+    FIVE_CARO_EXACT_INDEX,
+    FOUR_CARO_EXACT_INDEX,
+    PATTERN_SET_COUNT
+};
 extern const PatternSet* const ALL_PATTERN_SETS[PATTERN_SET_COUNT];
 
-// The tables of `rule` for a player who is renju's black or not: under renju black's differ from
-// white's.
-PatternSet FiveThreatTable(Rule rule, bool black);
-PatternSet FourThreatTable(Rule rule, bool black);
+// The tables of `rule` for a player who is renju's black or not, by their place above: under
+// renju black's differ from white's.
+constexpr PatternSetIndex FiveThreatIndex(Rule rule, bool black) {
+    if (IsCaro(rule)) return rule == Rule::CARO_EXACT ? FIVE_CARO_EXACT_INDEX : FIVE_CARO_INDEX;
+    return ExactFiveFor(rule, black) ? FIVE_EXACT_INDEX : FIVE_FREE_INDEX;
+}
+constexpr PatternSetIndex FourThreatIndex(Rule rule, bool black) {
+    if (IsCaro(rule)) return rule == Rule::CARO_EXACT ? FOUR_CARO_EXACT_INDEX : FOUR_CARO_INDEX;
+    return ExactFiveFor(rule, black) ? FOUR_EXACT_INDEX : FOUR_FREE_INDEX;
+}
+
+inline PatternSet FiveThreatTable(Rule rule, bool black) {
+    return *ALL_PATTERN_SETS[FiveThreatIndex(rule, black)];
+}
+inline PatternSet FourThreatTable(Rule rule, bool black) {
+    return *ALL_PATTERN_SETS[FourThreatIndex(rule, black)];
+}
 
 struct ThreatRecord {
     Square move;  // NO_SQUARE unless made by a threat-move finder

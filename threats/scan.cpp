@@ -109,12 +109,8 @@ void ScanLineTries(const Scan& scan, Square anchor, int d, uint64_t tries) {
     }
 }
 
-// The windows through the anchor, from the keys around it: a line is read only for the tries
-// they leave possible. Out of line, with the anchor read from the keys, while the checks before
-// it are inlined into the query: a square passed whole across a call costs the search more than
-// the call does.
 template <bool MOVES>
-[[gnu::noinline]] void ScanKeyed(const Scan& scan, const AnchorLines& keys) {
+inline void ScanKeyed(const Scan& scan, const AnchorLines& keys) {
     const CompiledTable& t = scan.table;
     int reach = t.length - 1, skip = ANCHOR_REACH - reach;
     uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
@@ -203,26 +199,10 @@ void ScanBoard(const Scan& scan) {
         }
 }
 
-void ScanThrough(const Scan& scan, Square anchor, AnchorLines* lines) {
-    int L = scan.table.length;
-    if (L <= 0 || L > MAX_PATTERN_LENGTH) return;
-    const Position& pos = scan.pos;
-    // Every window tried has an "x" on the anchor, so the anchor must hold the player's stone,
-    // or, when looking for threat moves, may be the empty move square.
-    if (!pos.OnBoard(anchor)) return;
-    Cell held = pos.At(anchor);
-    if (held != StoneOf(scan.player) && !(scan.moveMode && held == CELL_EMPTY)) return;
-    if (L - 1 <= ANCHOR_REACH && scan.table.tryCount > 0) {
-        // The keys around the anchor most often rule out every try; those of the whole reach are
-        // read once for the node's queries on this anchor.
-        AnchorLines local;
-        AnchorLines& keys = lines ? *lines : local;
-        ReadKeys(pos, scan.player, anchor, keys);
-        if (scan.moveMode)
-            ScanKeyed<true>(scan, keys);
-        else
-            ScanKeyed<false>(scan, keys);
-        return;
-    }
+void ScanKeyedThreats(const Scan& scan, const AnchorLines& keys) { ScanKeyed<false>(scan, keys); }
+
+void ScanKeyedMoves(const Scan& scan, const AnchorLines& keys) { ScanKeyed<true>(scan, keys); }
+
+void ScanLines(const Scan& scan, Square anchor) {
     for (int d = 0; d < DIRECTION_COUNT; d++) ScanLine(scan, anchor, d);
 }

@@ -1,36 +1,35 @@
 // Renju's forbidden squares: the engine's fast check and the referee's plain one on drawn
 // boards, under every symmetry of the board and with the colours swapped; the fast check
 // against the judge's positions; and the two checks equal on random boards.
-#include "position/forbidden.h"
-
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/match.h"
+#include "harness/referee.h"
+#include "position/position.h"
 #include "support/board_text.h"
-#include "support/referee.h"
 #include "support/renju_positions.h"
 
 namespace {
 
-using Check = bool (*)(Square, int);
+using Check = bool (*)(const Position&, Player, Square);
 
 struct Checker {
     const char* name;
     Check check;
 };
 
-const Checker CHECKERS[] = {{"fast", IsForbidden}, {"plain", IsForbiddenPlain}};
+bool Fast(const Position& pos, Player black, Square s) { return pos.IsForbidden(black, s); }
 
-bool SameBoard(const int32_t (&saved)[MAX_BOARD_SIDE][MAX_BOARD_SIDE]) {
-    return std::memcmp(saved, Board, sizeof Board) == 0;
+bool Plain(const Position& pos, Player black, Square s) {
+    return IsForbiddenPlain(RefereeView(pos), black, s);
 }
+
+const Checker CHECKERS[] = {{"fast", Fast}, {"plain", Plain}};
 
 // Black is 'x'; '*' marks the empty square asked about.
 struct DrawnCase {
@@ -200,91 +199,79 @@ TEST(ForbiddenTest, DrawnBoardsUnderEverySymmetryAndBothColours) {
             for (bool swapColours : {false, true}) {
                 int width, height, x = -1, y = -1;
                 std::string board = Transform(c, t, swapColours, width, height, x, y);
-                SetBoardFromText(width, height, board.c_str());
-                int black = swapColours ? CELL_OPP : CELL_OWN;
-                int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-                std::memcpy(saved, Board, sizeof Board);
-                for (const Checker& checker : CHECKERS) {
-                    EXPECT_EQ(checker.check({x, y}, black), c.forbidden)
+                Position pos;
+                SetBoardFromText(pos, width, height, board.c_str());
+                Player black = swapColours ? Player::OPPONENT : Player::ENGINE;
+                for (const Checker& checker : CHECKERS)
+                    EXPECT_EQ(checker.check(pos, black, {x, y}), c.forbidden)
                         << checker.name << ": " << c.name << ", symmetry " << t
                         << (swapColours ? ", colours swapped" : "") << ", square " << x << "," << y
                         << "\n"
-                        << BoardToText();
-                    EXPECT_TRUE(SameBoard(saved)) << checker.name << ": " << c.name;
-                }
+                        << BoardToText(pos);
             }
 }
 
 TEST(ForbiddenTest, OccupiedSquaresAreNeverForbidden) {
-    SetBoardFromText(8, 1, ". x x x x x x .");
-    int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-    std::memcpy(saved, Board, sizeof Board);
+    Position pos;
+    SetBoardFromText(pos, 8, 1, ". x x x x x x .");
     for (const Checker& checker : CHECKERS) {
-        EXPECT_TRUE(checker.check({0, 0}, CELL_OWN)) << checker.name;  // a seventh stone
-        EXPECT_FALSE(checker.check({3, 0}, CELL_OWN)) << checker.name;
-        EXPECT_TRUE(SameBoard(saved)) << checker.name;
+        EXPECT_TRUE(checker.check(pos, Player::ENGINE, {0, 0})) << checker.name;  // a seventh
+        EXPECT_FALSE(checker.check(pos, Player::ENGINE, {3, 0})) << checker.name;
     }
 }
 
-// Every empty square of every position, forbidden and allowed alike, for black as either cell
-// value; the board must come back unchanged.
+// Every empty square of every position, forbidden and allowed alike, for black as either player.
 TEST(ForbiddenTest, FastCheckMatchesTheJudge) {
     std::vector<RenjuPosition> positions = LoadRenjuPositions();
     ASSERT_EQ(positions.size(), 100u);
+    Position pos;
     for (const RenjuPosition& p : positions)
-        for (int black : {CELL_OWN, CELL_OPP}) {
-            SetBoardFromPosition(p, black);
-            int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-            std::memcpy(saved, Board, sizeof Board);
+        for (Player black : PLAYERS) {
+            SetBoardFromPosition(pos, p, black);
             std::set<std::pair<int, int>> listed(p.forbidden.begin(), p.forbidden.end());
             for (int x = 0; x < p.size; x++)
                 for (int y = 0; y < p.size; y++) {
-                    if (Board[x][y] != CELL_EMPTY) continue;
-                    EXPECT_EQ(IsForbidden({x, y}, black), listed.count({x, y}) == 1)
-                        << p.name << " square " << x << "," << y << " black " << black;
+                    if (!pos.IsEmpty({x, y})) continue;
+                    EXPECT_EQ(pos.IsForbidden(black, {x, y}), listed.count({x, y}) == 1)
+                        << p.name << " square " << x << "," << y << " black "
+                        << testing::PrintToString(black);
                 }
-            EXPECT_TRUE(SameBoard(saved)) << p.name;
         }
 }
 
-// Random boards of every shape, sparse to crowded, with winning-line stones and with stones
-// left outside the corner in play, which neither check may read.
+// Random boards of every shape, sparse to crowded, with winning-line stones.
 TEST(ForbiddenTest, FastCheckEqualsPlainOnRandomBoards) {
     std::mt19937 random(20240614);
     int forbiddenSeen = 0, failures = 0;
+    Position pos;
     for (int round = 0; round < 4000 && failures < 5; round++) {
-        ClearBoard();
-        MatchState.width = std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random);
-        MatchState.height = std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random);
-        int black = round % 2 ? CELL_OPP : CELL_OWN;
+        pos.Resize(std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random),
+                   std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random));
+        Player black = round % 2 ? Player::OPPONENT : Player::ENGINE;
         double blackShare = std::uniform_real_distribution<double>(0.1, 0.5)(random);
         double whiteShare = std::uniform_real_distribution<double>(0.0, 0.3)(random);
         double winShare = round % 3 == 0 ? 0.05 : 0.0;
-        bool junkOutside = round % 5 == 0;
         std::uniform_real_distribution<double> draw(0.0, 1.0);
-        for (int x = 0; x < MAX_BOARD_SIDE; x++)
-            for (int y = 0; y < MAX_BOARD_SIDE; y++) {
-                if (!OnBoard({x, y}) && !junkOutside) continue;
+        for (int x = 0; x < pos.Width(); x++)
+            for (int y = 0; y < pos.Height(); y++) {
                 double r = draw(random);
-                Board[x][y] = r < blackShare                           ? black
-                              : r < blackShare + whiteShare            ? OtherPlayer(black)
-                              : r < blackShare + whiteShare + winShare ? CELL_WIN
-                                                                       : CELL_EMPTY;
+                pos.Set({x, y}, r < blackShare                           ? StoneOf(black)
+                                : r < blackShare + whiteShare            ? StoneOf(~black)
+                                : r < blackShare + whiteShare + winShare ? CELL_WIN
+                                                                         : CELL_EMPTY);
             }
-        int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-        std::memcpy(saved, Board, sizeof Board);
-        for (int x = 0; x < MatchState.width; x++)
-            for (int y = 0; y < MatchState.height; y++) {
-                if (Board[x][y] != CELL_EMPTY) continue;
-                bool plain = IsForbiddenPlain({x, y}, black);
+        RefereeBoard plainBoard = RefereeView(pos);
+        for (int x = 0; x < pos.Width(); x++)
+            for (int y = 0; y < pos.Height(); y++) {
+                if (!pos.IsEmpty({x, y})) continue;
+                bool plain = IsForbiddenPlain(plainBoard, black, {x, y});
                 forbiddenSeen += plain;
-                if (IsForbidden({x, y}, black) == plain) continue;
-                ADD_FAILURE() << "square " << x << "," << y << " black " << black << " plain "
-                              << plain << "\n"
-                              << BoardToText();
+                if (pos.IsForbidden(black, {x, y}) == plain) continue;
+                ADD_FAILURE() << "square " << x << "," << y << " black "
+                              << testing::PrintToString(black) << " plain " << plain << "\n"
+                              << BoardToText(pos);
                 failures++;
             }
-        EXPECT_TRUE(SameBoard(saved)) << "round " << round;
     }
     // The boards must reach the rule at all: a generator that never makes a forbidden square
     // would let any check pass.

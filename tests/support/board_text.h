@@ -1,32 +1,46 @@
 // Boards drawn as text for tests.
 //
-//   SetBoardFromText(7, 3,
+//   SetBoardFromText(pos, 7, 3,
 //       ". . . . . . ."
 //       ". . x x x . ."
 //       ". . . o . . .");
 //
-// Rows run along y (first row y = 0), columns along x. 'x' is player 1 (CELL_OWN), 'o' player 2
-// (CELL_OPP), 'w' a CELL_WIN stone, '.' empty; blanks and newlines are ignored.
+// Rows run along y (first row y = 0), columns along x. 'x' is the engine's stone (CELL_OWN), 'o'
+// the opponent's (CELL_OPP), 'w' a CELL_WIN stone, '.' empty; blanks and newlines are ignored.
 #pragma once
 
 #include <ostream>
 #include <string>
 
+#include "core/player.h"
 #include "core/square.h"
+#include "harness/referee.h"
 #include "position/geometry.h"
+#include "position/position.h"
 
-// Sets the board size and the whole board from the drawing; everything outside it is emptied.
-void SetBoardFromText(int width, int height, const char* text);
+// Sets the position to the drawing: its size and every cell.
+void SetBoardFromText(Position& pos, int width, int height, const char* text);
+
+// A board of the given size, empty but for the rows drawn, whose first square is `at`: for a
+// shape that needs only a few rows of a large board.
+void SetBoardFromRows(Position& pos, int width, int height, Square at, const char* rows,
+                      int rowWidth);
 
 // Draws a line of squares in the same letters from `from` in steps of `step`, over what the board
 // holds; blanks are ignored. For one shape tried along every direction.
-void DrawStrip(Square from, LineStep step, const char* strip);
+void DrawStrip(Position& pos, Square from, LineStep step, const char* strip);
 
 // Gives each player's stones to the other: a position seen from the other side.
-void SwapPlayers();
+void SwapPlayers(Position& pos);
 
 // The board in play drawn the same way, one row per line.
-std::string BoardToText();
+std::string BoardToText(const Position& pos);
+
+// The cells of the position as the test referee reads them.
+RefereeBoard RefereeView(const Position& pos);
 
 // A square as the tests write it, "(x,y)", in expectations and in failure messages.
 std::ostream& operator<<(std::ostream& out, Square s);
+
+// The players as the tests name them in failure messages.
+void PrintTo(Player p, std::ostream* out);

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/match.h"
+#include "core/square.h"
 
 #ifndef KELO_RENJU_DIR
 #error "KELO_RENJU_DIR must name the renju position folder"
@@ -58,11 +58,11 @@ std::vector<RenjuPosition> LoadRenjuPositions() {
     return positions;
 }
 
-void SetBoardFromPosition(const RenjuPosition& position, int black) {
-    ClearBoard();
-    MatchState.width = MatchState.height = position.size;
+void SetBoardFromPosition(Position& pos, const RenjuPosition& position, Player black) {
+    pos.Resize(position.size, position.size);
+    pos.SetBlack(black);
     for (size_t i = 0; i < position.moves.size(); i++) {
         auto [x, y] = position.moves[i];
-        Board[x][y] = i % 2 == 0 ? black : OtherPlayer(black);
+        pos.Set({x, y}, StoneOf(i % 2 == 0 ? black : ~black));
     }
 }

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/player.h"
+#include "position/position.h"
+
 struct RenjuPosition {
     std::string name;
     int size = 0;
@@ -16,5 +19,5 @@ struct RenjuPosition {
 // Every position of the folder, by file name.
 std::vector<RenjuPosition> LoadRenjuPositions();
 
-// Sets the board to the position, black's stones holding the cell value `black`.
-void SetBoardFromPosition(const RenjuPosition& position, int black);
+// Sets `pos` to the position, black's stones those of the player `black`, who is its black.
+void SetBoardFromPosition(Position& pos, const RenjuPosition& position, Player black);

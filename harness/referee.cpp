@@ -1,4 +1,4 @@
-#include "support/referee.h"
+#include "harness/referee.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,12 @@ namespace {
 
 constexpr int DIRECTIONS[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
-int Cell(int x, int y) { return OnBoard({x, y}) ? Board[x][y] : -1; }
+// A working copy: the renju questions try stones on it and take them back.
+using Board = RefereeBoard;
+
+int CellAt(const Board& b, int x, int y) { return b.OnBoard({x, y}) ? int(b.cells[x][y]) : -1; }
+
+int Other(int player) { return player == CELL_OWN ? CELL_OPP : CELL_OWN; }
 
 // The run of `player`'s stones through (x, y) along direction d: its length, and the cell just
 // beyond each end (-1 off the board).
@@ -18,17 +23,17 @@ struct Run {
     int after;
 };
 
-Run RunThrough(int x, int y, int d, int player) {
+Run RunThrough(const Board& b, int x, int y, int d, int player) {
     int dx = DIRECTIONS[d][0], dy = DIRECTIONS[d][1];
     int back = 0, ahead = 0;
-    while (Cell(x - (back + 1) * dx, y - (back + 1) * dy) == player) back++;
-    while (Cell(x + (ahead + 1) * dx, y + (ahead + 1) * dy) == player) ahead++;
-    return {back + 1 + ahead, Cell(x - (back + 1) * dx, y - (back + 1) * dy),
-            Cell(x + (ahead + 1) * dx, y + (ahead + 1) * dy)};
+    while (CellAt(b, x - (back + 1) * dx, y - (back + 1) * dy) == player) back++;
+    while (CellAt(b, x + (ahead + 1) * dx, y + (ahead + 1) * dy) == player) ahead++;
+    return {back + 1 + ahead, CellAt(b, x - (back + 1) * dx, y - (back + 1) * dy),
+            CellAt(b, x + (ahead + 1) * dx, y + (ahead + 1) * dy)};
 }
 
 bool LineWins(Rule rule, const Run& run, int player, int black) {
-    int other = OtherPlayer(player);
+    int other = Other(player);
     bool blockedBothEnds = run.before == other && run.after == other;
     switch (rule) {
     case Rule::FREESTYLE:
@@ -48,36 +53,38 @@ bool LineWins(Rule rule, const Run& run, int player, int black) {
 // Renju, with black's stone on (x, y). Each question is answered by trying stones on the board
 // and taking them back.
 
-int RunLength(int x, int y, int d, int black) { return RunThrough(x, y, d, black).length; }
+int RunLength(const Board& b, int x, int y, int d, int black) {
+    return RunThrough(b, x, y, d, black).length;
+}
 
-bool MakesFive(int x, int y, int black) {
+bool MakesFive(const Board& b, int x, int y, int black) {
     for (int d = 0; d < 4; d++)
-        if (RunLength(x, y, d, black) == 5) return true;
+        if (RunLength(b, x, y, d, black) == 5) return true;
     return false;
 }
 
-bool MakesOverline(int x, int y, int black) {
+bool MakesOverline(const Board& b, int x, int y, int black) {
     for (int d = 0; d < 4; d++)
-        if (RunLength(x, y, d, black) >= 6) return true;
+        if (RunLength(b, x, y, d, black) >= 6) return true;
     return false;
 }
 
 // Whether one more stone on the empty square (ex, ey) makes exactly five through (x, y).
-bool CompletesFive(int x, int y, int d, int ex, int ey, int black) {
-    Board[ex][ey] = black;
-    bool five = RunLength(x, y, d, black) == 5;
-    Board[ex][ey] = CELL_EMPTY;
+bool CompletesFive(Board& b, int x, int y, int d, int ex, int ey, int black) {
+    b.cells[ex][ey] = Cell(black);
+    bool five = RunLength(b, x, y, d, black) == 5;
+    b.cells[ex][ey] = CELL_EMPTY;
     return five;
 }
 
 // The fours through (x, y) on line d: each empty square that makes exactly five through it is
 // one, except the two ends of a straight four, which together are one.
-int FoursOnLine(int x, int y, int d, int black) {
+int FoursOnLine(Board& b, int x, int y, int d, int black) {
     int dx = DIRECTIONS[d][0], dy = DIRECTIONS[d][1];
     int found = 0, first = 0, last = 0;
     for (int k = -5; k <= 5; k++) {
         int ex = x + k * dx, ey = y + k * dy;
-        if (Cell(ex, ey) != CELL_EMPTY || !CompletesFive(x, y, d, ex, ey, black)) continue;
+        if (CellAt(b, ex, ey) != CELL_EMPTY || !CompletesFive(b, x, y, d, ex, ey, black)) continue;
         if (found == 0) first = k;
         last = k;
         found++;
@@ -86,24 +93,24 @@ int FoursOnLine(int x, int y, int d, int black) {
     return straightFour ? 1 : found;
 }
 
-bool ForbiddenPlaced(int x, int y, int black);
+bool ForbiddenPlaced(Board& b, int x, int y, int black);
 
 // With black's stone on (x, y): whether black may play the empty square (fx, fy), where a five
 // counts as not allowed.
-bool CompletionAllowed(int fx, int fy, int black) {
-    Board[fx][fy] = black;
-    bool allowed = !MakesFive(fx, fy, black) && !ForbiddenPlaced(fx, fy, black);
-    Board[fx][fy] = CELL_EMPTY;
+bool CompletionAllowed(Board& b, int fx, int fy, int black) {
+    b.cells[fx][fy] = Cell(black);
+    bool allowed = !MakesFive(b, fx, fy, black) && !ForbiddenPlaced(b, fx, fy, black);
+    b.cells[fx][fy] = CELL_EMPTY;
     return allowed;
 }
 
 // Whether the run through (x, y) on line d is a straight four holding (fx, fy): four stones, and
 // each end an empty square where one more stone makes exactly five.
-bool StraightFourWith(int x, int y, int d, int fx, int fy, int black) {
+bool StraightFourWith(Board& b, int x, int y, int d, int fx, int fy, int black) {
     int dx = DIRECTIONS[d][0], dy = DIRECTIONS[d][1];
     int back = 0, ahead = 0;
-    while (Cell(x - (back + 1) * dx, y - (back + 1) * dy) == black) back++;
-    while (Cell(x + (ahead + 1) * dx, y + (ahead + 1) * dy) == black) ahead++;
+    while (CellAt(b, x - (back + 1) * dx, y - (back + 1) * dy) == black) back++;
+    while (CellAt(b, x + (ahead + 1) * dx, y + (ahead + 1) * dy) == black) ahead++;
     if (back + 1 + ahead != 4) return false;
     bool holdsF = false;
     for (int k = -back; k <= ahead; k++)
@@ -111,72 +118,74 @@ bool StraightFourWith(int x, int y, int d, int fx, int fy, int black) {
     if (!holdsF) return false;
     int bx = x - (back + 1) * dx, by = y - (back + 1) * dy;
     int ax = x + (ahead + 1) * dx, ay = y + (ahead + 1) * dy;
-    return Cell(bx, by) == CELL_EMPTY && Cell(ax, ay) == CELL_EMPTY &&
-           CompletesFive(x, y, d, bx, by, black) && CompletesFive(x, y, d, ax, ay, black);
+    return CellAt(b, bx, by) == CELL_EMPTY && CellAt(b, ax, ay) == CELL_EMPTY &&
+           CompletesFive(b, x, y, d, bx, by, black) && CompletesFive(b, x, y, d, ax, ay, black);
 }
 
 // Whether line d through (x, y) is a three: one more stone makes a straight four through it,
 // on a square black may play.
-bool ThreeOnLine(int x, int y, int d, int black) {
+bool ThreeOnLine(Board& b, int x, int y, int d, int black) {
     int dx = DIRECTIONS[d][0], dy = DIRECTIONS[d][1];
     for (int k = -5; k <= 5; k++) {
         int fx = x + k * dx, fy = y + k * dy;
-        if (k == 0 || Cell(fx, fy) != CELL_EMPTY) continue;
-        Board[fx][fy] = black;
-        bool makesStraightFour = StraightFourWith(x, y, d, fx, fy, black);
-        Board[fx][fy] = CELL_EMPTY;
-        if (makesStraightFour && CompletionAllowed(fx, fy, black)) return true;
+        if (k == 0 || CellAt(b, fx, fy) != CELL_EMPTY) continue;
+        b.cells[fx][fy] = Cell(black);
+        bool makesStraightFour = StraightFourWith(b, x, y, d, fx, fy, black);
+        b.cells[fx][fy] = CELL_EMPTY;
+        if (makesStraightFour && CompletionAllowed(b, fx, fy, black)) return true;
     }
     return false;
 }
 
-bool ForbiddenPlaced(int x, int y, int black) {
-    if (MakesFive(x, y, black)) return false;
+bool ForbiddenPlaced(Board& b, int x, int y, int black) {
+    if (MakesFive(b, x, y, black)) return false;
     int fours = 0, threes = 0;
-    for (int d = 0; d < 4; d++) fours += FoursOnLine(x, y, d, black);
+    for (int d = 0; d < 4; d++) fours += FoursOnLine(b, x, y, d, black);
     if (fours >= 2) return true;
     for (int d = 0; d < 4; d++)
-        if (ThreeOnLine(x, y, d, black)) threes++;
+        if (ThreeOnLine(b, x, y, d, black)) threes++;
     if (threes >= 2) return true;
-    return MakesOverline(x, y, black);
+    return MakesOverline(b, x, y, black);
 }
 
 }  // namespace
 
-bool IsWinningStone(Rule rule, Square s, int black) {
-    int x = s.x, y = s.y, player = Cell(x, y);
+bool IsWinningStone(Rule rule, const RefereeBoard& b, Square s, Player blackPlayer) {
+    int x = s.x, y = s.y, player = CellAt(b, x, y), black = int(blackPlayer);
     if (player != CELL_OWN && player != CELL_OPP) return false;
     for (int d = 0; d < 4; d++)
-        if (LineWins(rule, RunThrough(x, y, d, player), player, black)) return true;
+        if (LineWins(rule, RunThrough(b, x, y, d, player), player, black)) return true;
     return false;
 }
 
-bool HasWin(Rule rule, int player, int black) {
-    for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++)
-            if (Board[x][y] == player && IsWinningStone(rule, {x, y}, black)) return true;
+bool HasWin(Rule rule, const RefereeBoard& b, Player player, Player black) {
+    for (int x = 0; x < b.width; x++)
+        for (int y = 0; y < b.height; y++)
+            if (b.cells[x][y] == StoneOf(player) && IsWinningStone(rule, b, {x, y}, black))
+                return true;
     return false;
 }
 
-int Winner(Rule rule, int black) {
-    if (HasWin(rule, CELL_OWN, black)) return CELL_OWN;
-    if (HasWin(rule, CELL_OPP, black)) return CELL_OPP;
+Cell Winner(Rule rule, const RefereeBoard& b, Player black) {
+    if (HasWin(rule, b, Player::ENGINE, black)) return CELL_OWN;
+    if (HasWin(rule, b, Player::OPPONENT, black)) return CELL_OPP;
     return CELL_EMPTY;
 }
 
-Verdict JudgeMove(Rule rule, Square s, int black) {
-    if (IsWinningStone(rule, s, black)) return Verdict::WIN;
-    if (rule == Rule::RENJU && Cell(s.x, s.y) == black && ForbiddenPlaced(s.x, s.y, black))
+Verdict JudgeMove(Rule rule, const RefereeBoard& board, Square s, Player black) {
+    if (IsWinningStone(rule, board, s, black)) return Verdict::WIN;
+    Board b = board;
+    if (rule == Rule::RENJU && CellAt(b, s.x, s.y) == int(black) &&
+        ForbiddenPlaced(b, s.x, s.y, int(black)))
         return Verdict::FOUL;
     return Verdict::NONE;
 }
 
-bool IsForbiddenPlain(Square s, int black) {
-    if (Cell(s.x, s.y) != CELL_EMPTY) return false;
-    Board[s.x][s.y] = black;
-    bool forbidden = ForbiddenPlaced(s.x, s.y, black);
-    Board[s.x][s.y] = CELL_EMPTY;
-    return forbidden;
+bool IsForbiddenPlain(const RefereeBoard& board, Player black, Square s) {
+    Board b = board;
+    if (CellAt(b, s.x, s.y) != CELL_EMPTY) return false;
+    b.cells[s.x][s.y] = StoneOf(black);
+    return ForbiddenPlaced(b, s.x, s.y, int(black));
 }
 
 bool ApplySwap2Answer(Swap2Opening& opening, const std::string& answer, int width, int height) {
