@@ -37,8 +37,8 @@ struct ListHints {
 // Both lists leave out the squares renju forbids to black.
 
 // The best CANDIDATE_COUNT empty near squares for player p, best first, as the request asks for
-// them. Returns how many entries were filled, counted as far as the request counts: only those
-// may be played. Held equal to a stable sort by move score of
+// them into `out`, which has room for CANDIDATE_COUNT. Returns how many entries were filled,
+// counted as far as the request counts: only those may be played. Held equal to a stable sort by move score of
 // the near squares by CandidateLists.MatchAStableSortOnRandomBoards
 // (tests/eval/candidates_test.cpp).
 int ListCandidates(const Position& pos, Player p, ListRequest request, ListHints& hints,

@@ -37,6 +37,10 @@ void SetBoardFromText(Position& pos, int width, int height, const char* text) {
 void SetBoardFromRows(Position& pos, int width, int height, Square at, const char* rows,
                       int rowWidth) {
     pos.Resize(width, height);
+    DrawRows(pos, at, rows, rowWidth);
+}
+
+void DrawRows(Position& pos, Square at, const char* rows, int rowWidth) {
     int i = 0;
     for (const char* c = rows; *c; ++c) {
         if (*c == ' ' || *c == '\n') continue;

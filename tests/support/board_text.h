@@ -26,6 +26,9 @@ void SetBoardFromText(Position& pos, int width, int height, const char* text);
 void SetBoardFromRows(Position& pos, int width, int height, Square at, const char* rows,
                       int rowWidth);
 
+// The rows drawn over what the board holds, the rest left as it is.
+void DrawRows(Position& pos, Square at, const char* rows, int rowWidth);
+
 // Draws a line of squares in the same letters from `from` in steps of `step`, over what the board
 // holds; blanks are ignored. For one shape tried along every direction.
 void DrawStrip(Position& pos, Square from, LineStep step, const char* strip);

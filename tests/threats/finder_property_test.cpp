@@ -12,7 +12,7 @@
 
 #include "core/match.h"
 #include "position/geometry.h"
-#include "position/tracked_board.h"
+#include "position/position.h"
 #include "support/board_text.h"
 #include "support/canary.h"
 #include "threat_text.h"
@@ -23,17 +23,17 @@ using Lines = std::vector<std::string>;
 using WindowKey = std::tuple<int, int, int, int>;  // start x, start y, direction, pattern
 
 // One window against one pattern, straight from the alphabet; moves: the threat-move reading.
-bool ReferenceMatch(const char* pattern, int length, Square start, int d, int player, bool moves,
-                    int kind, ThreatRecord& r) {
+bool ReferenceMatch(const Position& pos, const char* pattern, int length, Square start, int d,
+                    Player player, bool moves, int kind, ThreatRecord& r) {
     r = ThreatRecord{};
     r.move = NO_SQUARE;
     r.kind = kind;
     for (int l = 0; l < length; l++) {
         int x = start.x + l * LINE_STEPS[d].dx, y = start.y + l * LINE_STEPS[d].dy;
-        bool on = x >= 0 && y >= 0 && x < MatchState.width && y < MatchState.height;
-        int cell = on ? Board[x][y] : -1;
-        bool empty = cell == CELL_EMPTY, own = on && cell == player;
-        bool other = on && cell == OtherPlayer(player);
+        bool on = pos.OnBoard({x, y});
+        int cell = on ? pos.At({x, y}) : -1;
+        bool empty = cell == CELL_EMPTY, own = on && cell == StoneOf(player);
+        bool other = on && cell == StoneOf(~player);
         char ch = pattern[l];
         bool pass;
         if (ch == 'x' && moves && empty && r.move.x == -1) {
@@ -62,18 +62,18 @@ struct Reference {
     std::map<WindowKey, std::string> matches;  // the same, by window
 };
 
-Reference ReferenceScan(ThreatQuery query, int player) {
-    PatternSet t = QueryTable(query, player);
-    int kind = query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE;
+Reference ReferenceScan(const Position& pos, Threats query, Player player) {
+    PatternSet t = QueryTable(pos, {query, player});
+    int kind = query == Threats::FOURS ? THREAT_FOUR : THREAT_FIVE;
     Reference ref;
     int L = t.length;
-    for (int sx = -L; sx < MatchState.width + L; sx++)
-        for (int sy = -L; sy < MatchState.height + L; sy++)
+    for (int sx = -L; sx < pos.Width() + L; sx++)
+        for (int sy = -L; sy < pos.Height() + L; sy++)
             for (int d = 0; d < 4; d++)
                 for (int p = 0; p < t.count; p++) {
                     ThreatRecord r;
-                    if (!ReferenceMatch(t.table[p], L, {sx, sy}, d, player,
-                                        query == ThreatQuery::MOVES, kind, r))
+                    if (!ReferenceMatch(pos, t.table[p], L, {sx, sy}, d, player,
+                                        query == Threats::MOVES, kind, r))
                         continue;
                     ref.whole.push_back(Describe(r));
                     ref.matches[{sx, sy, d, p}] = ref.whole.back();
@@ -83,8 +83,9 @@ Reference ReferenceScan(ThreatQuery query, int player) {
 
 // The whole-board matches whose window holds (x, y) under an "x": by direction, then the window
 // ending on the anchor first, then table order.
-Lines ThroughAnchor(const Reference& ref, ThreatQuery query, int player, int x, int y) {
-    PatternSet t = QueryTable(query, player);
+Lines ThroughAnchor(const Position& pos, const Reference& ref, Threats query, Player player, int x,
+                    int y) {
+    PatternSet t = QueryTable(pos, {query, player});
     Lines lines;
     for (int d = 0; d < 4; d++)
         for (int a = t.length - 1; a >= 0; a--)
@@ -105,37 +106,36 @@ using GuardedThreats = GuardedList<ThreatList>;
 
 class FinderProperty : public testing::Test {
 protected:
-    void TearDown() override { MatchState.rule = 0; }
+    void TearDown() override { ResetMatchState(); }
 };
 
 TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
     std::mt19937 random(31337);
-    const ThreatQuery queries[] = {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES};
+    const Threats queries[] = {Threats::FIVES, Threats::FOURS, Threats::MOVES};
+    Position pos;
     for (int board = 0; board < 160; board++) {
         int width = 5 + random() % 16, height = 5 + random() % 16;
-        ClearBoard();
-        MatchState.width = width;
-        MatchState.height = height;
+        pos.Resize(width, height);
         // From sparse to crowded; mostly the two players, some CELL_WIN.
         int percent = 15 + board % 8 * 10;
         for (int x = 0; x < width; x++)
             for (int y = 0; y < height; y++) {
                 if (int(random() % 100) >= percent) continue;
                 int r = random() % 20;
-                Board[x][y] = r < 11 ? CELL_OWN : r < 19 ? CELL_OPP : CELL_WIN;
+                pos.Set({x, y}, r < 11 ? CELL_OWN : r < 19 ? CELL_OPP : CELL_WIN);
             }
-        const std::string drawn = BoardToText();
+        const std::string drawn = BoardToText(pos);
         for (int rule = 0; rule <= 1; rule++) {
-            MatchState.rule = rule;
-            for (ThreatQuery query : queries)
-                for (int player = 1; player <= 2; player++) {
-                    Reference ref = ReferenceScan(query, player);
+            MatchState.rule.store(PlayedRule(rule));
+            for (Threats query : queries)
+                for (Player player : PLAYERS) {
+                    Reference ref = ReferenceScan(pos, query, player);
                     GuardedThreats whole;
                     int count = 0;
-                    RunQuery(query, player, whole.list, count);
+                    FindThreats(pos, {query, player}, whole.list, count);
                     ASSERT_EQ(Describe(whole.list, count), FirstOf(ref.whole, 50))
-                        << "rule " << rule << ", query " << int(query) << ", player " << player
-                        << "\n"
+                        << "rule " << rule << ", query " << int(query) << ", "
+                        << testing::PrintToString(player) << "\n"
                         << drawn;
                     ASSERT_TRUE(whole.Intact());
 
@@ -150,11 +150,11 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
                         }
                         GuardedThreats near;
                         int nearCount = 0;
-                        RunQueryNear(query, player, {x, y}, near.list, nearCount);
+                        FindThreats(pos, {query, player, {x, y}}, near.list, nearCount);
                         ASSERT_EQ(Describe(near.list, nearCount),
-                                  FirstOf(ThroughAnchor(ref, query, player, x, y), 50))
+                                  FirstOf(ThroughAnchor(pos, ref, query, player, x, y), 50))
                             << "anchor (" << x << "," << y << "), rule " << rule << ", query "
-                            << int(query) << ", player " << player << "\n"
+                            << int(query) << ", " << testing::PrintToString(player) << "\n"
                             << drawn;
                         ASSERT_TRUE(near.Intact());
                     }
@@ -190,31 +190,33 @@ const char* const CROWDED =
 // clang-format on
 
 TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
-    SetBoardFromText(20, 20, CROWDED);
+    const Player X = Player::ENGINE;
+    Position pos;
+    SetBoardFromText(pos, 20, 20, CROWDED);
     for (int rule = 0; rule <= 1; rule++) {
-        MatchState.rule = rule;
-        for (ThreatQuery query : {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES}) {
-            Reference ref = ReferenceScan(query, CELL_OWN);
-            if (query != ThreatQuery::FOURS) {
+        MatchState.rule.store(PlayedRule(rule));
+        for (Threats query : {Threats::FIVES, Threats::FOURS, Threats::MOVES}) {
+            Reference ref = ReferenceScan(pos, query, X);
+            if (query != Threats::FOURS) {
                 ASSERT_GT(ref.whole.size(), 50u) << int(query);
             }
             GuardedThreats g;
             int count = 0;
-            RunQuery(query, CELL_OWN, g.list, count);
+            FindThreats(pos, {query, X}, g.list, count);
             EXPECT_EQ(count, int(std::min<size_t>(50, ref.whole.size())));
             EXPECT_EQ(Describe(g.list, count), FirstOf(ref.whole, 50));
             EXPECT_TRUE(g.Intact());
 
             // A list nearly full already: the first records found fill it, the rest are dropped.
-            const Lines through = ThroughAnchor(ref, query, CELL_OWN, 8, 2);
-            if (query != ThreatQuery::FOURS) {
+            const Lines through = ThroughAnchor(pos, ref, query, X, 8, 2);
+            if (query != Threats::FOURS) {
                 ASSERT_GT(through.size(), 1u) << int(query);
             }
             GuardedThreats h;
             for (int i = 0; i < 49; i++) h.list.records[i] = ThreatRecord{{i, i}, {i, i}, {}, 0, 0};
             const Lines held = Describe(h.list, 49);
             int nearCount = 49;
-            RunQueryNear(query, CELL_OWN, {8, 2}, h.list, nearCount);
+            FindThreats(pos, {query, X, {8, 2}}, h.list, nearCount);
             Lines expected = held;
             for (const std::string& line : FirstOf(through, 1)) expected.push_back(line);
             EXPECT_EQ(Describe(h.list, nearCount), expected) << "rule " << rule;
@@ -223,8 +225,8 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
             // A full list stays as it is.
             int full = 50;
             const Lines before = Describe(g.list, 50);
-            RunQuery(query, CELL_OWN, g.list, full);
-            RunQueryNear(query, CELL_OWN, {8, 2}, g.list, full);
+            FindThreats(pos, {query, X}, g.list, full);
+            FindThreats(pos, {query, X, {8, 2}}, g.list, full);
             EXPECT_EQ(full, 50);
             EXPECT_EQ(Describe(g.list, 50), before);
             EXPECT_TRUE(g.Intact());
@@ -257,101 +259,104 @@ const char* const CROWDED_FOURS =
     ". . . . . . . . . . . . . . . . . . . .";
 
 TEST_F(FinderProperty, FindersStopAtAFullThreatList) {
-    SetBoardFromText(20, 20, CROWDED_FOURS);
+    const Player X = Player::ENGINE;
+    Position pos;
+    SetBoardFromText(pos, 20, 20, CROWDED_FOURS);
     // Freestyle: five-threats on both sides of every gap.
-    PatternSet five = FiveThreatTable(CELL_OWN);
-
     GuardedThreats threats;
     int count = 0;
-    FindThreats(five, threats.list, count, CELL_OWN, THREAT_FIVE);
+    FindThreats(pos, {Threats::FIVES, X}, threats.list, count);
     EXPECT_EQ(count, THREAT_LIST_CAPACITY);
     EXPECT_TRUE(threats.Intact());
 
     // A list that is already full stays as it is.
-    FindThreatsNear(five, threats.list, count, CELL_OWN, THREAT_FIVE, {1, 0});
+    FindThreats(pos, {Threats::FIVES, X, {1, 0}}, threats.list, count);
     EXPECT_EQ(count, THREAT_LIST_CAPACITY);
     EXPECT_TRUE(threats.Intact());
 
     for (int rule = 0; rule <= 1; rule++) {
         SCOPED_TRACE(rule);
-        MatchState.rule.store(rule);
-        five = FiveThreatTable(CELL_OWN);
+        MatchState.rule.store(PlayedRule(rule));
         GuardedThreats moves;
         count = 0;
-        FindThreatMoves(five, moves.list, count, CELL_OWN);
+        FindThreats(pos, {Threats::MOVES, X}, moves.list, count);
         EXPECT_EQ(count, THREAT_LIST_CAPACITY);
         EXPECT_TRUE(moves.Intact());
         for (int i = 0; i < count; i++)
             EXPECT_LE(moves.list.records[i].replyCount, MAX_REPLY_SQUARES);
     }
-    MatchState.rule.store(0);
 }
 
-// The search's anchored scans read its tracked lines and rule tries out by keys that cannot tell
-// every square apart (a CELL_WIN stone from an empty square, the edge from the other player's
-// stone); they give the records of the plain scan of the board, under every rule, after stones
-// placed and taken back, with the queries on one anchor sharing its lines as a node's do.
-TEST_F(FinderProperty, TrackedScansGiveTheRecordsOfTheBoard) {
+// The same table under another name: the finder knows no try masks for it, and reads every
+// window through an anchor square by square.
+struct Unkeyed {
+    const char* strings[PATTERN_SLOTS] = {};
+    PatternSet set;
+    explicit Unkeyed(const PatternSet& of) : set{strings, of.count, of.length} {
+        for (int i = 0; i < of.count; i++) strings[i] = of.table[i];
+    }
+};
+
+// The anchored scans read the lines the position keeps stone by stone and rule tries out by keys
+// that cannot tell every square apart (a CELL_WIN stone from an empty square, the edge from the
+// other player's stone); they give the records of the scan that reads every window through the
+// anchor on a position set up afresh from the same cells, under every rule, after stones placed
+// and taken back, with the queries on one anchor sharing its keys as a node's do.
+TEST_F(FinderProperty, KeyedScansGiveTheRecordsOfEveryWindow) {
     std::mt19937 random(4242);
-    const int32_t rules[] = {0, RULE_EXACT_FIVE, RULE_RENJU, RULE_CARO,
-                             RULE_CARO | RULE_EXACT_FIVE};
-    const ThreatQuery queries[] = {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES};
+    const Rule rules[] = {Rule::FREESTYLE, Rule::EXACT_FIVE, Rule::RENJU, Rule::CARO,
+                          Rule::CARO_EXACT};
+    const Threats queries[] = {Threats::FIVES, Threats::FOURS, Threats::MOVES};
+    Position pos;
     for (int board = 0; board < 150; board++) {
         int width = 5 + random() % 16, height = 5 + random() % 16;
-        ClearBoard();
-        MatchState.width = width;
-        MatchState.height = height;
-        MatchState.rule = rules[board % 5];
+        pos.Resize(width, height);
+        MatchState.rule.store(rules[board % 5]);
         int percent = 15 + board % 7 * 10;
         for (int x = 0; x < width; x++)
             for (int y = 0; y < height; y++) {
                 if (int(random() % 100) >= percent) continue;
                 int r = random() % 20;
-                Board[x][y] = r < 10 ? CELL_OWN : r < 19 ? CELL_OPP : CELL_WIN;
+                pos.Set({x, y}, r < 10 ? CELL_OWN : r < 19 ? CELL_OPP : CELL_WIN);
             }
-        std::vector<std::pair<int, int>> anchors;
-        std::vector<Lines> tracked;
-        {
-            TrustedBoard trusted;
-            std::vector<std::pair<int, int>> placed;
-            for (int i = 0; i < 10; i++) {
-                int x = random() % width, y = random() % height;
-                if (Board[x][y] != CELL_EMPTY) continue;
-                PlaceStone({x, y}, 1 + random() % 2);
-                placed.push_back({x, y});
-            }
-            for (int i = 0; i < 3 && !placed.empty(); i++) {
-                TakeBack({placed.back().first, placed.back().second});
-                anchors.push_back(placed.back());  // now empty
-                placed.pop_back();
-            }
-            anchors.insert(anchors.end(), placed.begin(), placed.end());
-            for (int i = 0; i < 4; i++) anchors.push_back({random() % width, random() % height});
-            for (auto [x, y] : anchors) {
-                AnchorLines lines;
-                for (int player = 1; player <= 2; player++)
-                    for (ThreatQuery query : queries) {
-                        GuardedThreats g;
-                        int count = 0;
-                        RunQueryNear(query, player, {x, y}, g.list, count, &lines);
-                        tracked.push_back(Describe(g.list, count));
-                        ASSERT_TRUE(g.Intact());
-                    }
-            }
+        pos.SetBlack(BlackByCount(pos));
+        std::vector<Square> placed, anchors;
+        for (int i = 0; i < 10; i++) {
+            Square s = {int(random() % width), int(random() % height)};
+            if (!pos.IsEmpty(s)) continue;
+            pos.Place(s, PLAYERS[random() % 2]);
+            placed.push_back(s);
         }
-        const std::string drawn = BoardToText();
-        size_t next = 0;
-        for (auto [x, y] : anchors)
-            for (int player = 1; player <= 2; player++)
-                for (ThreatQuery query : queries) {
-                    GuardedThreats g;
-                    int count = 0;
-                    RunQueryNear(query, player, {x, y}, g.list, count);
-                    ASSERT_EQ(tracked[next++], Describe(g.list, count))
-                        << "anchor (" << x << "," << y << "), rule " << MatchState.rule
-                        << ", query " << int(query) << ", player " << player << "\n"
+        for (int i = 0; i < 3 && !placed.empty(); i++) {
+            pos.TakeBack(placed.back());
+            anchors.push_back(placed.back());  // now empty
+            placed.pop_back();
+        }
+        anchors.insert(anchors.end(), placed.begin(), placed.end());
+        for (int i = 0; i < 4; i++)
+            anchors.push_back({int(random() % width), int(random() % height)});
+        Position fresh(width, height);
+        fresh.SetBlack(pos.Black());
+        for (int x = 0; x < width; x++)
+            for (int y = 0; y < height; y++) fresh.Set({x, y}, pos.At({x, y}));
+        const std::string drawn = BoardToText(pos);
+        for (Square anchor : anchors) {
+            AnchorLines lines;
+            for (Player player : PLAYERS)
+                for (Threats query : queries) {
+                    GuardedThreats keyed, plain;
+                    int keyedCount = 0, plainCount = 0;
+                    FindThreats(pos, {query, player, anchor}, keyed.list, keyedCount, &lines);
+                    Unkeyed table(QueryTable(pos, {query, player}));
+                    FindThreats(fresh, {query, player, anchor, &table.set}, plain.list,
+                                plainCount);
+                    ASSERT_EQ(Describe(keyed.list, keyedCount), Describe(plain.list, plainCount))
+                        << "anchor " << anchor << ", rule " << int(CurrentRule()) << ", query "
+                        << int(query) << ", " << testing::PrintToString(player) << "\n"
                         << drawn;
+                    ASSERT_TRUE(keyed.Intact());
                 }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/match.h"
+#include "position/position.h"
 #include "support/board_text.h"
 #include "threat_text.h"
 
@@ -26,11 +27,11 @@ std::string Compact(const char* drawing) {
 }
 
 // The record a drawn line stands for, on a strip whose squares are (i, 0).
-ThreatRecord FromDrawing(const std::string& marks, ThreatQuery query) {
+ThreatRecord FromDrawing(const std::string& marks, Threats query) {
     ThreatRecord r{};
     r.move = NO_SQUARE;
     r.replyCount = 0;
-    r.kind = query == ThreatQuery::FOURS ? THREAT_FOUR : THREAT_FIVE;
+    r.kind = query == Threats::FOURS ? THREAT_FOUR : THREAT_FIVE;
     for (int i = 0; i < int(marks.size()); i++) {
         if (marks[i] == 'm') r.move = {i, 0};
         if (marks[i] == 'g') r.gain = {i, 0};
@@ -39,11 +40,12 @@ ThreatRecord FromDrawing(const std::string& marks, ThreatQuery query) {
     return r;
 }
 
-std::vector<std::string> QueryStrip(const std::string& cells, ThreatQuery query, int player) {
-    SetBoardFromText(int(cells.size()), 1, cells.c_str());
+std::vector<std::string> QueryStrip(const std::string& cells, Threats query, Player player) {
+    Position pos;
+    SetBoardFromText(pos, int(cells.size()), 1, cells.c_str());
     ThreatList list;
     int count = 0;
-    RunQuery(query, player, list, count);
+    FindThreats(pos, {query, player}, list, count);
     return Describe(list, count);
 }
 
@@ -72,8 +74,8 @@ SquareSets SetsOf(const std::vector<ThreatRecord>& records, int mirrorWidth) {
 
 struct StripCase {
     const char* name;
-    int rule;
-    ThreatQuery query;
+    int rule;  // as INFO sends it
+    Threats query;
     const char* strip;
     std::vector<const char*> records;
 };
@@ -81,83 +83,83 @@ struct StripCase {
 // clang-format off
 const StripCase STRIPS[] = {
     // Freestyle five-threats.
-    {"open four", 0, ThreatQuery::FIVES, ". x x x x .", {"g . . . . .", ". . . . . g"}},
-    {"split four", 0, ThreatQuery::FIVES, "x x . x x", {". . g . ."}},
-    {"four against the edge", 0, ThreatQuery::FIVES, "x x x x .", {". . . . g"}},
-    {"five already", 0, ThreatQuery::FIVES, "x x x x x", {}},
-    {"CELL_WIN under the gain", 0, ThreatQuery::FIVES, "w x x x x .", {". . . . . g"}},
-    {"four and one beyond", 0, ThreatQuery::FIVES, ". . . x x x x . x . . . . . .",
+    {"open four", 0, Threats::FIVES, ". x x x x .", {"g . . . . .", ". . . . . g"}},
+    {"split four", 0, Threats::FIVES, "x x . x x", {". . g . ."}},
+    {"four against the edge", 0, Threats::FIVES, "x x x x .", {". . . . g"}},
+    {"five already", 0, Threats::FIVES, "x x x x x", {}},
+    {"CELL_WIN under the gain", 0, Threats::FIVES, "w x x x x .", {". . . . . g"}},
+    {"four and one beyond", 0, Threats::FIVES, ". . . x x x x . x . . . . . .",
      {". . g . . . . . . . . . . . .", ". . . . . . . g . . . . . . .",
       ". . . . . . . g . . . . . . ."}},
-    {"one gap, three windows", 0, ThreatQuery::FIVES, "x x x . x x x",
+    {"one gap, three windows", 0, Threats::FIVES, "x x x . x x x",
      {". . . g . . .", ". . . g . . .", ". . . g . . ."}},
-    {"four closed at both ends", 0, ThreatQuery::FIVES, "o x x x x o", {}},
+    {"four closed at both ends", 0, Threats::FIVES, "o x x x x o", {}},
     // clang-format on
 
     // Freestyle four-threats.
-    {"open three", 0, ThreatQuery::FOURS, ". . x x x . .", {". c . . . g ."}},
-    {"three closed by the edge", 0, ThreatQuery::FOURS, ". x x x . .", {"c . . . g c"}},
-    {"three closed by a stone", 0, ThreatQuery::FOURS, "o . x x x . .", {". c . . . g c"}},
-    {"split three", 0, ThreatQuery::FOURS, ". x x . x .", {"c . . g . c"}},
-    {"three closed on both sides", 0, ThreatQuery::FOURS, ". x x x . o", {}},
+    {"open three", 0, Threats::FOURS, ". . x x x . .", {". c . . . g ."}},
+    {"three closed by the edge", 0, Threats::FOURS, ". x x x . .", {"c . . . g c"}},
+    {"three closed by a stone", 0, Threats::FOURS, "o . x x x . .", {". c . . . g c"}},
+    {"split three", 0, Threats::FOURS, ". x x . x .", {"c . . g . c"}},
+    {"three closed on both sides", 0, Threats::FOURS, ". x x x . o", {}},
 
     // Exact-five five-threats: the five must not become six.
     // clang-format off
-    {"window from off the board", 1, ThreatQuery::FIVES, ". x x x x . .",
+    {"window from off the board", 1, Threats::FIVES, ". x x x x . .",
      {"g . . . . . .", ". . . . . g ."}},
-    {"a stone beyond the far end", 1, ThreatQuery::FIVES, ". x x x x . x",
+    {"a stone beyond the far end", 1, Threats::FIVES, ". x x x x . x",
      {"g . . . . . .", "g . . . . . ."}},
-    {"a stone beyond the near end", 1, ThreatQuery::FIVES, "x . x x x x . .",
+    {"a stone beyond the near end", 1, Threats::FIVES, "x . x x x x . .",
      {". . . . . . g .", ". . . . . . g ."}},
-    {"CELL_WIN stones close the line", 1, ThreatQuery::FIVES, "w . x x x x . w",
+    {"CELL_WIN stones close the line", 1, Threats::FIVES, "w . x x x x . w",
      {". g . . . . . .", ". . . . . . g ."}},
     // clang-format on
 
     // Exact-five four-threats.
     // clang-format off
-    {"open three, exact", 1, ThreatQuery::FOURS, ". . . x x x . . .", {". . c . . . g . ."}},
-    {"a stone two beyond the far reply", 1, ThreatQuery::FOURS, ". . x x x . . x", {"c g . . . c . ."}},
-    {"three closed by the edge, exact", 1, ThreatQuery::FOURS, ". x x x . . .", {"c . . . g c ."}},
+    {"open three, exact", 1, Threats::FOURS, ". . . x x x . . .", {". . c . . . g . ."}},
+    {"a stone two beyond the far reply", 1, Threats::FOURS, ". . x x x . . x", {"c g . . . c . ."}},
+    {"three closed by the edge, exact", 1, Threats::FOURS, ". x x x . . .", {"c . . . g c ."}},
     // clang-format on
 
     // Caro five-threats: a five closed at both ends by the other's stones is no win, six is.
     // clang-format off
-    {"caro open four, one record a five", 8, ThreatQuery::FIVES, ". x x x x . .",
+    {"caro open four, one record a five", 8, Threats::FIVES, ". x x x x . .",
      {"g . . . . . .", ". . . . . g ."}},
-    {"caro five closed at both ends", 8, ThreatQuery::FIVES, "o x x x x . o", {}},
-    {"caro five closed at one end", 8, ThreatQuery::FIVES, "o x x x x . .", {". . . . . g ."}},
-    {"the edge closes nothing", 8, ThreatQuery::FIVES, "x x x x . o", {". . . . g ."}},
-    {"CELL_WIN closes nothing", 8, ThreatQuery::FIVES, "w x x x x . o", {". . . . . g ."}},
-    {"caro six closed at both ends", 8, ThreatQuery::FIVES, "o x x x . x x o",
+    {"caro five closed at both ends", 8, Threats::FIVES, "o x x x x . o", {}},
+    {"caro five closed at one end", 8, Threats::FIVES, "o x x x x . .", {". . . . . g ."}},
+    {"the edge closes nothing", 8, Threats::FIVES, "x x x x . o", {". . . . g ."}},
+    {"CELL_WIN closes nothing", 8, Threats::FIVES, "w x x x x . o", {". . . . . g ."}},
+    {"caro six closed at both ends", 8, Threats::FIVES, "o x x x . x x o",
      {". . . . g . . .", ". . . . g . . ."}},
-    {"exact caro six", 9, ThreatQuery::FIVES, "o x x x . x x o", {}},
-    {"exact caro five closed at one end", 9, ThreatQuery::FIVES, "o x x x x . .",
+    {"exact caro six", 9, Threats::FIVES, "o x x x . x x o", {}},
+    {"exact caro five closed at one end", 9, Threats::FIVES, "o x x x x . .",
      {". . . . . g ."}},
-    {"exact caro five closed at both ends", 9, ThreatQuery::FIVES, "o x x x x . o", {}},
+    {"exact caro five closed at both ends", 9, Threats::FIVES, "o x x x x . o", {}},
     // clang-format on
 
     // Caro four-threats: the fives the four can become must not both be closed.
     // clang-format off
-    {"open three, caro", 8, ThreatQuery::FOURS, ". . . x x x . . .",
+    {"open three, caro", 8, Threats::FOURS, ". . . x x x . . .",
      {". c g . . . c . .", ". . c . . . g c ."}},
-    {"the other's stone two beyond, caro", 8, ThreatQuery::FOURS, "o . x x x . . .", {}},
-    {"own stone two beyond, caro", 8, ThreatQuery::FOURS, ". . x x x . . x",
+    {"the other's stone two beyond, caro", 8, Threats::FOURS, "o . x x x . . .", {}},
+    {"own stone two beyond, caro", 8, Threats::FOURS, ". . x x x . . x",
      {"c g . . . c . .", ". c . . . g c ."}},
-    {"own stone two beyond, exact caro", 9, ThreatQuery::FOURS, ". . x x x . . x",
+    {"own stone two beyond, exact caro", 9, Threats::FOURS, ". . x x x . . x",
      {"c g . . . c . ."}},
     // clang-format on
 
     // Threat moves: the move square makes a four.
     // clang-format off
-    {"three in a row", 0, ThreatQuery::MOVES, ". . x x x . .",
+    {"three in a row", 0, Threats::MOVES, ". . x x x . .",
      {"m g . . . . .", "g m . . . . .", ". m . . . g .", ". g . . . m .", ". . . . . m g",
       ". . . . . g m"}},
-    {"two and one", 0, ThreatQuery::MOVES, "x x . x .", {". . m . g", ". . g . m"}},
-    {"alternate stones", 0, ThreatQuery::MOVES, "x . x . x", {". m . g .", ". g . m ."}},
-    {"two stones apart", 0, ThreatQuery::MOVES, "x . . . x", {}},
-    {"CELL_WIN beside three", 0, ThreatQuery::MOVES, "w x x x . .", {". . . . m g", ". . . . g m"}},
-    {"a four is a threat, not a threat move", 0, ThreatQuery::MOVES, ". x x x x .", {}},
-    {"exact moves around a gap", 1, ThreatQuery::MOVES, "x . x x x . . .",
+    {"two and one", 0, Threats::MOVES, "x x . x .", {". . m . g", ". . g . m"}},
+    {"alternate stones", 0, Threats::MOVES, "x . x . x", {". m . g .", ". g . m ."}},
+    {"two stones apart", 0, Threats::MOVES, "x . . . x", {}},
+    {"CELL_WIN beside three", 0, Threats::MOVES, "w x x x . .", {". . . . m g", ". . . . g m"}},
+    {"a four is a threat, not a threat move", 0, Threats::MOVES, ". x x x x .", {}},
+    {"exact moves around a gap", 1, Threats::MOVES, "x . x x x . . .",
      {". . . . . m g .", ". . . . . m g .", ". . . . . g m ."}},
 };
 // clang-format on
@@ -166,12 +168,12 @@ void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
 
 class StripTest : public testing::TestWithParam<StripCase> {
 protected:
-    void TearDown() override { MatchState.rule = 0; }
+    void TearDown() override { ResetMatchState(); }
 };
 
 TEST_P(StripTest, AsDrawnSwappedAndMirrored) {
     const StripCase& c = GetParam();
-    MatchState.rule = c.rule;
+    MatchState.rule.store(PlayedRule(c.rule));
     const std::string cells = Compact(c.strip);
     std::vector<std::string> expected;
     std::vector<ThreatRecord> expectedRecords;
@@ -182,19 +184,20 @@ TEST_P(StripTest, AsDrawnSwappedAndMirrored) {
         expected.push_back(Describe(expectedRecords.back()));
     }
 
-    EXPECT_EQ(QueryStrip(cells, c.query, CELL_OWN), expected) << "as drawn";
-    EXPECT_EQ(QueryStrip(cells, c.query, CELL_OPP), std::vector<std::string>{})
+    EXPECT_EQ(QueryStrip(cells, c.query, Player::ENGINE), expected) << "as drawn";
+    EXPECT_EQ(QueryStrip(cells, c.query, Player::OPPONENT), std::vector<std::string>{})
         << "the other player has nothing here";
 
     std::string swapped = cells;
     for (char& cell : swapped) cell = cell == 'x' ? 'o' : cell == 'o' ? 'x' : cell;
-    EXPECT_EQ(QueryStrip(swapped, c.query, CELL_OPP), expected) << "colours swapped";
+    EXPECT_EQ(QueryStrip(swapped, c.query, Player::OPPONENT), expected) << "colours swapped";
 
     std::string mirrored(cells.rbegin(), cells.rend());
-    SetBoardFromText(int(mirrored.size()), 1, mirrored.c_str());
+    Position pos;
+    SetBoardFromText(pos, int(mirrored.size()), 1, mirrored.c_str());
     ThreatList list;
     int count = 0;
-    RunQuery(c.query, CELL_OWN, list, count);
+    FindThreats(pos, {c.query, Player::ENGINE}, list, count);
     std::vector<ThreatRecord> found(list.records, list.records + count);
     EXPECT_EQ(SetsOf(found, 0), SetsOf(expectedRecords, int(cells.size()))) << "mirrored";
 }
@@ -227,11 +230,14 @@ TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
         {'-', {true, false, false, true, true}},
         {'?', {false, false, false, false, false}},
     };
-    for (int player = 1; player <= 2; player++) {
-        const char own = player == 1 ? 'x' : 'o', other = player == 1 ? 'o' : 'x';
+    Position pos;
+    for (Player player : PLAYERS) {
+        const char own = player == Player::ENGINE ? 'x' : 'o';
+        const char other = player == Player::ENGINE ? 'o' : 'x';
         for (const AlphabetCase& c : cases) {
             const std::string pattern = std::string("gxxx") + c.character;
             const char* table[PATTERN_SLOTS] = {pattern.c_str()};
+            const PatternSet set = {table, 1, 5};
             for (int under = EMPTY; under <= OFF; under++) {
                 std::string cells = std::string(".") + own + own + own;
                 switch (under) {
@@ -241,14 +247,15 @@ TEST(PatternAlphabet, EachCharacterOnEachKindOfSquare) {
                 case WIN: cells += 'w'; break;
                 case OFF: break;  // the strip ends before the fifth square
                 }
-                SetBoardFromText(int(cells.size()), 1, cells.c_str());
+                SetBoardFromText(pos, int(cells.size()), 1, cells.c_str());
                 ThreatList list;
                 int count = 0;
-                FindThreats({table, 1, 5}, list, count, player, THREAT_FIVE);
+                FindThreats(pos, {Threats::FIVES, player, NO_SQUARE, &set}, list, count);
                 const char* where = under == EMPTY ? "empty" : under == OWN ? "own" :
                                     under == OTHER ? "other" : under == WIN ? "CELL_WIN" : "off";
                 ASSERT_EQ(count, c.passes[under] ? 1 : 0)
-                    << "'" << c.character << "' on " << where << " for player " << player;
+                    << "'" << c.character << "' on " << where << " for "
+                    << testing::PrintToString(player);
                 if (count == 0) continue;
                 const ThreatRecord& r = list.records[0];
                 bool reply = c.character == 'c' || c.character == 'g';
@@ -273,16 +280,18 @@ TEST(PatternAlphabet, ThreatMovesLetOneEmptyLowerXBeTheMove) {
         {"gxxxx", ". x x x o", -1}, {"gxxxx", ". x x x", -1},   {"gxxxx", ". x x . .", -1},
         {"gxxxx", ". x x x x", -1}, {"gxxxx", ". x . x x", 2},  {"gXxxx", ". . x x x", -1},
     };
-    for (int player = 1; player <= 2; player++)
+    Position pos;
+    for (Player player : PLAYERS)
         for (const MoveCase& c : cases) {
             std::string cells = Compact(c.strip);
-            if (player == 2)
+            if (player == Player::OPPONENT)
                 for (char& cell : cells) cell = cell == 'x' ? 'o' : cell == 'o' ? 'x' : cell;
-            SetBoardFromText(int(cells.size()), 1, cells.c_str());
+            SetBoardFromText(pos, int(cells.size()), 1, cells.c_str());
             const char* table[PATTERN_SLOTS] = {c.pattern};
+            const PatternSet set = {table, 1, 5};
             ThreatList list;
             int count = 0;
-            FindThreatMoves({table, 1, 5}, list, count, player);
+            FindThreats(pos, {Threats::MOVES, player, NO_SQUARE, &set}, list, count);
             ASSERT_EQ(count, c.moveX < 0 ? 0 : 1) << c.pattern << " on " << cells;
             if (count == 0) continue;
             EXPECT_EQ(Describe(list.records[0]),

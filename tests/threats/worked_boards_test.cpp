@@ -6,37 +6,37 @@
 #include <vector>
 
 #include "core/match.h"
-#include "core/stats.h"
-#include "platform/platform.h"
+#include "harness/referee.h"
+#include "position/position.h"
 #include "support/board_text.h"
 #include "support/positions.h"
-#include "support/referee.h"
 #include "threat_text.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
+const Player X = Player::ENGINE, O = Player::OPPONENT;
+
 class FinderTest : public testing::Test {
 protected:
-    void TearDown() override {
-        MatchState.rule = 0;
-        SetTestClock(nullptr);
-    }
+    void TearDown() override { ResetMatchState(); }
 
-    Lines Whole(ThreatQuery query, int player) {
+    Lines Whole(Threats query, Player player) {
         ThreatList list;
         int count = 0;
-        RunQuery(query, player, list, count);
+        FindThreats(pos, {query, player}, list, count);
         return Describe(list, count);
     }
 
-    Lines Near(ThreatQuery query, int player, int x, int y) {
+    Lines Near(Threats query, Player player, int x, int y) {
         ThreatList list;
         int count = 0;
-        RunQueryNear(query, player, {x, y}, list, count);
+        FindThreats(pos, {query, player, {x, y}}, list, count);
         return Describe(list, count);
     }
+
+    Position pos;
 };
 
 // FOUR_AND_ONE with the colours swapped.
@@ -66,24 +66,24 @@ TEST_F(FinderTest, FourAndOneUnderBothRules) {
     // (7,7) would make six; the one threat is found by two table entries.
     const Lines exact = {"gain (2,7) replies (2,7) five", "gain (2,7) replies (2,7) five"};
     for (int rule = 0; rule <= 1; rule++) {
-        MatchState.rule = rule;
+        MatchState.rule.store(PlayedRule(rule));
         const Lines& expected = rule == 0 ? freestyle : exact;
-        SetBoardFromText(15, 15, FOUR_AND_ONE);
-        EXPECT_EQ(Whole(ThreatQuery::FIVES, CELL_OWN), expected) << "rule " << rule;
-        EXPECT_EQ(Whole(ThreatQuery::FIVES, CELL_OPP), Lines{}) << "rule " << rule;
-        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 4, 7), expected) << "rule " << rule;
+        SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
+        EXPECT_EQ(Whole(Threats::FIVES, X), expected) << "rule " << rule;
+        EXPECT_EQ(Whole(Threats::FIVES, O), Lines{}) << "rule " << rule;
+        EXPECT_EQ(Near(Threats::FIVES, X, 4, 7), expected) << "rule " << rule;
         // (3,7) is not in the window of the last freestyle record.
-        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 3, 7),
+        EXPECT_EQ(Near(Threats::FIVES, X, 3, 7),
                   (rule == 0 ? Lines{freestyle[0], freestyle[1]} : exact))
             << "rule " << rule;
         // (8,7) stands in the exact-five windows only under "X", which anchors nothing.
-        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 8, 7),
+        EXPECT_EQ(Near(Threats::FIVES, X, 8, 7),
                   rule == 0 ? Lines{freestyle[2]} : Lines{})
             << "rule " << rule;
-        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 7, 7), Lines{}) << "an empty anchor";
-        SetBoardFromText(15, 15, FOUR_AND_ONE_SWAPPED);
-        EXPECT_EQ(Whole(ThreatQuery::FIVES, CELL_OPP), expected) << "swapped, rule " << rule;
-        EXPECT_EQ(Near(ThreatQuery::FIVES, CELL_OWN, 4, 7), Lines{}) << "the other player's stone";
+        EXPECT_EQ(Near(Threats::FIVES, X, 7, 7), Lines{}) << "an empty anchor";
+        SetBoardFromText(pos, 15, 15, FOUR_AND_ONE_SWAPPED);
+        EXPECT_EQ(Whole(Threats::FIVES, O), expected) << "swapped, rule " << rule;
+        EXPECT_EQ(Near(Threats::FIVES, X, 4, 7), Lines{}) << "the other player's stone";
     }
 }
 
@@ -109,19 +109,19 @@ const char* const THREE =
 // clang-format on
 
 TEST_F(FinderTest, ThreeInARowMakesSixThreatMoves) {
-    SetBoardFromText(15, 15, THREE);
+    SetBoardFromText(pos, 15, 15, THREE);
     const Lines expected = {
         "move (3,7) gain (4,7) replies (4,7) five", "move (4,7) gain (3,7) replies (3,7) five",
         "move (4,7) gain (8,7) replies (8,7) five", "move (8,7) gain (4,7) replies (4,7) five",
         "move (8,7) gain (9,7) replies (9,7) five", "move (9,7) gain (8,7) replies (8,7) five",
     };
-    EXPECT_EQ(Whole(ThreatQuery::MOVES, CELL_OWN), expected);
-    for (int x = 5; x <= 7; x++) EXPECT_EQ(Near(ThreatQuery::MOVES, CELL_OWN, x, 7), expected) << x;
-    EXPECT_EQ(Near(ThreatQuery::MOVES, CELL_OWN, 12, 12), Lines{});
-    EXPECT_EQ(Whole(ThreatQuery::MOVES, CELL_OPP), Lines{});
-    EXPECT_EQ(Near(ThreatQuery::MOVES, CELL_OPP, 6, 7), Lines{});
+    EXPECT_EQ(Whole(Threats::MOVES, X), expected);
+    for (int x = 5; x <= 7; x++) EXPECT_EQ(Near(Threats::MOVES, X, x, 7), expected) << x;
+    EXPECT_EQ(Near(Threats::MOVES, X, 12, 12), Lines{});
+    EXPECT_EQ(Whole(Threats::MOVES, O), Lines{});
+    EXPECT_EQ(Near(Threats::MOVES, O, 6, 7), Lines{});
     // An empty anchor finds the threat moves on itself.
-    EXPECT_EQ(Near(ThreatQuery::MOVES, CELL_OWN, 8, 7), (Lines{expected[3], expected[4]}));
+    EXPECT_EQ(Near(Threats::MOVES, X, 8, 7), (Lines{expected[3], expected[4]}));
 }
 
 // Player 1 on (3,7), (5,7), (6,7) and (8,7).
@@ -146,10 +146,10 @@ const char* const BROKEN_FOUR =
 // clang-format on
 
 TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
-    MatchState.rule = 1;
-    SetBoardFromText(15, 15, BROKEN_FOUR);
+    MatchState.rule.store(Rule::EXACT_FIVE);
+    SetBoardFromText(pos, 15, 15, BROKEN_FOUR);
     EXPECT_EQ(
-        Whole(ThreatQuery::MOVES, CELL_OWN),
+        Whole(Threats::MOVES, X),
         (Lines{
             "move (4,7) gain (2,7) replies (2,7) five", "move (2,7) gain (4,7) replies (4,7) five",
             "move (4,7) gain (2,7) replies (2,7) five", "move (7,7) gain (9,7) replies (9,7) five",
@@ -158,65 +158,51 @@ TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
 }
 
 TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
-    SetBoardFromText(15, 15, THREE);
+    SetBoardFromText(pos, 15, 15, THREE);
     for (int rule = 0; rule <= 1; rule++) {
-        MatchState.rule = rule;
-        EXPECT_EQ(Whole(ThreatQuery::FOURS, CELL_OWN), Lines{"gain (8,7) replies (4,7) (8,7) four"})
+        MatchState.rule.store(PlayedRule(rule));
+        EXPECT_EQ(Whole(Threats::FOURS, X), Lines{"gain (8,7) replies (4,7) (8,7) four"})
             << "rule " << rule;
     }
 }
 
 TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
-    SetBoardFromText(15, 15, EMPTY_15);
+    SetBoardFromText(pos, 15, 15, EMPTY_15);
     ThreatList list;
     list.records[0] = ThreatRecord{{9, 9}, {9, 9}, {{9, 9}}, 1, THREAT_FOUR};
     list.records[1] = list.records[0];
     const Lines held = Describe(list, 2);
     int count = 2;
-    RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
-    RunQuery(ThreatQuery::MOVES, CELL_OWN, list, count);
-    RunQueryNear(ThreatQuery::FOURS, CELL_OWN, {7, 7}, list, count);
+    FindThreats(pos, {Threats::FIVES, X}, list, count);
+    FindThreats(pos, {Threats::MOVES, X}, list, count);
+    FindThreats(pos, {Threats::FOURS, X, {7, 7}}, list, count);
     EXPECT_EQ(count, 2) << "an empty board has nothing";
 
-    SetBoardFromText(15, 15, FOUR_AND_ONE);
-    RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
-    RunQueryNear(ThreatQuery::FIVES, CELL_OWN, {8, 7}, list, count);
+    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
+    FindThreats(pos, {Threats::FIVES, X}, list, count);
+    FindThreats(pos, {Threats::FIVES, X, {8, 7}}, list, count);
     EXPECT_EQ(
         Describe(list, count),
         (Lines{held[0], held[1], "gain (2,7) replies (2,7) five", "gain (7,7) replies (7,7) five",
                "gain (7,7) replies (7,7) five", "gain (7,7) replies (7,7) five"}));
 }
 
-uint64_t clockTicks = 0;
-uint64_t CountingClock() { return clockTicks++; }  // every reading one millisecond later
-
-TEST_F(FinderTest, WithoutAnAnchorTheWholeBoardIsScannedAndCountedTwice) {
-    SetBoardFromText(15, 15, FOUR_AND_ONE);
-    SetTestClock(CountingClock);
+TEST_F(FinderTest, WithoutAnAnchorTheWholeBoardIsScanned) {
+    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
     const int anchors[][2] = {{-1, 7}, {4, -1}, {-1, -1}, {-5, 20}};
-    for (ThreatQuery query : {ThreatQuery::FIVES, ThreatQuery::FOURS, ThreatQuery::MOVES})
-        for (const auto& anchor : anchors) {
-            SearchStats = SearchStatsRecord{};
-            Lines whole = Whole(query, CELL_OWN);
-            ASSERT_EQ(SearchStats.threatCalls, 1u);
-            ASSERT_EQ(SearchStats.threatMillis, 1u);
-            SearchStats = SearchStatsRecord{};
-            EXPECT_EQ(Near(query, CELL_OWN, anchor[0], anchor[1]), whole);
-            EXPECT_EQ(SearchStats.threatCalls, 2u);
-            EXPECT_EQ(SearchStats.threatMillis, 1u) << "the time is added once";
-        }
+    for (Threats query : {Threats::FIVES, Threats::FOURS, Threats::MOVES})
+        for (const auto& anchor : anchors)
+            EXPECT_EQ(Near(query, X, anchor[0], anchor[1]), Whole(query, X));
 }
 
 TEST_F(FinderTest, AnAnchorAtOrBeyondTheEdgeFindsNothing) {
-    SetBoardFromText(15, 15, FOUR_AND_ONE);
+    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
     const int anchors[][2] = {{15, 7}, {4, 15}, {15, 15}, {40, 7}, {4, 1000}};
-    for (ThreatQuery query : {ThreatQuery::FIVES, ThreatQuery::MOVES})
+    for (Threats query : {Threats::FIVES, Threats::MOVES})
         for (const auto& anchor : anchors) {
-            ASSERT_FALSE(Whole(query, CELL_OWN).empty());
-            SearchStats = SearchStatsRecord{};
-            EXPECT_EQ(Near(query, CELL_OWN, anchor[0], anchor[1]), Lines{})
-                << anchor[0] << "," << anchor[1];
-            EXPECT_EQ(SearchStats.threatCalls, 1u) << "no fall back to the whole board";
+            ASSERT_FALSE(Whole(query, X).empty());
+            EXPECT_EQ(Near(query, X, anchor[0], anchor[1]), Lines{})
+                << anchor[0] << "," << anchor[1] << ": no fall back to the whole board";
         }
 }
 
@@ -252,24 +238,24 @@ bool HasSquare(const ThreatList& list, int count, bool move, Square s) {
 // Under exact five (1) black's threats are gained on (8,7), the last gain square read; under
 // renju (4) on the other gain of each three, (4,7) and (8,11), and (8,7) is no threat move.
 TEST_F(FinderTest, RenjuThreatsOnAForbiddenSquareAreNoThreats) {
-    SetBoardFromText(15, 15, GAIN_FORBIDDEN);
-    RenjuBlack = BlackOfBoard();
-    ASSERT_EQ(RenjuBlack, CELL_OWN);
-    ASSERT_TRUE(IsForbiddenPlain({8, 7}, CELL_OWN));
+    SetBoardFromText(pos, 15, 15, GAIN_FORBIDDEN);
+    pos.SetBlack(BlackByCount(pos));
+    ASSERT_EQ(pos.Black(), X);
+    ASSERT_TRUE(IsForbiddenPlain(RefereeView(pos), X, {8, 7}));
     for (int rule : {1, 4}) {
-        MatchState.rule = rule;
+        MatchState.rule.store(PlayedRule(rule));
         bool renju = rule == 4;
         ThreatList list;
         int count = 0;
-        RunQuery(ThreatQuery::FOURS, CELL_OWN, list, count);
+        FindThreats(pos, {Threats::FOURS, X}, list, count);
         EXPECT_EQ(HasSquare(list, count, false, {8, 7}), !renju) << "rule " << rule;
         EXPECT_EQ(HasSquare(list, count, false, {4, 7}), renju) << "rule " << rule;
         EXPECT_EQ(HasSquare(list, count, false, {8, 11}), renju) << "rule " << rule;
         count = 0;
-        RunQueryNear(ThreatQuery::FOURS, CELL_OWN, {6, 7}, list, count);
+        FindThreats(pos, {Threats::FOURS, X, {6, 7}}, list, count);
         EXPECT_EQ(HasSquare(list, count, false, {8, 7}), !renju) << "near, rule " << rule;
         count = 0;
-        RunQuery(ThreatQuery::MOVES, CELL_OWN, list, count);
+        FindThreats(pos, {Threats::MOVES, X}, list, count);
         EXPECT_EQ(HasSquare(list, count, true, {8, 7}), !renju) << "rule " << rule;
         EXPECT_TRUE(HasSquare(list, count, true, {4, 7})) << "rule " << rule;
     }
