@@ -10,8 +10,6 @@
 #include "core/score.h"
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
-#include "position/forbidden.h"
-#include "position/tracked_board.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
 #include "search_fixture.h"
@@ -21,6 +19,7 @@
 namespace {
 
 constexpr int32_t FULL_BETA = 2000000;
+const Player X = Player::ENGINE, O = Player::OPPONENT;
 
 // x: a four with both ends open; o: the same for the other side.
 const char* BOTH_FOURS =
@@ -84,68 +83,63 @@ const char* CROSSING_OPEN_THREES =
 
 struct CodedCase {
     const char* name;
-    int rule;
     const char* board;
-    int p, depth;
+    Player p;
+    int depth;
     Square own, opp;
     int32_t score;
 };
 
+// Freestyle and exact five find the same threats on these boards.
+const Rule BOTH_RULES[] = {Rule::FREESTYLE, Rule::EXACT_FIVE};
+
 TEST_F(SearchTest, DecidedNodesReturnTheirCodedScoreWithoutSearching) {
     // clang-format off
     const CodedCase cases[] = {
-        {.name = "own five before the opponent's", .rule = 0, .board = BOTH_FOURS,
-         .p = 1, .depth = 3, .own = {1, 1}, .opp = {1, 3}, .score = 999999},
-        {.name = "own five before the opponent's, exact five", .rule = 1, .board = BOTH_FOURS,
-         .p = 1, .depth = 3, .own = {1, 1}, .opp = {1, 3}, .score = 999999},
-        {.name = "own five before the opponent's, player 2", .rule = 0, .board = BOTH_FOURS,
-         .p = 2, .depth = 3, .own = {2, 3}, .opp = {2, 1}, .score = 999999},
-        {.name = "own five, whole board", .rule = 0, .board = BOTH_FOURS,
-         .p = 1, .depth = 3, .own = {-1, -1}, .opp = {-1, -1}, .score = 999999},
-        {.name = "two fives on two squares", .rule = 0, .board = OPEN_FOUR,
-         .p = 1, .depth = 4, .own = {3, 4}, .opp = {2, 1}, .score = -999998},
-        {.name = "two fives on two squares, exact five", .rule = 1, .board = OPEN_FOUR,
-         .p = 1, .depth = 4, .own = {3, 4}, .opp = {2, 1}, .score = -999998},
-        {.name = "own open three", .rule = 0, .board = OWN_OPEN_THREE,
-         .p = 1, .depth = 4, .own = {4, 4}, .opp = {4, 7}, .score = 999997},
-        {.name = "own open three, exact five", .rule = 1, .board = OWN_OPEN_THREE,
-         .p = 1, .depth = 4, .own = {4, 4}, .opp = {4, 7}, .score = 999997},
-        {.name = "two open threes, no common reply, no counter", .rule = 0,
-         .board = TWO_OPEN_THREES,
-         .p = 1, .depth = 4, .own = {-1, -1}, .opp = {-1, -1}, .score = -999996},
-        {.name = "two open threes, exact five", .rule = 1, .board = TWO_OPEN_THREES,
-         .p = 1, .depth = 4, .own = {-1, -1}, .opp = {-1, -1}, .score = -999996},
+        {.name = "own five before the opponent's", .board = BOTH_FOURS,
+         .p = X, .depth = 3, .own = {1, 1}, .opp = {1, 3}, .score = 999999},
+        {.name = "own five before the opponent's, player 2", .board = BOTH_FOURS,
+         .p = O, .depth = 3, .own = {2, 3}, .opp = {2, 1}, .score = 999999},
+        {.name = "own five, whole board", .board = BOTH_FOURS,
+         .p = X, .depth = 3, .own = {-1, -1}, .opp = {-1, -1}, .score = 999999},
+        {.name = "two fives on two squares", .board = OPEN_FOUR,
+         .p = X, .depth = 4, .own = {3, 4}, .opp = {2, 1}, .score = -999998},
+        {.name = "own open three", .board = OWN_OPEN_THREE,
+         .p = X, .depth = 4, .own = {4, 4}, .opp = {4, 7}, .score = 999997},
+        {.name = "two open threes, no common reply, no counter", .board = TWO_OPEN_THREES,
+         .p = X, .depth = 4, .own = {-1, -1}, .opp = {-1, -1}, .score = -999996},
     };
     // clang-format on
-    for (const CodedCase& c : cases) {
-        SetBoardFromText(9, 9, c.board);
-        MatchState.rule = c.rule;
-        std::string before = BoardToText();
-        SearchStats = SearchStatsRecord{};
-        EXPECT_EQ(AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp), c.score) << c.name;
-        EXPECT_EQ(SearchStats.nodeCount, 1) << c.name;
-        EXPECT_EQ(BoardToText(), before) << c.name;
-    }
+    for (Rule rule : BOTH_RULES)
+        for (const CodedCase& c : cases) {
+            SetBoardFromText(pos, 9, 9, c.board);
+            MatchState.rule.store(rule);
+            std::string before = BoardToText(pos);
+            ctx.stats = SearchStats{};
+            EXPECT_EQ(Node(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp), c.score)
+                << c.name << ", rule " << int(rule);
+            EXPECT_EQ(Stats().nodeCount, 1) << c.name;
+            EXPECT_EQ(BoardToText(pos), before) << c.name;
+        }
 }
 
 TEST_F(SearchTest, OpenThreesWithACommonReplyOrACounterAreSearched) {
     // clang-format off
     const CodedCase cases[] = {
-        {.name = "x can counter with a four", .rule = 0, .board = TWO_OPEN_THREES_AND_A_COUNTER,
-         .p = 1, .depth = 2, .own = {-1, -1}, .opp = {-1, -1}, .score = 0},
-        {.name = "the threes share a reply square", .rule = 0, .board = CROSSING_OPEN_THREES,
-         .p = 1, .depth = 2, .own = {-1, -1}, .opp = {-1, -1}, .score = 0},
-        {.name = "only one three runs through the last stone", .rule = 0, .board = TWO_OPEN_THREES,
-         .p = 1, .depth = 2, .own = {8, 4}, .opp = {4, 1}, .score = 0},
+        {.name = "x can counter with a four", .board = TWO_OPEN_THREES_AND_A_COUNTER,
+         .p = X, .depth = 2, .own = {-1, -1}, .opp = {-1, -1}, .score = 0},
+        {.name = "the threes share a reply square", .board = CROSSING_OPEN_THREES,
+         .p = X, .depth = 2, .own = {-1, -1}, .opp = {-1, -1}, .score = 0},
+        {.name = "only one three runs through the last stone", .board = TWO_OPEN_THREES,
+         .p = X, .depth = 2, .own = {8, 4}, .opp = {4, 1}, .score = 0},
     };
     // clang-format on
     for (const CodedCase& c : cases) {
-        SetBoardFromText(9, 9, c.board);
-        MatchState.rule = c.rule;
-        SearchStats = SearchStatsRecord{};
-        int32_t score = AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp);
+        SetBoardFromText(pos, 9, 9, c.board);
+        ctx.stats = SearchStats{};
+        int32_t score = Node(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp);
         EXPECT_NE(score, -999996) << c.name;
-        EXPECT_GT(SearchStats.nodeCount, 1) << c.name;
+        EXPECT_GT(Stats().nodeCount, 1) << c.name;
     }
 }
 
@@ -154,7 +148,8 @@ TEST_F(SearchTest, OpenThreesWithACommonReplyOrACounterAreSearched) {
 struct BlockCase {
     const char* name;
     const char* board;
-    int p, depth;
+    Player p;
+    int depth;
     Square own, opp;
     Square block;
 };
@@ -172,7 +167,7 @@ TEST_F(SearchTest, FiveThreatsWithOneReplyAreBlockedAtTheSameDepth) {
                   ". . . . x . . . ."
                   ". . . . . . . . ."
                   ". . . . . . . . .",
-         .p = 1, .depth = 2, .own = {3, 4}, .opp = {4, 2},
+         .p = X, .depth = 2, .own = {3, 4}, .opp = {4, 2},
          .block = {6, 2}},
         {.name = "two fives completing on one square",
          .board = ". . . . . . . . ."
@@ -184,7 +179,7 @@ TEST_F(SearchTest, FiveThreatsWithOneReplyAreBlockedAtTheSameDepth) {
                   ". . . . . x . . ."
                   ". . . . . . . . ."
                   ". x . . . . . . .",
-         .p = 1, .depth = 2, .own = {-1, -1}, .opp = {-1, -1},
+         .p = X, .depth = 2, .own = {-1, -1}, .opp = {-1, -1},
          .block = {5, 1}},
         {.name = "an open three of its own waits behind the block",
          .board = ". . . . . . . . ."
@@ -196,38 +191,40 @@ TEST_F(SearchTest, FiveThreatsWithOneReplyAreBlockedAtTheSameDepth) {
                   ". . . . . . . . ."
                   ". . . . . . . . ."
                   ". . . . . . . . .",
-         .p = 1, .depth = 2, .own = {4, 4}, .opp = {4, 2},
+         .p = X, .depth = 2, .own = {4, 4}, .opp = {4, 2},
          .block = {6, 2}},
     };
     // clang-format on
     for (const BlockCase& c : cases) {
-        SetBoardFromText(9, 9, c.board);
-        std::string before = BoardToText();
-        SearchStats = SearchStatsRecord{};
-        int32_t score = AlphaBeta(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp);
-        int64_t nodes = SearchStats.nodeCount;
-        EXPECT_EQ(BoardToText(), before) << c.name;
+        SetBoardFromText(pos, 9, 9, c.board);
+        std::string before = BoardToText(pos);
+        ctx.stats = SearchStats{};
+        int32_t score = Node(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp);
+        int64_t nodes = Stats().nodeCount;
+        EXPECT_EQ(BoardToText(pos), before) << c.name;
 
-        Board[c.block.x][c.block.y] = c.p;
-        SearchStats = SearchStatsRecord{};
-        int32_t child = AlphaBeta(OtherPlayer(c.p), c.depth, -FULL_BETA, -SCORE_NONE, c.opp, c.own);
-        Board[c.block.x][c.block.y] = CELL_EMPTY;
+        pos.Set(c.block, StoneOf(c.p));
+        ctx.stats = SearchStats{};
+        int32_t child = Node(~c.p, c.depth, -FULL_BETA, -SCORE_NONE, c.opp, c.own);
+        pos.Set(c.block, CELL_EMPTY);
         EXPECT_EQ(score, BackUpScore(child)) << c.name;
-        EXPECT_EQ(nodes, SearchStats.nodeCount + 1) << c.name;
+        EXPECT_EQ(nodes, Stats().nodeCount + 1) << c.name;
         EXPECT_NE(score, 999997) << c.name;
     }
 }
 
 TEST_F(SearchTest, DepthZeroOnlyEvaluates) {
-    SetBoardFromText(9, 9, BOTH_FOURS);
+    SetBoardFromText(pos, 9, 9, BOTH_FOURS);
     for (int depth : {0, -3}) {
-        for (int p : {1, 2}) {
-            SearchStats = SearchStatsRecord{};
-            int32_t score = AlphaBeta(p, depth, SCORE_NONE, FULL_BETA, {1, 1}, {1, 3});
-            EXPECT_EQ(SearchStats.nodeCount, 1);
-            EXPECT_EQ(SearchStats.threatCalls, 0u);
-            EXPECT_EQ(SearchStats.genCalls, 0u);
-            EXPECT_EQ(score, EvaluatePosition(p)) << "depth " << depth << " player " << p;
+        for (Player p : PLAYERS) {
+            ctx.stats = SearchStats{};
+            int32_t score = Node(p, depth, SCORE_NONE, FULL_BETA, {1, 1}, {1, 3});
+            EXPECT_EQ(Stats().nodeCount, 1);
+            EXPECT_EQ(Stats().evalCalls, 1u);
+            EXPECT_EQ(Stats().threatCalls, 0u);
+            EXPECT_EQ(Stats().genCalls, 0u);
+            EXPECT_EQ(score, EvaluatePosition(pos, p))
+                << "depth " << depth << " " << testing::PrintToString(p);
         }
     }
 }
@@ -266,7 +263,10 @@ TEST_F(SearchTest, TimeLimitIsTheTurnLessMarginOrATenthOfTheMatch) {
     for (const auto& c : cases) {
         MatchState.timeoutTurn = c.timeoutTurn;
         MatchState.timeLeft = c.timeLeft;
-        EXPECT_DOUBLE_EQ(SearchTimeLimit(), c.limit) << c.timeoutTurn << " " << c.timeLeft;
+        EXPECT_DOUBLE_EQ(SearchTimeLimit(ctx), c.limit) << c.timeoutTurn << " " << c.timeLeft;
+        ctx.timeCap = 1000;
+        EXPECT_DOUBLE_EQ(SearchTimeLimit(ctx), std::min(c.limit, 1000.0)) << "capped";
+        ctx.timeCap = SEARCH_UNCAPPED;
     }
 }
 
@@ -282,30 +282,35 @@ const char* QUIET =
     ". . . . . . . . ."
     ". . . . . . . . .";
 
-TEST_F(SearchTest, QuietNodeTriesFiveMovesAndCountsACutoff) {
-    SetBoardFromText(9, 9, QUIET);
-    Square moves[CANDIDATE_COUNT];
-    ASSERT_GT(GenerateCandidates(moves, 1, 2), 5);
+// The whole candidate list of the node's player, as the search's lists rank it.
+int WholeList(const Position& pos, Player p, Square* moves) {
+    ListHints hints;
+    return ListCandidates(pos, p, {2}, hints, moves);
+}
 
-    SearchStats = SearchStatsRecord{};
-    AlphaBeta(1, 1, SCORE_NONE, FULL_BETA, {5, 5}, {3, 6});
-    EXPECT_EQ(SearchStats.nodeCount, 6);
-    EXPECT_EQ(SearchStats.cutoffCount, 0);
+TEST_F(SearchTest, QuietNodeTriesFiveMovesAndCountsACutoff) {
+    SetBoardFromText(pos, 9, 9, QUIET);
+    Square moves[CANDIDATE_COUNT];
+    ASSERT_GT(WholeList(pos, X, moves), 5);
+
+    Node(X, 1, SCORE_NONE, FULL_BETA, {5, 5}, {3, 6});
+    EXPECT_EQ(Stats().nodeCount, 6);
+    EXPECT_EQ(Stats().cutoffCount, 0);
 
     // Any score reaches a beta just above the lowest: the first move cuts the loop.
-    Board[moves[0].x][moves[0].y] = 1;
-    int32_t first = BackUpScore(EvaluatePosition(2));
-    Board[moves[0].x][moves[0].y] = CELL_EMPTY;
-    SearchStats = SearchStatsRecord{};
-    EXPECT_EQ(AlphaBeta(1, 1, SCORE_NONE, SCORE_NONE + 1, {5, 5}, {3, 6}), first);
-    EXPECT_EQ(SearchStats.nodeCount, 2);
-    EXPECT_EQ(SearchStats.cutoffCount, 1);
+    pos.Set(moves[0], CELL_OWN);
+    int32_t first = BackUpScore(EvaluatePosition(pos, O));
+    pos.Set(moves[0], CELL_EMPTY);
+    ctx.stats = SearchStats{};
+    EXPECT_EQ(Node(X, 1, SCORE_NONE, SCORE_NONE + 1, {5, 5}, {3, 6}), first);
+    EXPECT_EQ(Stats().nodeCount, 2);
+    EXPECT_EQ(Stats().cutoffCount, 1);
 }
 
 TEST_F(SearchTest, FiveFoundInTheMoveLoopEndsTheLoop) {
     // The four does not run through x's last stone (7, 7), so the node's own check misses it and
     // the move loop finds the five; a child depth of -1 leaves the loop.
-    SetBoardFromText(9, 9,
+    SetBoardFromText(pos, 9, 9,
                      ". . . . . . . . ."
                      "o x x x x . . . ."
                      ". . . . . . . . ."
@@ -316,13 +321,12 @@ TEST_F(SearchTest, FiveFoundInTheMoveLoopEndsTheLoop) {
                      ". . . . . . . x ."
                      ". . . . . . . . .");
     Square moves[CANDIDATE_COUNT];
-    ASSERT_GT(GenerateCandidates(moves, 1, 2), 1);
+    ASSERT_GT(WholeList(pos, X, moves), 1);
     ASSERT_EQ(moves[0].x, 5);
     ASSERT_EQ(moves[0].y, 1);
-    SearchStats = SearchStatsRecord{};
-    EXPECT_EQ(AlphaBeta(1, 1, SCORE_NONE, FULL_BETA, {7, 7}, {7, 4}), 999999);
-    EXPECT_EQ(SearchStats.nodeCount, 2);
-    EXPECT_EQ(SearchStats.cutoffCount, 0);
+    EXPECT_EQ(Node(X, 1, SCORE_NONE, FULL_BETA, {7, 7}, {7, 4}), 999999);
+    EXPECT_EQ(Stats().nodeCount, 2);
+    EXPECT_EQ(Stats().cutoffCount, 0);
 }
 
 TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
@@ -334,22 +338,22 @@ TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
         {100, false, true},  {50, false, true},   {-5, false, true},
         {10000, true, true}, {101, false, false},
     };
-    SetBoardFromText(9, 9, QUIET);
+    SetBoardFromText(pos, 9, 9, QUIET);
     for (const auto& c : cases) {
         MatchState.timeoutTurn = c.timeoutTurn;
         StopFlag = c.stopRequested ? 1 : 0;
-        std::string before = BoardToText();
-        SearchStats = SearchStatsRecord{};
-        int32_t score = AlphaBeta(1, 2, SCORE_NONE, FULL_BETA, {5, 5}, {3, 6});
+        std::string before = BoardToText(pos);
+        ctx.stats = SearchStats{};
+        int32_t score = Node(X, 2, SCORE_NONE, FULL_BETA, {5, 5}, {3, 6});
         std::string label = "timeout_turn " + std::to_string(c.timeoutTurn);
-        EXPECT_EQ(BoardToText(), before) << label;
+        EXPECT_EQ(BoardToText(pos), before) << label;
         if (c.stops) {
             // The node, its first child and that child's first leaf.
             EXPECT_EQ(score, 0) << label;
-            EXPECT_EQ(SearchStats.nodeCount, 3) << label;
+            EXPECT_EQ(Stats().nodeCount, 3) << label;
             EXPECT_EQ(StopFlag, 1) << label;
         } else {
-            EXPECT_GT(SearchStats.nodeCount, 3) << label;
+            EXPECT_GT(Stats().nodeCount, 3) << label;
             EXPECT_EQ(StopFlag, 0) << label;
         }
     }
@@ -357,21 +361,26 @@ TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
 
 // A node one ply above the leaves as the move loop runs it: every child placed and evaluated.
 // False when the threat checks decide the node or leave no move.
-bool PlainLeafParent(int p, int32_t alpha, int32_t beta, Square own, Square opp, int32_t& score) {
+bool PlainLeafParent(SearchContext& ctx, Position& pos, Player p, int32_t alpha, int32_t beta,
+                     LastStones last, int32_t& score) {
     static MoveLists lists;
-    TrustedBoard trusted;
-    SearchStats.nodeCount++;
-    ThreatScope scope = NodeScope(own, opp);
-    if (AnswerThreats(p, scope, lists).verdict != THREATS_OPEN) return false;
-    int moves = BuildMoveList(p, scope, lists, 2);
+    ctx.stats.nodeCount++;
+    ThreatScope scope = NodeScope(last);
+    Asking at{ctx, pos, scope};
+    if (AnswerThreats(at, p, lists).verdict != THREATS_OPEN) return false;
+    int moves = BuildMoveList(at, p, lists, {2});
     if (moves <= 0) return false;
     score = SCORE_NONE;
     for (int i = 0; i < moves && (i < 5 || score < -SCORE_DECISIVE); i++) {
-        PlaceStone(lists.moves[i], p);
-        SearchStats.nodeCount++;
-        int32_t r = EvaluatePosition(OtherPlayer(p));
-        TakeBack(lists.moves[i]);
-        if (SearchTimeUp()) {
+        pos.Place(lists.moves[i], p);
+        ctx.stats.nodeCount++;
+        int32_t r;
+        {
+            EvalTimer timer(ctx.stats);
+            r = EvaluatePosition(pos, ~p);
+        }
+        pos.TakeBack(lists.moves[i]);
+        if (SearchTimeUp(ctx)) {
             StopFlag = 1;
             score = 0;
             return true;
@@ -380,7 +389,7 @@ bool PlainLeafParent(int p, int32_t alpha, int32_t beta, Square own, Square opp,
         alpha = std::max(alpha, s);
         score = std::max(score, s);
         if (alpha >= beta) {
-            SearchStats.cutoffCount++;
+            ctx.stats.cutoffCount++;
             break;
         }
         if (s > SCORE_DECISIVE && FasterWinDepth(s) < 0) break;
@@ -397,32 +406,35 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
     manualClock.step = 1;
     int compared = 0;
     for (int round = 0; round < 400; round++) {
-        ClearBoard();
-        MatchState.width = MatchState.height = 9 + int(random() % 7);
-        int n = MatchState.width;
-        Square last[3] = {NO_SQUARE, NO_SQUARE, NO_SQUARE};
+        int n = 9 + int(random() % 7);
+        pos.Resize(n, n);
+        Square last[2] = {NO_SQUARE, NO_SQUARE};
         for (int i = 0; i < 4 + int(random() % 16); i++) {
-            int x = int(random() % n), y = int(random() % n), who = 1 + int(random() % 2);
-            if (Board[x][y] != CELL_EMPTY) continue;
-            Board[x][y] = who;
-            last[who] = {x, y};
+            Square s = {int(random() % n), int(random() % n)};
+            Player who = PLAYERS[random() % 2];
+            if (!pos.IsEmpty(s)) continue;
+            pos.Set(s, StoneOf(who));
+            last[PlayerIndex(who)] = s;
         }
         if (random() % 4 == 0) {  // a five on the board, closed: every leaf is decided
-            int who = 1 + int(random() % 2);
-            for (int i = 0; i < 5; i++) Board[i][n - 1] = who;
-            Board[5][n - 1] = OtherPlayer(who);
+            Player who = PLAYERS[random() % 2];
+            for (int i = 0; i < 5; i++) pos.Set({i, n - 1}, StoneOf(who));
+            pos.Set({5, n - 1}, StoneOf(~who));
         }
-        int p = 1 + int(random() % 2), q = OtherPlayer(p);
-        MatchState.rule = random() % 2 ? RULE_RENJU : 0;
+        Player p = PLAYERS[random() % 2], q = ~p;
+        MatchState.rule.store(random() % 2 ? Rule::RENJU : Rule::FREESTYLE);
         if (random() % 2) {
             // Caro: fives that win nothing, on the board or made by the best move, break the
             // order of the children's values that the node relies on.
-            MatchState.rule = random() % 2 ? RULE_CARO : RULE_CARO | RULE_EXACT_FIVE;
-            int who = 1 + int(random() % 2), row = int(random() % 2), gap = int(random() % 3);
-            Board[0][row] = Board[6][row] = OtherPlayer(who);
-            for (int i = 1; i < 6; i++) Board[i][row] = i == 5 && gap ? CELL_EMPTY : who;
+            MatchState.rule.store(random() % 2 ? Rule::CARO : Rule::CARO_EXACT);
+            Player who = PLAYERS[random() % 2];
+            int row = int(random() % 2), gap = int(random() % 3);
+            pos.Set({0, row}, StoneOf(~who));
+            pos.Set({6, row}, StoneOf(~who));
+            for (int i = 1; i < 6; i++) pos.Set({i, row}, i == 5 && gap ? CELL_EMPTY : StoneOf(who));
         }
-        RenjuBlack = p;
+        pos.SetBlack(p);
+        LastStones stones = {last[PlayerIndex(p)], last[PlayerIndex(q)]};
         int32_t alpha = SCORE_NONE, beta = FULL_BETA;
         if (random() % 2) {
             alpha = int32_t(random() % 2000) - 1000;
@@ -431,26 +443,26 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
         int32_t timeout = random() % 3 == 0 ? 100 + int32_t(random() % 40) : 1000000;
         struct Run {
             int32_t score;
-            SearchStatsRecord stats;
+            SearchStats stats;
             long readings;
             int32_t stop;
         } plain{}, fast{};
         for (Run* run : {&plain, &fast}) {
-            SearchStats = SearchStatsRecord{};
+            ctx.stats = SearchStats{};
             manualClock.now = manualClock.readings = 0;
             MatchState.timeoutTurn = timeout;
             StopFlag = 0;
             if (run == &plain) {
-                if (!PlainLeafParent(p, alpha, beta, last[p], last[q], run->score)) break;
+                if (!PlainLeafParent(ctx, pos, p, alpha, beta, stones, run->score)) break;
             } else {
-                run->score = AlphaBeta(p, 1, alpha, beta, last[p], last[q]);
+                run->score = AlphaBeta(ctx, pos, p, 1, alpha, beta, stones);
             }
-            run->stats = SearchStats;
+            run->stats = ctx.stats;
             run->readings = manualClock.readings;
             run->stop = StopFlag;
         }
         if (plain.stats.nodeCount == 0) continue;
-        const std::string board = BoardToText();
+        const std::string board = BoardToText(pos);
         EXPECT_EQ(fast.score, plain.score) << board;
         EXPECT_EQ(fast.stats.nodeCount, plain.stats.nodeCount) << board;
         EXPECT_EQ(fast.stats.cutoffCount, plain.stats.cutoffCount) << board;

@@ -15,8 +15,8 @@
 
 namespace {
 
-int32_t original[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-int firstMover = CELL_OWN;
+Cell original[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
+Cell firstMover = CELL_OWN;
 long stopAtReading = 0;  // 0: no stop request
 std::string violation;
 
@@ -24,19 +24,21 @@ std::string violation;
 void CheckBoardWhileSearching() {
     if (stopAtReading && manualClock.readings == stopAtReading) StopFlag = 1;
     if (!violation.empty()) return;
+    const Position& pos = *manualClock.position;
+    const Cell* cells = pos.CellArray();
     int firstMoverStones = 0, otherStones = 0;
     for (int x = 0; x < MAX_BOARD_SIDE; x++)
         for (int y = 0; y < MAX_BOARD_SIDE; y++) {
-            int32_t now = Board[x][y], was = original[x][y];
+            Cell now = cells[SquareIndex({x, y})], was = original[x][y];
             if (now == was) continue;
             const char* fault = nullptr;
-            if (!OnBoard({x, y}))
+            if (!pos.OnBoard({x, y}))
                 fault = "stone off the board";
             else if (was != CELL_EMPTY)
                 fault = "stone overwritten";
             else if (now == firstMover)
                 firstMoverStones++;
-            else if (now == OtherPlayer(firstMover))
+            else if (now == StoneOf(~OwnerOf(firstMover)))
                 otherStones++;
             else
                 fault = "strange cell value";
@@ -48,20 +50,19 @@ void CheckBoardWhileSearching() {
                     std::to_string(otherStones);
 }
 
-void RandomBoard(std::mt19937& random) {
-    ClearBoard();
-    MatchState.width = std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random);
-    MatchState.height = std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random);
-    MatchState.rule = std::uniform_int_distribution<int>(0, 1)(random);
+void RandomBoard(Position& pos, std::mt19937& random) {
+    pos.Resize(std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random),
+               std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random));
+    MatchState.rule.store(PlayedRule(std::uniform_int_distribution<int>(0, 1)(random)));
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     double density = unit(random) * 0.45;
-    for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++) {
+    for (int x = 0; x < pos.Width(); x++)
+        for (int y = 0; y < pos.Height(); y++) {
             double r = unit(random);
             if (r < density * 0.01)
-                Board[x][y] = CELL_WIN;
+                pos.Set({x, y}, CELL_WIN);
             else if (r < density)
-                Board[x][y] = r < density / 2 ? CELL_OWN : CELL_OPP;
+                pos.Set({x, y}, r < density / 2 ? CELL_OWN : CELL_OPP);
         }
 }
 
@@ -72,37 +73,42 @@ protected:
         int budget = std::uniform_int_distribution<int>(1, 20000)(random);
         bool stop = std::uniform_int_distribution<int>(0, 2)(random) == 0;
         manualClock = ManualClock{};
+        Watch();
         manualClock.step = 1;
         manualClock.onReading = CheckBoardWhileSearching;
         MatchState.timeoutTurn = stop ? 1000000 : 100 + budget;
         stopAtReading = stop ? budget : 0;
         StopFlag = 0;
         capturedLines.clear();
-        std::memcpy(original, Board, sizeof original);
+        std::memcpy(original, pos.CellArray(), sizeof original);
+        total = pos.Total();
         violation.clear();
     }
     void ExpectBoardAsFound(const std::string& label) {
         EXPECT_EQ(violation, "") << label;
-        EXPECT_EQ(std::memcmp(original, Board, sizeof original), 0) << label << "after:\n"
-                                                                    << BoardToText();
+        EXPECT_EQ(std::memcmp(original, pos.CellArray(), sizeof original), 0)
+            << label << "after:\n"
+            << BoardToText(pos);
+        EXPECT_EQ(pos.Total(), total) << label;
     }
+    WindowTotal total = 0;
 };
 
 TEST_F(BoardProperty, RootSearchLeavesTheBoardAndPlaysOnAnEmptySquare) {
     std::mt19937 random(5150);
     for (int round = 0; round < 150; round++) {
-        RandomBoard(random);
+        RandomBoard(pos, random);
         RandomTimeOrStop(random);
         firstMover = CELL_OWN;
-        std::string label = "round " + std::to_string(round) + "\n" + BoardToText();
+        std::string label = "round " + std::to_string(round) + "\n" + BoardToText(pos);
         Square move = NO_SQUARE;
-        int32_t score = SearchRoot(move, 8);
+        int32_t score = Root(move, 8);
         ExpectBoardAsFound(label);
         if (move == NO_SQUARE) {
             EXPECT_EQ(score, SCORE_NONE) << label;  // only when there was no root move at all
         } else {
-            ASSERT_TRUE(OnBoard(move)) << label << move;
-            EXPECT_EQ(Board[move.x][move.y], CELL_EMPTY) << label << move;
+            ASSERT_TRUE(pos.OnBoard(move)) << label << move;
+            EXPECT_TRUE(pos.IsEmpty(move)) << label << move;
         }
         if (HasFailure()) break;
     }
@@ -111,21 +117,21 @@ TEST_F(BoardProperty, RootSearchLeavesTheBoardAndPlaysOnAnEmptySquare) {
 TEST_F(BoardProperty, NodeSearchLeavesTheBoard) {
     std::mt19937 random(6160);
     for (int round = 0; round < 300; round++) {
-        RandomBoard(random);
+        RandomBoard(pos, random);
         RandomTimeOrStop(random);
-        int p = std::uniform_int_distribution<int>(1, 2)(random);
+        Player p = PLAYERS[std::uniform_int_distribution<int>(0, 1)(random)];
         int depth = std::uniform_int_distribution<int>(0, 5)(random);
         // Last stones: a random square, often none so that the queries scan the whole board.
         auto coordinate = [&](int side) {
             return std::uniform_int_distribution<int>(-side / 2, side - 1)(random);
         };
-        int ownX = coordinate(MatchState.width), ownY = coordinate(MatchState.height);
-        int oppX = coordinate(MatchState.width), oppY = coordinate(MatchState.height);
-        firstMover = p;
-        SearchStats = SearchStatsRecord{};
-        SearchStats.startTick = manualClock.now;
-        AlphaBeta(p, depth, SCORE_NONE, -SCORE_NONE, {ownX, ownY}, {oppX, oppY});
-        ExpectBoardAsFound("round " + std::to_string(round) + "\n" + BoardToText());
+        int ownX = coordinate(pos.Width()), ownY = coordinate(pos.Height());
+        int oppX = coordinate(pos.Width()), oppY = coordinate(pos.Height());
+        firstMover = StoneOf(p);
+        ctx.stats = SearchStats{};
+        ctx.stats.startTick = manualClock.now;
+        Node(p, depth, SCORE_NONE, -SCORE_NONE, {ownX, ownY}, {oppX, oppY});
+        ExpectBoardAsFound("round " + std::to_string(round) + "\n" + BoardToText(pos));
         if (HasFailure()) break;
     }
 }

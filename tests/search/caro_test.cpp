@@ -12,7 +12,6 @@
 #include "search/threat_answers.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
-#include "support/positions.h"
 
 namespace {
 
@@ -68,20 +67,20 @@ TEST_F(CaroSearch, FivesThatWinNothingLeaveTheSearchOpen) {
     } const cases[] = {{DEAD_FIVE, 8}, {DEAD_FIVE, 9}, {OPEN_SIX, 9}};
     for (const auto& c : cases)
         for (bool swapped : {false, true}) {
-            SetBoardFromText(15, 15, c.board);
-            if (swapped) SwapPlayers();
-            MatchState.rule = c.rule;
+            SetBoardFromText(pos, 15, 15, c.board);
+            if (swapped) SwapPlayers(pos);
+            MatchState.rule.store(PlayedRule(c.rule));
             std::string label = std::string("rule ") + std::to_string(c.rule) +
                                 (swapped ? ", the opponent's" : ", the engine's") + "\n" +
-                                BoardToText();
+                                BoardToText(pos);
             capturedLines.clear();
             Square move = NO_SQUARE;
-            int32_t score = SearchRoot(move, 8);
+            int32_t score = Root(move, 8);
             EXPECT_LT(std::abs(score), SCORE_DECISIVE) << label;
             for (const std::string& line : capturedLines)
                 EXPECT_NE(line, "DEBUG No moves") << label;
-            ASSERT_TRUE(OnBoard(move)) << label;
-            EXPECT_EQ(Board[move.x][move.y], CELL_EMPTY) << label;
+            ASSERT_TRUE(pos.OnBoard(move)) << label;
+            EXPECT_TRUE(pos.IsEmpty(move)) << label;
         }
 }
 
@@ -107,18 +106,19 @@ TEST_F(CaroSearch, AFarBlockSavesAFourWithTwoFiveSquares) {
         for (const LineStep& d : LINE_STEPS)
             for (bool wholeBoard : {true, false}) {
                 Square from = {d.dx > 0 ? 3 : d.dx < 0 ? 11 : 7, d.dy < 0 ? 11 : 7};
-                SetBoardFromText(15, 15, EMPTY_15);
-                DrawStrip(from, d, c.strip);
-                Board[14][14] = CELL_OWN;  // x's last stone, far away
-                MatchState.rule = c.rule;
+                pos.Resize(15, 15);
+                DrawStrip(pos, from, d, c.strip);
+                pos.Set({14, 14}, CELL_OWN);  // x's last stone, far away
+                MatchState.rule.store(PlayedRule(c.rule));
                 std::string label = std::string(c.strip) + ", rule " + std::to_string(c.rule) +
                                     ", direction (" + std::to_string(d.dx) + "," +
                                     std::to_string(d.dy) + (wholeBoard ? "), whole board" : ")");
-                std::string before = BoardToText();
-                MoveLists lists;
+                std::string before = BoardToText(pos);
+                static MoveLists lists;
                 Square opp = Along(from, d, 3);  // one of the four
-                ThreatScope scope = wholeBoard ? WholeBoardScope() : NodeScope({14, 14}, opp);
-                ThreatAnswer answer = AnswerThreats(CELL_OWN, scope, lists);
+                ThreatScope scope = wholeBoard ? WholeBoardScope() : NodeScope({{14, 14}, opp});
+                Asking at{ctx, pos, scope};
+                ThreatAnswer answer = AnswerThreats(at, Player::ENGINE, lists);
                 EXPECT_EQ(answer.verdict, c.verdict) << label;
                 if (c.verdict == THREATS_BLOCK) {
                     EXPECT_EQ(answer.square, Along(from, d, c.at)) << label;
@@ -126,7 +126,7 @@ TEST_F(CaroSearch, AFarBlockSavesAFourWithTwoFiveSquares) {
                 } else {
                     EXPECT_EQ(answer.score, SCORE_TWO_FIVES) << label;
                 }
-                EXPECT_EQ(BoardToText(), before) << label;
+                EXPECT_EQ(BoardToText(pos), before) << label;
             }
 }
 
@@ -138,12 +138,11 @@ TEST_F(CaroSearch, AFourWithASavingBlockIsNoWin) {
         bool lost;          // whether x's node is scored lost at once
     } const cases[] = {{"x . o o o o . .", false}, {". . o o o o . .", true}};
     for (const auto& c : cases) {
-        SetBoardFromText(15, 15, EMPTY_15);
-        DrawStrip({3, 7}, LINE_STEPS[DIR_ROW], c.strip);
-        Board[14][14] = CELL_OWN;
-        MatchState.rule = 8;
-        SearchStats = SearchStatsRecord{};
-        int32_t score = AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, {14, 14}, {5, 7});
+        pos.Resize(15, 15);
+        DrawStrip(pos, {3, 7}, LINE_STEPS[DIR_ROW], c.strip);
+        pos.Set({14, 14}, CELL_OWN);
+        MatchState.rule.store(Rule::CARO);
+        int32_t score = Node(Player::ENGINE, 2, SCORE_NONE, -SCORE_NONE, {14, 14}, {5, 7});
         if (c.lost)
             EXPECT_EQ(score, SCORE_TWO_FIVES) << c.strip;
         else

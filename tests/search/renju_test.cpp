@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/score.h"
-#include "position/forbidden.h"
+#include "harness/referee.h"
 #include "search/alphabeta.h"
 #include "search/root.h"
 #include "search/threat_answers.h"
 #include "search_fixture.h"
 #include "support/board_text.h"
-#include "support/referee.h"
 
 namespace {
 
@@ -37,18 +36,17 @@ const char* const BLOCK_FORBIDDEN =
 class RenjuSearch : public SearchTest {};
 
 TEST_F(RenjuSearch, ABlockBlackMayNotPlayLosesTheGame) {
-    SetBoardFromText(15, 15, BLOCK_FORBIDDEN);
-    ASSERT_TRUE(IsForbiddenPlain({7, 10}, CELL_OWN));
-    MatchState.rule = 0;
+    SetBoardFromText(pos, 15, 15, BLOCK_FORBIDDEN);
+    ASSERT_TRUE(IsForbiddenPlain(RefereeView(pos), Player::ENGINE, {7, 10}));
     Square move = NO_SQUARE;
-    EXPECT_EQ(SearchRoot(move, 6), 0) << "freestyle blocks";
+    EXPECT_EQ(Root(move, 6), 0) << "freestyle blocks";
     EXPECT_EQ(move.x, 7);
     EXPECT_EQ(move.y, 10);
     for (int rule : {4, 5}) {
-        MatchState.rule = rule;
-        EXPECT_EQ(SearchRoot(move, 6), SCORE_TWO_FIVES) << "rule " << rule;
-        EXPECT_EQ(RenjuBlack, CELL_OWN);
-        EXPECT_EQ(AlphaBeta(CELL_OWN, 2, SCORE_NONE, -SCORE_NONE, NO_SQUARE, {6, 10}),
+        MatchState.rule.store(PlayedRule(rule));
+        EXPECT_EQ(Root(move, 6), SCORE_TWO_FIVES) << "rule " << rule;
+        EXPECT_EQ(pos.Black(), Player::ENGINE);
+        EXPECT_EQ(Node(Player::ENGINE, 2, SCORE_NONE, -SCORE_NONE, NO_SQUARE, {6, 10}),
                   SCORE_TWO_FIVES)
             << "rule " << rule;
     }
@@ -56,12 +54,12 @@ TEST_F(RenjuSearch, ABlockBlackMayNotPlayLosesTheGame) {
 
 // The same stones with white to move: the colour follows the count, so white may block.
 TEST_F(RenjuSearch, TheColourFollowsTheStoneCount) {
-    SetBoardFromText(15, 15, BLOCK_FORBIDDEN);
-    Board[14][14] = CELL_WIN;  // eleven stones: the engine is white
-    MatchState.rule = 4;
+    SetBoardFromText(pos, 15, 15, BLOCK_FORBIDDEN);
+    pos.Set({14, 14}, CELL_WIN);  // eleven stones: the engine is white
+    MatchState.rule.store(Rule::RENJU);
     Square move = NO_SQUARE;
-    EXPECT_EQ(SearchRoot(move, 6), 0);
-    EXPECT_EQ(RenjuBlack, CELL_OPP);
+    EXPECT_EQ(Root(move, 6), 0);
+    EXPECT_EQ(pos.Black(), Player::OPPONENT);
 }
 
 // White (x) makes a four on the diagonal with (5,5); it completes only on (7,7), where black (o)
@@ -190,39 +188,40 @@ TEST_F(RenjuSearch, WhiteMakesAFourBlackMayNotBlock) {
     };
     // clang-format on
     for (const ForbiddenFourCase& c : cases) {
-        SetBoardFromText(15, 15, c.board);
-        MatchState.rule = c.rule;
-        RenjuBlack = BlackOfBoard();
-        ASSERT_EQ(RenjuBlack, CELL_OPP) << c.name;
-        std::string before = BoardToText();
+        SetBoardFromText(pos, 15, 15, c.board);
+        MatchState.rule.store(PlayedRule(c.rule));
+        pos.SetBlack(BlackByCount(pos));
+        ASSERT_EQ(pos.Black(), Player::OPPONENT) << c.name;
+        std::string before = BoardToText(pos);
         for (bool wholeBoard : {true, false}) {
             std::string label = std::string(c.name) + (wholeBoard ? ", whole board" : ", node");
-            MoveLists lists;
-            ThreatScope scope = wholeBoard ? WholeBoardScope() : NodeScope(c.own, c.opp);
-            ThreatAnswer answer = AnswerThreats(CELL_OWN, scope, lists);
+            static MoveLists lists;
+            ThreatScope scope = wholeBoard ? WholeBoardScope() : NodeScope({c.own, c.opp});
+            Asking at{ctx, pos, scope};
+            ThreatAnswer answer = AnswerThreats(at, Player::ENGINE, lists);
             EXPECT_EQ(answer.verdict, c.verdict) << label;
             if (c.verdict == THREATS_OPEN) continue;
             EXPECT_EQ(answer.square, c.answer) << label;
             EXPECT_EQ(answer.score, c.verdict == THREATS_OPEN_FOUR ? SCORE_OPEN_FOUR_NOW : 0)
                 << label;
-            EXPECT_EQ(BoardToText(), before) << label;
+            EXPECT_EQ(BoardToText(pos), before) << label;
         }
         if (c.verdict != THREATS_OPEN_FOUR) continue;
         // The four's square is what the judge forbids to black once white's stone stands.
-        Board[c.answer.x][c.answer.y] = CELL_OWN;
-        EXPECT_TRUE(IsForbiddenPlain(c.gain, CELL_OPP)) << c.name;
-        Board[c.answer.x][c.answer.y] = CELL_EMPTY;
+        RefereeBoard judged = RefereeView(pos);
+        judged.Set(c.answer, CELL_OWN);
+        EXPECT_TRUE(IsForbiddenPlain(judged, Player::OPPONENT, c.gain)) << c.name;
         // The root plays it at once; a node scores it as won without a child.
         capturedLines.clear();
         Square move = NO_SQUARE;
-        EXPECT_EQ(SearchRoot(move, 6), SCORE_OPEN_FOUR_NOW) << c.name;
+        EXPECT_EQ(Root(move, 6), SCORE_OPEN_FOUR_NOW) << c.name;
         EXPECT_EQ(move, c.answer) << c.name;
         EXPECT_TRUE(capturedLines.empty()) << c.name;
-        SearchStats = SearchStatsRecord{};
-        EXPECT_EQ(AlphaBeta(CELL_OWN, 4, SCORE_NONE, -SCORE_NONE, c.own, c.opp),
+        ctx.stats = SearchStats{};
+        EXPECT_EQ(Node(Player::ENGINE, 4, SCORE_NONE, -SCORE_NONE, c.own, c.opp),
                   SCORE_OPEN_FOUR_NOW)
             << c.name;
-        EXPECT_EQ(SearchStats.nodeCount, 1) << c.name;
+        EXPECT_EQ(Stats().nodeCount, 1) << c.name;
     }
 }
 

@@ -64,15 +64,16 @@ protected:
                    void (*onReading)() = nullptr) {
         StopFlag = 0;
         manualClock = ManualClock{};
+        Watch();
         manualClock.onReading = onReading;
         lineTrigger = trigger;
         capturedLines.clear();
-        std::string before = BoardToText();
+        std::string before = BoardToText(pos);
         Square move = {x, y};
-        int32_t score = SearchRoot(move, maxDepth);
+        int32_t score = Root(move, maxDepth);
         x = move.x;
         y = move.y;
-        EXPECT_EQ(BoardToText(), before);
+        EXPECT_EQ(BoardToText(pos), before);
         return score;
     }
 };
@@ -212,14 +213,14 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
     };
     // clang-format on
     for (const AnswerCase& c : cases) {
-        SetBoardFromText(9, 9, c.board);
-        MatchState.rule = c.rule;
+        SetBoardFromText(pos, 9, 9, c.board);
+        MatchState.rule.store(PlayedRule(c.rule));
         int x = -1, y = -1;
         EXPECT_EQ(Search(MAX_SEARCH_DEPTH, x, y), c.score) << c.name;
         EXPECT_EQ(x, c.x) << c.name;
         EXPECT_EQ(y, c.y) << c.name;
         EXPECT_EQ(capturedLines, std::vector<std::string>{}) << c.name;
-        EXPECT_EQ(SearchStats.nodeCount, 0) << c.name;
+        EXPECT_EQ(Stats().nodeCount, 0) << c.name;
     }
 }
 
@@ -237,14 +238,14 @@ TEST_F(RootSearchTest, OneOrNoRootMoveEndsAtTheFirstDepth) {
         "x x o o x"
         "o o x x o"
         "x x o o x";
-    SetBoardFromText(5, 5, oneEmpty);
+    SetBoardFromText(pos, 5, 5, oneEmpty);
     int x = 99, y = 99;
     EXPECT_EQ(Search(MAX_SEARCH_DEPTH, x, y), SCORE_NONE);
     EXPECT_EQ(capturedLines, (std::vector<std::string>{"DEBUG Depth 6:", "DEBUG One move"}));
     EXPECT_EQ(x, 4);
     EXPECT_EQ(y, 4);
 
-    SetBoardFromText(5, 5, full);
+    SetBoardFromText(pos, 5, 5, full);
     x = y = 99;
     EXPECT_EQ(Search(MAX_SEARCH_DEPTH, x, y), SCORE_NONE);
     EXPECT_EQ(capturedLines, (std::vector<std::string>{"DEBUG Depth 6:", "DEBUG No moves"}));
@@ -282,7 +283,7 @@ TEST_F(RootSearchTest, IterationsReorderStablyAndKeepTheFirstBest) {
     };
     bool sawTie = false;
     for (const auto& c : cases) {
-        SetBoardFromText(15, 15, c.board);
+        SetBoardFromText(pos, 15, 15, c.board);
         int x = -1, y = -1;
         int32_t score = Search(c.maxDepth, x, y);
         std::vector<Iteration> iterations = ParseIterations(capturedLines);
@@ -316,7 +317,7 @@ TEST_F(RootSearchTest, IterationsReorderStablyAndKeepTheFirstBest) {
 }
 
 TEST_F(RootSearchTest, IterationWhoseMovesAllLoseLeavesNoMovesForTheNext) {
-    SetBoardFromText(15, 15, EVERY_MOVE_LOSES);
+    SetBoardFromText(pos, 15, 15, EVERY_MOVE_LOSES);
     int x = -1, y = -1;
     int32_t score = Search(MAX_SEARCH_DEPTH, x, y);
     std::vector<Iteration> iterations = ParseIterations(capturedLines);
@@ -333,7 +334,7 @@ TEST_F(RootSearchTest, IterationWhoseMovesAllLoseLeavesNoMovesForTheNext) {
 TEST_F(RootSearchTest, WinFoundAtTheRootSearchesTheRestOnlyToItsDistance) {
     // (5, 5) makes two fours at once: o cannot block both, worth 999997, which leaves a child
     // depth of 1 for the other root moves and ends the search after this iteration.
-    SetBoardFromText(15, 15,
+    SetBoardFromText(pos, 15, 15,
                      ". . . . . . . . . . . . . . ."
                      ". . . . . o . . . . . . . . ."
                      ". . . . . x . . . . . . . . ."
@@ -364,16 +365,16 @@ TEST_F(RootSearchTest, WinFoundAtTheRootSearchesTheRestOnlyToItsDistance) {
     EXPECT_EQ(capturedLines.back().rfind("DEBUG Move", 0), 0u) << "no DEBUG Nodes after a win";
 
     // The first move's child stops at its double five; every later one is searched to depth 1.
-    int64_t nodes = SearchStats.nodeCount;
+    int64_t nodes = Stats().nodeCount;
     int64_t expected = 1;
     for (size_t i = 1; i < moves.size(); i++) {
-        Board[moves[i].x][moves[i].y] = CELL_OWN;
-        SearchStats = SearchStatsRecord{};
-        int32_t r =
-            AlphaBeta(CELL_OPP, 1, SCORE_NONE, -999997, NO_SQUARE, {moves[i].x, moves[i].y});
-        Board[moves[i].x][moves[i].y] = CELL_EMPTY;
+        pos.Set({moves[i].x, moves[i].y}, CELL_OWN);
+        ctx.stats = SearchStats{};
+        int32_t r = Node(Player::OPPONENT, 1, SCORE_NONE, -999997, NO_SQUARE,
+                         {moves[i].x, moves[i].y});
+        pos.Set({moves[i].x, moves[i].y}, CELL_EMPTY);
         EXPECT_EQ(BackUpScore(r), moves[i].score) << i;
-        expected += SearchStats.nodeCount;
+        expected += Stats().nodeCount;
     }
     EXPECT_EQ(nodes, expected);
 }
@@ -381,7 +382,7 @@ TEST_F(RootSearchTest, WinFoundAtTheRootSearchesTheRestOnlyToItsDistance) {
 // Where a time out or a stop request ends the search, against the lines of an untimed search of
 // the same position.
 TEST_F(RootSearchTest, TimeOutOrStopAfterARootMove) {
-    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
+    SetBoardFromText(pos, 15, 15, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(8, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -442,17 +443,17 @@ TEST_F(RootSearchTest, TimeOutOrStopAfterARootMove) {
 int64_t nodeBudget = 0;
 
 void TimeOutOnceTheBudgetIsSpent() {
-    if (SearchStats.nodeCount >= nodeBudget) manualClock.now = 1000000;
+    if (manualClock.stats->nodeCount >= nodeBudget) manualClock.now = 1000000;
 }
 
 // INFO max_node: the search ends at the first time check that finds the budget spent, exactly as
 // a time out there would, so no iteration starts after it; 0 or less sets no budget.
 TEST_F(RootSearchTest, NodeBudgetEndsTheSearchWhereATimeOutWould) {
-    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
+    SetBoardFromText(pos, 15, 15, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(8, rx, ry);
     const std::vector<std::string> reference = capturedLines;
-    const int64_t total = SearchStats.nodeCount;
+    const int64_t total = Stats().nodeCount;
     long long firstIteration = 0;
     for (const std::string& line : reference)
         if (std::sscanf(line.c_str(), "DEBUG Nodes: %lld", &firstIteration) == 1) break;
@@ -474,7 +475,7 @@ TEST_F(RootSearchTest, NodeBudgetEndsTheSearchWhereATimeOutWould) {
         int x = -1, y = -1;
         int32_t score = Search(8, x, y);
         const std::vector<std::string> lines = capturedLines;
-        const int64_t nodes = SearchStats.nodeCount;
+        const int64_t nodes = Stats().nodeCount;
         EXPECT_EQ(lines.back(), "DEBUG Timeout") << c.name << "\n" << Joined(lines);
         EXPECT_GE(nodes, c.budget) << c.name;
         EXPECT_EQ(StopFlag, 1) << c.name;
@@ -487,7 +488,7 @@ TEST_F(RootSearchTest, NodeBudgetEndsTheSearchWhereATimeOutWould) {
         int tx = -1, ty = -1;
         int32_t timedOut = Search(8, tx, ty, LineTrigger{}, TimeOutOnceTheBudgetIsSpent);
         EXPECT_EQ(lines, capturedLines) << c.name;
-        EXPECT_EQ(nodes, SearchStats.nodeCount) << c.name;
+        EXPECT_EQ(nodes, Stats().nodeCount) << c.name;
         EXPECT_EQ(score, timedOut) << c.name;
         EXPECT_EQ(x, tx) << c.name;
         EXPECT_EQ(y, ty) << c.name;
@@ -503,7 +504,7 @@ TEST_F(RootSearchTest, NodeBudgetEndsTheSearchWhereATimeOutWould) {
 }
 
 TEST_F(RootSearchTest, TimeOutAfterLosingMovesPlaysTheNextOne) {
-    SetBoardFromText(15, 15, EVERY_MOVE_LOSES);
+    SetBoardFromText(pos, 15, 15, EVERY_MOVE_LOSES);
     int rx = -1, ry = -1;
     Search(6, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -534,7 +535,7 @@ TEST_F(RootSearchTest, TimeOutAfterLosingMovesPlaysTheNextOne) {
 }
 
 TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheLimit) {
-    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
+    SetBoardFromText(pos, 15, 15, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(6, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -580,7 +581,7 @@ TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheL
 }
 
 TEST_F(RootSearchTest, SpeedIsNodesPerSecondAndOneMillisecondAtLeast) {
-    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
+    SetBoardFromText(pos, 15, 15, QUIET_EARLY_GAME);
     for (uint64_t elapsed : {0, 1, 3, 7, 1000}) {
         int x = -1, y = -1;
         Search(6, x, y, LineTrigger{"DEBUG Nodes", 1, false, elapsed});
@@ -589,7 +590,7 @@ TEST_F(RootSearchTest, SpeedIsNodesPerSecondAndOneMillisecondAtLeast) {
         ASSERT_EQ(std::sscanf(capturedLines[capturedLines.size() - 2].c_str(), "DEBUG Nodes: %lld",
                               &nodes),
                   1);
-        EXPECT_EQ(nodes, SearchStats.nodeCount);
+        EXPECT_EQ(nodes, Stats().nodeCount);
         long long speed = nodes * 1000 / static_cast<long long>(elapsed ? elapsed : 1);
         EXPECT_EQ(capturedLines.back(), "DEBUG Speed: " + std::to_string(speed)) << elapsed;
     }

@@ -1,5 +1,6 @@
-// In-process search tests: a clock the test moves by hand, the DEBUG lines the root writes, and
-// a fresh match around every test.
+// In-process search tests: a position and a search context of the test's own, a clock the test
+// moves by hand, the DEBUG lines the root's reporter writes, and fresh match settings around
+// every test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,17 +11,23 @@
 
 #include "core/match.h"
 #include "core/output.h"
-#include "core/stats.h"
+#include "engine/report.h"
 #include "platform/platform.h"
+#include "position/position.h"
+#include "search/alphabeta.h"
+#include "search/context.h"
+#include "search/root.h"
 
 // The tick the engine reads: frozen at `now` unless `step` advances it on every reading.
-// `onReading`, when set, runs at every reading and sees the board as the search left it there;
-// a jump of `now` it makes is that reading's time.
+// `onReading`, when set, runs at every reading and sees the test's position and statistics as the
+// search left them there; a jump of `now` it makes is that reading's time.
 struct ManualClock {
     uint64_t now = 0;
     uint64_t step = 0;
     long readings = 0;
     void (*onReading)() = nullptr;
+    const Position* position = nullptr;
+    const SearchStats* stats = nullptr;
 };
 
 // What to do when the n-th line starting with `prefix` is written: move the clock to `jumpTo`
@@ -60,17 +67,40 @@ inline void CaptureLine(const char* line) {
 class SearchTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetMatch();
-        SearchStats = SearchStatsRecord{};
+        ResetMatchState();
         manualClock = ManualClock{};
+        Watch();
         lineTrigger = LineTrigger{};
         capturedLines.clear();
         SetTestClock(ManualTick);
         SetLineSink(CaptureLine);
+        ctx.reporter = &debugLines;
     }
     void TearDown() override {
         SetLineSink(nullptr);
         SetTestClock(nullptr);
-        ResetMatch();
+        ResetMatchState();
     }
+
+    // Lets the clock's callback see this test's position and statistics.
+    void Watch() {
+        manualClock.position = &pos;
+        manualClock.stats = &ctx.stats;
+    }
+
+    // One node of the search on the test's position.
+    Value Node(Player p, int depth, Value alpha, Value beta, Square own, Square opp) {
+        return AlphaBeta(ctx, pos, p, depth, alpha, beta, {own, opp});
+    }
+
+    // The root search on the test's position.
+    Value Root(Square& move, int maxDepth = MAX_SEARCH_DEPTH) {
+        return SearchRoot(ctx, pos, move, maxDepth);
+    }
+
+    const SearchStats& Stats() const { return ctx.stats; }
+
+    Position pos;
+    SearchContext ctx;
+    DebugLines debugLines;
 };

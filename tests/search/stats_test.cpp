@@ -1,6 +1,6 @@
-// The search statistics record: what a turn settled by the root threat checks leaves in it, and
-// that the opening replies leave it alone.
-#include "core/stats.h"
+// The search statistics: what each query and list counts, what a turn settled by the root threat
+// checks leaves in them, and that the opening replies leave the engine's record alone.
+#include "search/stats.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,18 @@
 
 #include "core/match.h"
 #include "engine/think.h"
+#include "harness/engine_process.h"
 #include "platform/platform.h"
+#include "search/context.h"
 #include "search/root.h"
+#include "search/threat_answers.h"
 #include "support/board_text.h"
-#include "support/engine_process.h"
 #include "support/in_process.h"
 #include "support/positions.h"
 
 namespace {
 
-void ExpectSameRecord(const SearchStatsRecord& a, const SearchStatsRecord& b, const char* when) {
+void ExpectSameRecord(const SearchStats& a, const SearchStats& b, const char* when) {
     EXPECT_EQ(a.nodeCount, b.nodeCount) << when;
     EXPECT_EQ(a.cutoffCount, b.cutoffCount) << when;
     EXPECT_EQ(a.evalCalls, b.evalCalls) << when;
@@ -36,14 +38,73 @@ protected:
     void SetUp() override {
         StartEngine();
         CaptureLines();
-        ResetMatch();
+        ResetEngine();
         TakeCapturedLines();
     }
     void TearDown() override {
         StopCapturingLines();
-        ResetMatch();
+        SetTestClock(nullptr);
+        ResetEngine();
     }
+
+    Position pos;
+    SearchContext ctx;
 };
+
+uint64_t clockTicks = 0;
+uint64_t CountingClock() { return clockTicks++; }  // every reading one millisecond later
+
+// A node without a last stone asks about the whole board, and counts each such query twice, as
+// an anchored query that fell back to the scan of the board; the time is added once. At the root
+// every query counts once, and an anchor on no square of the board finds nothing and counts once.
+TEST_F(SearchStatsTest, EachThreatQueryCountsOnceOrTwiceWithoutAnAnchor) {
+    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
+    SetTestClock(CountingClock);
+    static ThreatList list;
+    const struct {
+        const char* name;
+        bool wholeBoard;
+        Square own;
+        uint64_t calls;
+        bool finds;
+    } cases[] = {
+        {"the root", true, NO_SQUARE, 1, true},
+        {"a node's stone", false, {4, 7}, 1, true},
+        {"a node without a stone", false, {-1, 7}, 2, true},
+        {"a node without either coordinate", false, {-5, -20}, 2, true},
+        {"an anchor beyond the edge", false, {15, 7}, 1, false},
+    };
+    for (Threats query : {Threats::FIVES, Threats::FOURS, Threats::MOVES})
+        for (const auto& c : cases) {
+            ThreatScope scope = c.wholeBoard ? WholeBoardScope() : NodeScope({c.own, NO_SQUARE});
+            Asking at{ctx, pos, scope};
+            ctx.stats = SearchStats{};
+            int found = AskThreats(at, query, Player::ENGINE, list, true);
+            EXPECT_EQ(ctx.stats.threatCalls, c.calls) << c.name;
+            EXPECT_EQ(ctx.stats.threatMillis, 1u) << c.name << ": the time is added once";
+            EXPECT_EQ(found > 0, c.finds && query != Threats::FOURS) << c.name;
+        }
+}
+
+// Every list a node builds counts one call: the candidates, or the ranking of the answers to an
+// open-four threat.
+TEST_F(SearchStatsTest, EachMoveListCountsOneCandidateCall) {
+    const struct {
+        const char* name;
+        const char* rows;  // two rows of a 15 x 15 board from (3,7)
+    } cases[] = {{"candidates", ". . x . .  . o . x ."}, {"answers to an open three", ". x x x .  o . . . ."}};
+    static MoveLists lists;
+    for (const auto& c : cases)
+        for (ListNeed need : {ListNeed::WHOLE, ListNeed::FIRST, ListNeed::BEST}) {
+            SetBoardFromRows(pos, 15, 15, {3, 7}, c.rows, 5);
+            ThreatScope scope = WholeBoardScope();
+            Asking at{ctx, pos, scope};
+            ctx.stats = SearchStats{};
+            int moves = BuildMoveList(at, Player::OPPONENT, lists, {2, need});
+            EXPECT_GT(moves, 0) << c.name;
+            EXPECT_EQ(ctx.stats.genCalls, 1u) << c.name;
+        }
+}
 
 struct SettledCase {
     const char* name;
@@ -141,22 +202,22 @@ TEST_F(SearchStatsTest, ATurnSettledByTheRootThreatChecksSearchesNoNode) {
     };
     for (int rule = 0; rule <= 1; rule++) {
         for (const SettledCase& c : cases) {
-            SetBoardFromText(15, 15, c.board);
-            MatchState.rule = rule;
+            SetBoardFromText(pos, 15, 15, c.board);
+            MatchState.rule.store(PlayedRule(rule));
             // Left over from an earlier search: the reset must clear it.
-            SearchStats.nodeCount = 12345;
-            SearchStats.cutoffCount = 77;
-            SearchStats.evalCalls = SearchStats.genCalls = SearchStats.threatCalls = 99;
+            ctx.stats.nodeCount = 12345;
+            ctx.stats.cutoffCount = 77;
+            ctx.stats.evalCalls = ctx.stats.genCalls = ctx.stats.threatCalls = 99;
             StopFlag = 0;
             Square move = NO_SQUARE;
-            SearchRoot(move, 6);
+            SearchRoot(ctx, pos, move, 6);
             EXPECT_EQ(move.x, c.moveX) << c.name << ", rule " << rule;
             EXPECT_EQ(move.y, c.moveY) << c.name << ", rule " << rule;
-            EXPECT_EQ(SearchStats.nodeCount, 0) << c.name << ", rule " << rule;
-            EXPECT_EQ(SearchStats.cutoffCount, 0) << c.name << ", rule " << rule;
-            EXPECT_EQ(SearchStats.evalCalls, 0u) << c.name << ", rule " << rule;
-            EXPECT_EQ(SearchStats.genCalls, 0u) << c.name << ", rule " << rule;
-            EXPECT_EQ(SearchStats.threatCalls, c.threatCalls) << c.name << ", rule " << rule;
+            EXPECT_EQ(ctx.stats.nodeCount, 0) << c.name << ", rule " << rule;
+            EXPECT_EQ(ctx.stats.cutoffCount, 0) << c.name << ", rule " << rule;
+            EXPECT_EQ(ctx.stats.evalCalls, 0u) << c.name << ", rule " << rule;
+            EXPECT_EQ(ctx.stats.genCalls, 0u) << c.name << ", rule " << rule;
+            EXPECT_EQ(ctx.stats.threatCalls, c.threatCalls) << c.name << ", rule " << rule;
         }
     }
 }
@@ -166,8 +227,8 @@ TEST_F(SearchStatsTest, AProtocolTurnSettledByAFiveSearchesNoNode) {
         "START 15\nBOARD\n3,7,1\n4,7,1\n5,7,1\n6,7,1\n1,1,2\n2,2,2\n3,3,2\n8,1,2\nDONE\n");
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), "2,7");
-    EXPECT_EQ(SearchStats.nodeCount, 0);
-    EXPECT_EQ(SearchStats.threatCalls, 1u);
+    EXPECT_EQ(LastSearchStats().nodeCount, 0);
+    EXPECT_EQ(LastSearchStats().threatCalls, 1u);
 }
 
 // Lines only a search writes.
@@ -176,11 +237,9 @@ bool IsSearchOutput(const std::string& line) {
 }
 
 TEST_F(SearchStatsTest, OpeningRepliesLeaveTheRecordOfTheLastSearch) {
-    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
-    StopFlag = 0;
-    Square move;
-    SearchRoot(move, 6);
-    const SearchStatsRecord searched = SearchStats;
+    // The stones of QUIET_EARLY_GAME: a turn the engine searches.
+    RunInProcess("INFO max_depth 6\nSTART 15\nBOARD\n7,7,1\n6,8,1\n8,6,2\n8,8,2\nDONE\n");
+    const SearchStats searched = LastSearchStats();
     ASSERT_GT(searched.nodeCount, 0);
     ASSERT_GT(searched.evalCalls, 0u);
     TakeCapturedLines();
@@ -195,7 +254,7 @@ TEST_F(SearchStatsTest, OpeningRepliesLeaveTheRecordOfTheLastSearch) {
         {"START 15\nTURN 10,3\n", "9,4"},
     };
     for (const OpeningTurn& turn : turns) {
-        if (turn.commands[0] == 'S') ResetMatch();  // a new game
+        if (turn.commands[0] == 'S') ResetEngine();  // a new game
         std::vector<std::string> out = RunInProcess(turn.commands);
         ASSERT_FALSE(out.empty()) << turn.commands;
         EXPECT_TRUE(IsMoveLine(out.back())) << turn.commands << ": " << out.back();
@@ -204,7 +263,7 @@ TEST_F(SearchStatsTest, OpeningRepliesLeaveTheRecordOfTheLastSearch) {
         }
         for (const std::string& line : out)
             EXPECT_FALSE(IsSearchOutput(line)) << turn.commands << ": " << line;
-        ExpectSameRecord(SearchStats, searched, turn.commands);
+        ExpectSameRecord(LastSearchStats(), searched, turn.commands);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/match.h"
+#include "position/position.h"
+#include "threats/finder.h"
 #include "support/board_text.h"
 #include "support/canary.h"
 #include "support/positions.h"
@@ -157,19 +159,20 @@ TEST(FindCommonReplies, EdgeCases) {
 // FOUR_AND_ONE found as five-threats: no common block under freestyle, and under exact five the
 // two identical records share their gain square.
 TEST(FindCommonReplies, OnTheFindersRecords) {
-    SetBoardFromText(15, 15, FOUR_AND_ONE);
+    Position pos;
+    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
     for (int rule = 0; rule <= 1; rule++) {
-        MatchState.rule = rule;
+        MatchState.rule.store(PlayedRule(rule));
         ThreatList list;
         int count = 0;
-        RunQuery(ThreatQuery::FIVES, CELL_OWN, list, count);
+        FindThreats(pos, {Threats::FIVES, Player::ENGINE}, list, count);
         SquareOut out;
         int commonCount = 77;
         bool found = FindCommonReplies(list, count, out.squares, commonCount);
         EXPECT_EQ(found, rule == 1);
         EXPECT_EQ(out.From(0, commonCount), (rule == 1 ? Squares{{2, 7}} : Squares{}));
     }
-    MatchState.rule = 0;
+    ResetMatchState();
 }
 
 }  // namespace
