@@ -45,10 +45,10 @@ TEST_P(GoldenTranscript, SearchWritesExactlyTheseLines) {
     input << file.rdbuf();
     std::vector<std::string> expected = ReadLines(dir / (GetParam() + ".out"));
 
-    SetThinkDepthLimit(10);
+    MatchState.depthLimit.store(10);
     // The input stays "open" until the turn's move line is written.
     std::vector<std::string> lines = RunInProcess(input.str());
-    SetThinkDepthLimit(MAX_SEARCH_DEPTH);
+    MatchState.depthLimit.store(MAX_SEARCH_DEPTH);
 
     ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(lines);
     for (size_t i = 0; i < expected.size(); i++) {

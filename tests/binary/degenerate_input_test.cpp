@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_process.h"
+#include "harness/engine_process.h"
 
 namespace {
 
@@ -48,6 +48,8 @@ struct DegenerateCase {
     Lines input;
     Lines replies;  // every line but DEBUG and MESSAGE, in order
 };
+
+void PrintTo(const DegenerateCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<DegenerateCase> Cases() {
     const std::string digits300(300, '9');

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/engine_process.h"
+#include "harness/engine_process.h"
 
 #ifndef KELO_EXPECTED_VERSION
 #error "KELO_EXPECTED_VERSION must name the project version"

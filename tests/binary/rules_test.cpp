@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/engine_process.h"
+#include "harness/engine_process.h"
 
 namespace {
 

@@ -11,8 +11,11 @@
 
 #include "core/match.h"
 #include "core/output.h"
+#include "engine/report.h"
+#include "harness/engine_process.h"
+#include "position/position.h"
+#include "search/context.h"
 #include "search/root.h"
-#include "support/engine_process.h"
 
 namespace {
 
@@ -163,18 +166,23 @@ std::vector<std::string> inProcessLines;
 // The turn of QUIET_BOARD as SearchRoot plays it in this process, deepening to maxDepth under a
 // node budget, with no time limit that could fire.
 std::vector<std::string> InProcessTurn(int maxDepth, int32_t maxNode) {
-    ResetMatch();
-    MatchState.width = MatchState.height = 15;
-    Board[7][7] = Board[6][8] = CELL_OWN;
-    Board[8][8] = Board[8][6] = CELL_OPP;
+    ResetMatchState();
+    Position pos(15, 15);
+    pos.Set({7, 7}, CELL_OWN);
+    pos.Set({6, 8}, CELL_OWN);
+    pos.Set({8, 8}, CELL_OPP);
+    pos.Set({8, 6}, CELL_OPP);
     MatchState.timeoutTurn = INT_MAX;
     MatchState.maxNode = maxNode;
     inProcessLines.clear();
     SetLineSink([](const char* line) { inProcessLines.emplace_back(line); });
+    static SearchContext ctx;
+    DebugLines lines;
+    ctx.reporter = &lines;
     Square move = NO_SQUARE;
-    int32_t score = SearchRoot(move, maxDepth);
+    int32_t score = SearchRoot(ctx, pos, move, maxDepth);
     SetLineSink(nullptr);
-    ResetMatch();
+    ResetMatchState();
     std::string text;
     for (const std::string& line : inProcessLines) text += line + "\n";
     text += "MESSAGE Evalute: " + std::to_string(score) + "\n";

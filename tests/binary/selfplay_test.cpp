@@ -12,8 +12,8 @@
 
 #include "core/match.h"
 #include "core/score.h"
-#include "support/engine_process.h"
-#include "support/referee.h"
+#include "harness/engine_process.h"
+#include "harness/referee.h"
 
 namespace {
 
@@ -23,87 +23,85 @@ struct GameSetting {
     int opening = 0;  // 0: BEGIN; otherwise the seed of four stones placed around the centre
 };
 
+std::string NameOf(const GameSetting& setting) {
+    std::string name = std::to_string(setting.size) + "x" + std::to_string(setting.size) +
+                       "_rule" + std::to_string(setting.rule);
+    if (setting.opening) name += "_opening" + std::to_string(setting.opening);
+    return name;
+}
+
+void PrintTo(const GameSetting& setting, std::ostream* out) { *out << NameOf(setting); }
+
+// The game on the referee's board, whose first mover's stones are CELL_OWN, from `ply` stones
+// until a five under the rule or the last ply.
+struct Played {
+    explicit Played(int n) : board(n, n) {}
+    RefereeBoard board;
+    int plies = 0;
+    Cell winner = CELL_EMPTY;
+    std::ostringstream record;
+};
+
 // Four stones, alternately the first and the second mover's, within two squares of the centre.
-void PlaceOpening(int n, int seed) {
+void PlaceOpening(RefereeBoard& board, int n, int seed) {
     uint32_t state = uint32_t(seed);
     for (int placed = 0; placed < 4;) {
         state = state * 1103515245u + 12345u;
         int x = n / 2 - 2 + int(state >> 16) % 5;
         state = state * 1103515245u + 12345u;
         int y = n / 2 - 2 + int(state >> 16) % 5;
-        if (Board[x][y] != CELL_EMPTY) continue;
-        Board[x][y] = placed % 2 == 0 ? CELL_OWN : CELL_OPP;
+        if (board.At({x, y}) != CELL_EMPTY) continue;
+        board.Set({x, y}, placed % 2 == 0 ? CELL_OWN : CELL_OPP);
         placed++;
     }
 }
 
-// The board as `player` lists it to a brain: its own stones 1, the other's 2.
-std::string Listing(int player) {
+// The board as the player of `stones` lists it to a brain: its own stones 1, the other's 2.
+std::string Listing(const RefereeBoard& board, Cell stones) {
     std::string listing = "BOARD\n";
-    for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++)
-            if (Board[x][y] != CELL_EMPTY)
+    for (int x = 0; x < board.width; x++)
+        for (int y = 0; y < board.height; y++)
+            if (board.At({x, y}) != CELL_EMPTY)
                 listing += std::to_string(x) + "," + std::to_string(y) +
-                           (Board[x][y] == player ? ",1\n" : ",2\n");
+                           (board.At({x, y}) == stones ? ",1\n" : ",2\n");
     return listing + "DONE\n";
 }
 
 class SelfPlay : public testing::TestWithParam<GameSetting> {};
 
-Rule RefereeRule(int rule) {
-    switch (rule) {
-    case 1:
-        return Rule::EXACT_FIVE;
-    case 4:
-        return Rule::RENJU;
-    case 8:
-        return Rule::CARO;
-    case 9:
-        return Rule::CARO_EXACT;
-    default:
-        return Rule::FREESTYLE;
-    }
-}
-
-// Whether `player` could win on some empty square now.
-bool CanWin(Rule rule, int player) {
-    for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++) {
-            if (Board[x][y] != CELL_EMPTY) continue;
-            Board[x][y] = player;
-            bool wins = IsWinningStone(rule, {x, y});
-            Board[x][y] = CELL_EMPTY;
+// Whether the player of `stones` could win on some empty square now.
+bool CanWin(Rule rule, const RefereeBoard& board, Cell stones) {
+    RefereeBoard trial = board;
+    for (int x = 0; x < board.width; x++)
+        for (int y = 0; y < board.height; y++) {
+            if (board.At({x, y}) != CELL_EMPTY) continue;
+            trial.Set({x, y}, stones);
+            bool wins = IsWinningStone(rule, trial, {x, y});
+            trial.Set({x, y}, CELL_EMPTY);
             if (wins) return true;
         }
     return false;
 }
 
-// The game on the referee's board, whose first mover's stones are CELL_OWN, from `ply` stones
-// until a five under the rule or the last ply; engines[blackEngine] plays the first mover. An
-// engine's first turn is BEGIN on an empty board, else the whole board when `listFirstTurns`,
-// else a TURN, as are all its later turns.
-struct Played {
-    int plies = 0;
-    int winner = 0;
-    std::ostringstream record;
-};
-
+// engines[blackEngine] plays the first mover. An engine's first turn is BEGIN on an empty board,
+// else the whole board when `listFirstTurns`, else a TURN, as are all its later turns.
 void PlayOut(EngineProcess (&engines)[2], int blackEngine, Rule rule, int n, bool listFirstTurns,
              Played& game) {
+    RefereeBoard& board = game.board;
     bool started[2] = {false, false};
     int lastX = -1, lastY = -1;
     // The renju judge calls a game drawn once 25 squares are empty.
     const int lastPly = rule == Rule::RENJU ? n * n - 25 : n * n;
     int& ply = game.plies;
-    for (; ply < lastPly && !game.winner; ply++) {
-        int player = ply % 2 == 0 ? CELL_OWN : CELL_OPP;
+    for (; ply < lastPly && game.winner == CELL_EMPTY; ply++) {
+        Cell player = ply % 2 == 0 ? CELL_OWN : CELL_OPP;
         int side = player == CELL_OWN ? blackEngine : 1 - blackEngine;
-        bool couldWin = CanWin(rule, player);
+        bool couldWin = CanWin(rule, board, player);
         EngineProcess& engine = engines[side];
         if (ply == 0)
             engine.SendLine("BEGIN");
         else if (listFirstTurns && !started[side])
-            engine.Send(Listing(player));
+            engine.Send(Listing(board, player));
         else
             engine.SendLine("TURN " + std::to_string(lastX) + "," + std::to_string(lastY));
         started[side] = true;
@@ -126,19 +124,19 @@ void PlayOut(EngineProcess (&engines)[2], int blackEngine, Rule rule, int n, boo
         int x = -1, y = -1;
         ASSERT_EQ(std::sscanf(move->c_str(), "%d,%d", &x, &y), 2);
         ASSERT_TRUE(x >= 0 && y >= 0 && x < n && y < n) << *move << " at ply " << ply + 1;
-        ASSERT_EQ(Board[x][y], CELL_EMPTY) << *move << " taken, ply " << ply + 1 << "\n"
-                                           << game.record.str();
-        Board[x][y] = player;
+        ASSERT_EQ(board.At({x, y}), CELL_EMPTY) << *move << " taken, ply " << ply + 1 << "\n"
+                                                << game.record.str();
+        board.Set({x, y}, player);
         game.record << *move << " ";
         // The first mover, CELL_OWN, is black: a foul would lose the game at once.
-        ASSERT_NE(JudgeMove(rule, {x, y}), Verdict::FOUL)
+        ASSERT_NE(JudgeMove(rule, board, {x, y}), Verdict::FOUL)
             << *move << " is forbidden for black, ply " << ply + 1 << "\n"
             << game.record.str();
-        if (IsWinningStone(rule, {x, y})) game.winner = player;
-        EXPECT_EQ(game.winner != 0, couldWin)
+        if (IsWinningStone(rule, board, {x, y})) game.winner = player;
+        EXPECT_EQ(game.winner != CELL_EMPTY, couldWin)
             << (couldWin ? "a win missed" : "") << " at ply " << ply + 1 << "\n"
             << game.record.str();
-        EXPECT_FALSE(claimsFive && !game.winner)
+        EXPECT_FALSE(claimsFive && game.winner == CELL_EMPTY)
             << "a five claimed that does not win, ply " << ply + 1 << "\n"
             << game.record.str();
         lastX = x;
@@ -173,19 +171,18 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
     StartEngines(engines, n, setting.rule);
     if (HasFatalFailure()) return;
 
-    // The referee reads the board of this process; the first mover's stones are CELL_OWN.
-    ResetMatch();
-    MatchState.width = MatchState.height = n;
-    const Rule rule = RefereeRule(setting.rule);
-    Played game;
+    // The first mover's stones are CELL_OWN on the referee's board.
+    const Rule rule = PlayedRule(setting.rule);
+    Played game(n);
     if (setting.opening) {
-        PlaceOpening(n, setting.opening);
+        PlaceOpening(game.board, n, setting.opening);
         game.plies = 4;
     }
     PlayOut(engines, 0, rule, n, setting.opening != 0, game);
     if (HasFatalFailure()) return;
     std::cout << n << "x" << n << " rule " << setting.rule << ": " << game.plies << " plies, "
-              << (game.winner ? "five by engine " + std::to_string(game.winner) : "full board")
+              << (game.winner != CELL_EMPTY ? "five by engine " + std::to_string(game.winner)
+                                            : "full board")
               << "\n";
     EndWithoutMoreMoves(engines);
 }
@@ -200,12 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                                          // small boards fill up before anyone has five
                                          GameSetting{5, 0}, GameSetting{7, 1}),
                          [](const testing::TestParamInfo<GameSetting>& info) {
-                             std::string name = std::to_string(info.param.size) + "x" +
-                                                std::to_string(info.param.size) + "_rule" +
-                                                std::to_string(info.param.rule);
-                             if (info.param.opening)
-                                 name += "_opening" + std::to_string(info.param.opening);
-                             return name;
+                             return NameOf(info.param);
                          });
 
 struct Swap2Setting {
@@ -214,6 +206,8 @@ struct Swap2Setting {
     int rule;
     std::vector<std::string> info;
 };
+
+void PrintTo(const Swap2Setting& setting, std::ostream* out) { *out << setting.name; }
 
 class Swap2Game : public testing::TestWithParam<Swap2Setting> {};
 
@@ -227,10 +221,8 @@ TEST_P(Swap2Game, OpeningSettledThroughSwap2BoardThenPlayedOut) {
     if (HasFatalFailure()) return;
     for (EngineProcess& engine : engines)
         for (const std::string& line : setting.info) engine.SendLine(line);
-    ResetMatch();
-    MatchState.width = MatchState.height = n;
     Swap2Opening opening;
-    Played game;
+    Played game(n);
     while (opening.toAnswer >= 0) {
         std::string listing = "INFO time_left 1000000\nSWAP2BOARD\n";
         for (const auto& [x, y] : opening.stones)
@@ -248,10 +240,10 @@ TEST_P(Swap2Game, OpeningSettledThroughSwap2BoardThenPlayedOut) {
         ASSERT_TRUE(ApplySwap2Answer(opening, *answer, n, n)) << game.record.str();
     }
     for (size_t i = 0; i < opening.stones.size(); i++)
-        Board[opening.stones[i].x][opening.stones[i].y] = i % 2 == 0 ? CELL_OWN : CELL_OPP;
+        game.board.Set(opening.stones[i], i % 2 == 0 ? CELL_OWN : CELL_OPP);
     game.plies = static_cast<int>(opening.stones.size());
     const std::string answers = game.record.str();
-    PlayOut(engines, opening.black, RefereeRule(setting.rule), n, true, game);
+    PlayOut(engines, opening.black, PlayedRule(setting.rule), n, true, game);
     if (HasFatalFailure()) return;
     std::cout << setting.name << ": " << answers << "engine " << opening.black << " black, "
               << game.plies << " plies, "

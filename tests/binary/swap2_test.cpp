@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/square.h"
-#include "support/engine_process.h"
+#include "harness/engine_process.h"
 
 namespace {
 

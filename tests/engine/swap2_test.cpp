@@ -1,5 +1,4 @@
-// The swap2 answer in-process: the searches of one answer share one turn, and the game's board
-// and settings are as found afterwards.
+// The swap2 answer in-process: the searches of one answer share one turn.
 #include "engine/swap2.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +9,6 @@
 #include "core/match.h"
 #include "search/search_fixture.h"
 #include "search/time_limit.h"
-#include "support/board_text.h"
-#include "support/positions.h"
 
 namespace {
 
@@ -21,14 +18,10 @@ bool IsSwap2Chatter(const std::string& line) {
 
 // In-process, on a clock that moves one millisecond at every reading: the searches of one answer
 // share one turn, a search that stops itself for time does not end the weighing but a turn used
-// up does, and the game's board and settings are as found afterwards.
+// up does, and no share outlives the answer.
 class Swap2Shares : public SearchTest {};
 
-TEST_F(Swap2Shares, SearchesShareOneTurnAndLeaveTheGameAsFound) {
-    SetBoardFromText(15, 15, QUIET_EARLY_GAME);
-    MatchState.moveCount = 6;
-    MatchState.lastOpp = {8, 6};
-    const std::string board = BoardToText();
+TEST_F(Swap2Shares, SearchesShareOneTurn) {
     MatchState.timeoutTurn = 20100;  // 20000 ms for the whole answer
     manualClock.step = 1;
     const Swap2Listing three = {3, {{7, 7}, {8, 7}, {7, 10}}};
@@ -50,7 +43,7 @@ TEST_F(Swap2Shares, SearchesShareOneTurnAndLeaveTheGameAsFound) {
         lineTrigger = c.trigger;
         StopFlag = 0;
         const uint64_t start = manualClock.now;
-        AnswerSwap2(c.listing);
+        AnswerSwap2(ctx, 15, 15, c.listing);
         size_t options = std::count_if(
             capturedLines.begin(), capturedLines.end(),
             [](const std::string& line) { return line.rfind("MESSAGE swap2 ", 0) == 0; });
@@ -61,10 +54,7 @@ TEST_F(Swap2Shares, SearchesShareOneTurnAndLeaveTheGameAsFound) {
             EXPECT_LE(manualClock.now - start, 20100u) << c.name;
         }
         EXPECT_FALSE(IsSwap2Chatter(capturedLines.back())) << c.name;
-        EXPECT_EQ(BoardToText(), board) << c.name;
-        EXPECT_EQ(MatchState.moveCount, 6) << c.name;
-        EXPECT_EQ(MatchState.lastOpp, Square({8, 6})) << c.name;
-        EXPECT_EQ(SearchTimeLimit(), 20000) << c.name << ": the share outlived the answer";
+        EXPECT_EQ(SearchTimeLimit(ctx), 20000) << c.name << ": the share outlived the answer";
     }
 }
 

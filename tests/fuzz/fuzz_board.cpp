@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 
 #include "core/match.h"
@@ -19,6 +20,8 @@
 #include "core/score.h"
 #include "eval/candidates.h"
 #include "platform/platform.h"
+#include "position/position.h"
+#include "search/context.h"
 #include "search/root.h"
 #include "search/threat_lists.h"
 #include "threats/finder.h"
@@ -40,7 +43,11 @@ void Check(bool condition, const char* why) {
     if (!condition) Fail(why);
 }
 
-bool FreeSquare(Square s) { return OnBoard(s) && Board[s.x][s.y] == CELL_EMPTY; }
+// The position every call reads, and the search that runs on it.
+Position pos;
+SearchContext search;
+
+bool FreeSquare(Square s) { return pos.OnBoard(s) && pos.IsEmpty(s); }
 
 void CheckRecords(const ThreatList& list, int count, int kind, bool moves) {
     Check(count >= 0 && count <= THREAT_LIST_CAPACITY, "threat count outside the list");
@@ -83,8 +90,9 @@ void CheckSquares(const Square* squares, int count, int capacity) {
     for (int i = 0; i < count; i++) Check(FreeSquare(squares[i]), "listed square not empty");
 }
 
-void CheckBoard(const int32_t (&saved)[MAX_BOARD_SIDE][MAX_BOARD_SIDE], const char* after) {
-    if (std::memcmp(saved, Board, sizeof Board) != 0) Fail(after);
+void CheckBoard(const Cell (&saved)[SQUARE_COUNT], WindowTotal total, const char* after) {
+    if (std::memcmp(saved, pos.CellArray(), sizeof saved) != 0 || pos.Total() != total)
+        Fail(after);
 }
 
 void IgnoreLine(const char*) {}
@@ -100,18 +108,18 @@ struct Lists {
     std::unique_ptr<Square[]> ranked{new Square[RANKED_COUNT]};
 };
 
-void QueryRound(Lists& lists, int player, Square anchor, int distance) {
-    int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-    std::memcpy(saved, Board, sizeof Board);
-    const PatternSet sets[2] = {FiveThreatTable(player), FourThreatTable(player)};
+void QueryRound(Lists& lists, Player player, Square anchor, int distance) {
+    Cell saved[SQUARE_COUNT];
+    std::memcpy(saved, pos.CellArray(), sizeof saved);
+    WindowTotal total = pos.Total();
+    const Threats queries[2] = {Threats::FIVES, Threats::FOURS};
     const int kinds[2] = {THREAT_FIVE, THREAT_FOUR};
 
     for (int t = 0; t < 2; t++) {
-        const PatternSet& set = sets[t];
         int all = 0, near = 0;
-        FindThreats(set, *lists.threats, all, player, kinds[t]);
+        FindThreats(pos, {queries[t], player}, *lists.threats, all);
         CheckRecords(*lists.threats, all, kinds[t], false);
-        FindThreatsNear(set, *lists.near, near, player, kinds[t], anchor);
+        FindThreats(pos, {queries[t], player, anchor}, *lists.near, near);
         CheckRecords(*lists.near, near, kinds[t], false);
         CheckSubset(*lists.near, near, *lists.threats, all);
 
@@ -121,27 +129,28 @@ void QueryRound(Lists& lists, int player, Square anchor, int distance) {
 
         // As a search node builds its candidates: threat moves first, then the replies.
         int moves = 0;
-        if (anchor.x < 0)
-            FindThreatMoves(sets[0], *lists.threatMoves, moves, player);
-        else
-            FindThreatMovesNear(sets[0], *lists.threatMoves, moves, player, anchor);
+        FindThreats(pos, {Threats::MOVES, player, anchor}, *lists.threatMoves, moves);
         CheckRecords(*lists.threatMoves, moves, THREAT_FIVE, true);
         int squares = CollectMoveSquares(lists.squares.get(), *lists.threatMoves, moves);
         squares += CollectReplySquares(lists.squares.get() + squares, *lists.threats, all);
         CheckSquares(lists.squares.get(), squares, SQUARE_LIST_CAPACITY);
 
-        int ranked = RankMoves(lists.ranked.get(), player, lists.squares.get(), squares);
+        int ranked = RankMoves(pos, player, lists.squares.get(), squares, lists.ranked.get());
         CheckSquares(lists.ranked.get(), ranked, RANKED_COUNT);
     }
 
-    int candidates = GenerateCandidates(lists.candidates.get(), player, distance);
-    CheckSquares(lists.candidates.get(), candidates, CANDIDATE_COUNT);
+    for (ListNeed need : {ListNeed::WHOLE, ListNeed::FIRST, ListNeed::BEST}) {
+        int candidates =
+            ListCandidates(pos, player, {distance, need}, search.hints, lists.candidates.get());
+        CheckSquares(lists.candidates.get(), need == ListNeed::BEST ? std::min(candidates, 1) : candidates,
+                     CANDIDATE_COUNT);
+    }
     // Off-board and taken squares among the inputs are skipped, never played.
-    const Square odd[4] = {{-1, 0}, {MatchState.width, -1}, anchor, {0, 0}};
-    int ranked = RankMoves(lists.ranked.get(), player, odd, 4);
+    const Square odd[4] = {{-1, 0}, {pos.Width(), -1}, anchor, {0, 0}};
+    int ranked = RankMoves(pos, player, odd, 4, lists.ranked.get());
     CheckSquares(lists.ranked.get(), ranked, RANKED_COUNT);
 
-    CheckBoard(saved, "a query changed the board");
+    CheckBoard(saved, total, "a query changed the board");
 }
 
 }  // namespace
@@ -154,11 +163,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 6) return -1;
-    ClearBoard();
     int width = 5 + data[0] % 16, height = 5 + data[1] % 16;
-    int rule = PlayedRule(int8_t(data[2]));  // any INFO rule value from -128 to 127
-    MatchState.width = width;
-    MatchState.height = height;
+    Rule rule = PlayedRule(int8_t(data[2]));  // any INFO rule value from -128 to 127
+    pos.Resize(width, height);
     Square anchor = {data[3] % (width + 1) - 1, data[4] % (height + 1) - 1};
     int distance = data[5] % 6;
     size_t cell = 0;
@@ -166,25 +173,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int y = 0; y < height; y++, cell++) {
             size_t byte = 6 + cell / 4;
             if (byte >= size) break;
-            Board[x][y] = (data[byte] >> (2 * (cell % 4))) & 3;
+            pos.Set({x, y}, Cell((data[byte] >> (2 * (cell % 4))) & 3));
         }
+    pos.SetBlack(BlackByCount(pos));
 
     Lists lists;
-    for (int r : {0, RULE_EXACT_FIVE, RULE_RENJU, RULE_RENJU | RULE_EXACT_FIVE, RULE_CARO,
-                  RULE_CARO | RULE_EXACT_FIVE}) {
+    for (Rule r : {Rule::FREESTYLE, Rule::EXACT_FIVE, Rule::RENJU, Rule::CARO, Rule::CARO_EXACT}) {
         MatchState.rule.store(r, std::memory_order_relaxed);
-        for (int player = 1; player <= 2; player++) QueryRound(lists, player, anchor, distance);
+        for (Player player : PLAYERS) QueryRound(lists, player, anchor, distance);
     }
 
     MatchState.rule.store(rule, std::memory_order_relaxed);
     MatchState.timeoutTurn.store(FUZZ_TIMEOUT_TURN, std::memory_order_relaxed);
     MatchState.timeLeft.store(1000000000, std::memory_order_relaxed);
-    int32_t saved[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
-    std::memcpy(saved, Board, sizeof Board);
+    Cell saved[SQUARE_COUNT];
+    std::memcpy(saved, pos.CellArray(), sizeof saved);
+    WindowTotal total = pos.Total();
     StopFlag.store(0, std::memory_order_relaxed);
     Square move = NO_SQUARE;
-    int32_t score = SearchRoot(move, 6);
-    CheckBoard(saved, "the root search changed the board");
+    int32_t score = SearchRoot(search, pos, move, 6);
+    CheckBoard(saved, total, "the root search changed the board");
     // A square is named whenever a score other than "no move" comes back, and it is playable.
     if (score != SCORE_NONE) Check(move.x >= 0, "a score without a square");
     if (move.x >= 0 || move.y >= 0) Check(FreeSquare(move), "root search named a taken square");

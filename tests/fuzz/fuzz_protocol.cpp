@@ -49,7 +49,8 @@ bool IsSwap2Squares(const char* line) {
     int squares = 0;
     for (const char* at = line;; squares++) {
         int x, y, used = 0;
-        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || !OnBoard({x, y})) return false;
+        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || !Board.OnBoard({x, y}))
+            return false;
         for (const char* c = at; c < at + used; ++c)
             if (!(*c == '-' || *c == ',' || (*c >= '0' && *c <= '9'))) return false;
         at += used;
@@ -59,12 +60,7 @@ bool IsSwap2Squares(const char* line) {
     }
 }
 
-bool BoardHasEmptySquare() {
-    for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++)
-            if (Board[x][y] == CELL_EMPTY) return true;
-    return false;
-}
+bool BoardHasEmptySquare() { return Board.StoneCount() < Board.Width() * Board.Height(); }
 
 void CheckLine(const char* line) {
     static const char* const ERRORS[] = {
@@ -82,7 +78,7 @@ void CheckLine(const char* line) {
     int x, y;
     if (ParseMove(line, x, y)) {
         // The dispatcher echoes only valid squares; the think thread falls back to the centre.
-        if (!OnBoard({x, y})) Fail("move off the board", line);
+        if (!Board.OnBoard({x, y})) Fail("move off the board", line);
         return;
     }
     if (StartsWith(line, "ERROR ")) {
@@ -110,12 +106,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     mainThread = std::this_thread::get_id();
     StartEngine();
     SetLineSink(CheckLine);
-    SetThinkDepthLimit(FUZZ_DEPTH_LIMIT);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ResetMatch();
+    ResetEngine();
+    MatchState.depthLimit.store(FUZZ_DEPTH_LIMIT, std::memory_order_relaxed);
     MatchState.timeoutTurn.store(FUZZ_TIMEOUT_TURN, std::memory_order_relaxed);
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     RunCommandLoop(input);

@@ -26,26 +26,26 @@ protected:
     void SetUp() override {
         StartEngine();
         EventWait(IdleEvent);
-        ResetMatch();
-        // Listings that reach the search must not cost seconds.
-        SetThinkDepthLimit(6);
+        Reset();
     }
     void TearDown() override {
         EventWait(IdleEvent);
         SetLineSink(nullptr);
-        SetThinkDepthLimit(MAX_SEARCH_DEPTH);
+        ResetEngine();
+    }
+
+    // A fresh process, but for a search depth that keeps listings that reach the search from
+    // costing seconds.
+    static void Reset() {
+        ResetEngine();
+        MatchState.depthLimit.store(6);
     }
 
     // Feeds the text to the real reader and dispatcher, waits for a started turn to end and
     // returns every line written.
     static std::vector<std::string> Run(const std::string& input) { return RunInProcess(input); }
 
-    static int StonesOnBoard() {
-        int count = 0;
-        for (auto& column : Board)
-            for (int32_t cell : column) count += cell != CELL_EMPTY;
-        return count;
-    }
+    static int StonesOnBoard() { return Board.StoneCount(); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -82,7 +82,8 @@ TEST(ReadCommandLine, KeepsTheFirst255CharactersAndDropsOneCarriageReturn) {
     for (const LineCase& c : CASES) {
         std::istringstream input(c.input);
         std::vector<std::string> read;
-        while (ReadCommandLine(input)) read.emplace_back(commandLine);
+        char line[COMMAND_LINE_SIZE];
+        while (ReadCommandLine(input, line)) read.emplace_back(line);
         EXPECT_EQ(read, c.expected) << testing::PrintToString(c.input);
     }
 }
@@ -165,7 +166,7 @@ TEST_F(Dispatcher, CommandWordsMatchByCaseInsensitivePrefix) {
         {"endgame\nABOUT", {}},
     };
     for (const WordCase& c : CASES) {
-        ResetMatch();
+        Reset();
         std::vector<std::string> expected = {"OK"};
         expected.insert(expected.end(), c.replies.begin(), c.replies.end());
         EXPECT_EQ(Run("START 15\n" + c.line + "\n"), expected) << testing::PrintToString(c.line);
@@ -220,10 +221,10 @@ TEST_F(Dispatcher, StartAndRectstartSetTheSizeOrKeepTheOldOne) {
         {"START 12\nRECTSTART 8", {"OK", "ERROR bad RECTSTART parameters"}, 12, 12},
     };
     for (const SizeCase& c : CASES) {
-        ResetMatch();
+        Reset();
         EXPECT_EQ(Run(c.input + "\n"), c.replies) << c.input;
-        EXPECT_EQ(MatchState.width, c.width) << c.input;
-        EXPECT_EQ(MatchState.height, c.height) << c.input;
+        EXPECT_EQ(Board.Width(), c.width) << c.input;
+        EXPECT_EQ(Board.Height(), c.height) << c.input;
     }
 }
 
@@ -243,55 +244,59 @@ TEST_F(Dispatcher, AcceptedStartEmptiesTheBoardAndRefusedStartChangesNothing) {
 
 struct InfoCase {
     std::string input;
-    int timeoutTurn, timeLeft, rule;
+    int timeoutTurn, timeLeft;
+    Rule rule;
 };
 
 TEST_F(Dispatcher, InfoSetsTurnTimeTimeLeftAndRuleAndWritesNothing) {
     const int T = 10000, L = 1000000000;
+    const Rule FREE = Rule::FREESTYLE, EXACT = Rule::EXACT_FIVE, RENJU = Rule::RENJU,
+               CARO = Rule::CARO, CARO_EXACT = Rule::CARO_EXACT;
     const InfoCase CASES[] = {
-        {"INFO timeout_turn 5000", 5000, L, 0},
-        {"INFO TIMEOUT_TURN 5000", 5000, L, 0},
-        {"info Timeout_Turn   5000", 5000, L, 0},
-        {"INFOtimeout_turn 300", 300, L, 0},
-        {"INFO timeout_turn300", 300, L, 0},
-        {"INFO timeout_turn -5", -5, L, 0},
-        {"INFO timeout_turn", 0, L, 0},
-        {"INFO timeout_turns 7", 0, L, 0},  // the value is read right after the name
-        {"INFO time_left 12345", T, 12345, 0},
-        {"INFO time_left 99999999999", T, INT_MAX, 0},
-        {"INFO rule 1", T, L, 1},
-        {"INFO rule 3", T, L, 1},
-        // The protocol's bits: renju (4) before caro (8), each keeping the exact-five bit;
-        // continuous game (2) and unknown bits change nothing; a negative value keeps bit 1.
-        {"INFO rule 4", T, L, 4},
-        {"INFO rule 5", T, L, 5},
-        {"INFO rule 8", T, L, 8},
-        {"INFO rule 9", T, L, 9},
-        {"INFO rule 10", T, L, 8},
-        {"INFO rule 12", T, L, 4},
-        {"INFO rule 13", T, L, 5},
-        {"INFO rule 16", T, L, 0},
-        {"INFO rule 25", T, L, 9},
-        {"INFO rule -1", T, L, 1},
-        {"INFO rule -8", T, L, 0},
-        {"INFO rule1", T, L, 1},
-        {"INFO rule 1\nINFO rules 1", T, L, 0},
-        {"INFO rule 1\nINFO rule", T, L, 0},
-        {"INFO max_memory 83886080", T, L, 0},
-        {"INFO timeout_match 180000", T, L, 0},
-        {"INFO game_type 1", T, L, 0},
-        {"INFO folder /tmp/timeout_turn 5", T, L, 0},
-        {"INFO evaluate 7,7", T, L, 0},
-        {"INFO  timeout_turn 42", 42, L, 0},
-        {"INFO", T, L, 0},
+        {"INFO timeout_turn 5000", 5000, L, FREE},
+        {"INFO TIMEOUT_TURN 5000", 5000, L, FREE},
+        {"info Timeout_Turn   5000", 5000, L, FREE},
+        {"INFOtimeout_turn 300", 300, L, FREE},
+        {"INFO timeout_turn300", 300, L, FREE},
+        {"INFO timeout_turn -5", -5, L, FREE},
+        {"INFO timeout_turn", 0, L, FREE},
+        {"INFO timeout_turns 7", 0, L, FREE},  // the value is read right after the name
+        {"INFO time_left 12345", T, 12345, FREE},
+        {"INFO time_left 99999999999", T, INT_MAX, FREE},
+        {"INFO rule 1", T, L, EXACT},
+        {"INFO rule 3", T, L, EXACT},
+        // The protocol's bits: renju (4) before caro (8), caro keeping the exact-five bit, which
+        // renju plays the same with or without; continuous game (2) and unknown bits change
+        // nothing; a negative value keeps bit 1.
+        {"INFO rule 4", T, L, RENJU},
+        {"INFO rule 5", T, L, RENJU},
+        {"INFO rule 8", T, L, CARO},
+        {"INFO rule 9", T, L, CARO_EXACT},
+        {"INFO rule 10", T, L, CARO},
+        {"INFO rule 12", T, L, RENJU},
+        {"INFO rule 13", T, L, RENJU},
+        {"INFO rule 16", T, L, FREE},
+        {"INFO rule 25", T, L, CARO_EXACT},
+        {"INFO rule -1", T, L, EXACT},
+        {"INFO rule -8", T, L, FREE},
+        {"INFO rule1", T, L, EXACT},
+        {"INFO rule 1\nINFO rules 1", T, L, FREE},
+        {"INFO rule 1\nINFO rule", T, L, FREE},
+        {"INFO max_memory 83886080", T, L, FREE},
+        {"INFO timeout_match 180000", T, L, FREE},
+        {"INFO game_type 1", T, L, FREE},
+        {"INFO folder /tmp/timeout_turn 5", T, L, FREE},
+        {"INFO evaluate 7,7", T, L, FREE},
+        {"INFO  timeout_turn 42", 42, L, FREE},
+        {"INFO", T, L, FREE},
     };
     for (const InfoCase& c : CASES) {
-        ResetMatch();
+        Reset();
         EXPECT_EQ(Run(c.input + "\n"), std::vector<std::string>{}) << c.input;
         EXPECT_EQ(MatchState.timeoutTurn.load(), c.timeoutTurn) << c.input;
         EXPECT_EQ(MatchState.timeLeft.load(), c.timeLeft) << c.input;
         EXPECT_EQ(MatchState.rule.load(), c.rule) << c.input;
-        EXPECT_EQ(MatchState.width, 0) << c.input;  // INFO sets no size
+        EXPECT_EQ(Board.Width(), 0) << c.input;  // INFO sets no size
     }
 }
 
@@ -315,14 +320,14 @@ TEST_F(Dispatcher, CoordinatePairNeedsTheCommaRightAfterTheFirstNumber) {
         {"0,-1", bad},      {"4294967303,7", bad},  // wrapping would give 7
     };
     for (const PairCase& c : CASES) {
-        ResetMatch();
+        Reset();
         EXPECT_EQ(Run("START 15\nPLAY " + c.argument + "\n"),
                   (std::vector<std::string>{"OK", c.reply}))
             << c.argument;
         EXPECT_EQ(StonesOnBoard(), c.reply == bad ? 0 : 1) << c.argument;
     }
     // TURN and TAKEBACK read their pair the same way.
-    ResetMatch();
+    Reset();
     EXPECT_EQ(Run("START 15\nTURN 7 ,7\nTAKEBACK 7,7\nTURN 7, 7\n"),
               (std::vector<std::string>{"OK", bad, bad, "8,8"}));
     EXPECT_EQ(Run("TAKEBACK 8 ,8\nTAKEBACK 8, 8\n"), (std::vector<std::string>{bad, "OK"}));
@@ -331,24 +336,24 @@ TEST_F(Dispatcher, CoordinatePairNeedsTheCommaRightAfterTheFirstNumber) {
 TEST_F(Dispatcher, PlayEchoesAndTakebackKeepsTheMoveCount) {
     const std::string bad = "ERROR bad coordinates";
     EXPECT_EQ(Run("TAKEBACK 1,1\n"), (std::vector<std::string>{"OK", bad}));
-    EXPECT_EQ(MatchState.width, 20);
+    EXPECT_EQ(Board.Width(), 20);
 
-    ResetMatch();
+    Reset();
     EXPECT_EQ(Run("START 15\nPLAY 7,7\nPLAY 7,7\nPLAY 15,7\n"),
               (std::vector<std::string>{"OK", "7,7", "ERROR my move [7,7]", "7,7", bad}));
-    EXPECT_EQ(Board[7][7], CELL_OWN);
+    EXPECT_EQ(Board.At({7, 7}), CELL_OWN);
     EXPECT_EQ(MatchState.moveCount, 2);
 
     EXPECT_EQ(Run("TAKEBACK 7,7\nTAKEBACK 7,7\nTAKEBACK 15,15\nTAKEBACK -1,0\n"),
               (std::vector<std::string>{"OK", bad, bad, bad}));
-    EXPECT_EQ(Board[7][7], CELL_EMPTY);
+    EXPECT_EQ(Board.At({7, 7}), CELL_EMPTY);
     EXPECT_EQ(MatchState.moveCount, 2);
 
     // Any stone can be taken back, the opponent's too, and lastOpp stays.
     Run("TURN 3,4\n");
-    ASSERT_EQ(Board[3][4], CELL_OPP);
+    ASSERT_EQ(Board.At({3, 4}), CELL_OPP);
     EXPECT_EQ(Run("TAKEBACK 3,4\n"), std::vector<std::string>{"OK"});
-    EXPECT_EQ(Board[3][4], CELL_EMPTY);
+    EXPECT_EQ(Board.At({3, 4}), CELL_EMPTY);
     EXPECT_EQ(MatchState.lastOpp.x, 3);
     EXPECT_EQ(MatchState.lastOpp.y, 4);
 }
@@ -356,7 +361,8 @@ TEST_F(Dispatcher, PlayEchoesAndTakebackKeepsTheMoveCount) {
 struct ListingLineCase {
     std::string line;  // one listing line on an empty 15 x 15 board, followed by DONE
     bool stone;
-    int x, y, cell;
+    int x, y;
+    Cell cell;
 };
 
 TEST_F(Dispatcher, BoardListingLineIsAStoneOnlyWhenAllThreeNumbersAreValid) {
@@ -368,27 +374,27 @@ TEST_F(Dispatcher, BoardListingLineIsAStoneOnlyWhenAllThreeNumbersAreValid) {
         {"7,7,1 junk", true, 7, 7, CELL_OWN},
         {"7,7,1,9", true, 7, 7, CELL_OWN},
         {"+14,+0,+2", true, 14, 0, CELL_OPP},
-        {"7 ,7,1", false, 0, 0, 0},
-        {"7,7 ,1", false, 0, 0, 0},
-        {"7,7", false, 0, 0, 0},
-        {"7,7,", false, 0, 0, 0},
-        {"7,7,0", false, 0, 0, 0},
-        {"7,7,4", false, 0, 0, 0},
-        {"7,7,-1", false, 0, 0, 0},
-        {"15,0,1", false, 0, 0, 0},
-        {"0,15,2", false, 0, 0, 0},
-        {"-1,0,1", false, 0, 0, 0},
-        {"", false, 0, 0, 0},
-        {"DONE 7", false, 0, 0, 0},
+        {"7 ,7,1", false, 0, 0, CELL_EMPTY},
+        {"7,7 ,1", false, 0, 0, CELL_EMPTY},
+        {"7,7", false, 0, 0, CELL_EMPTY},
+        {"7,7,", false, 0, 0, CELL_EMPTY},
+        {"7,7,0", false, 0, 0, CELL_EMPTY},
+        {"7,7,4", false, 0, 0, CELL_EMPTY},
+        {"7,7,-1", false, 0, 0, CELL_EMPTY},
+        {"15,0,1", false, 0, 0, CELL_EMPTY},
+        {"0,15,2", false, 0, 0, CELL_EMPTY},
+        {"-1,0,1", false, 0, 0, CELL_EMPTY},
+        {"", false, 0, 0, CELL_EMPTY},
+        {"DONE 7", false, 0, 0, CELL_EMPTY},
     };
     for (const ListingLineCase& c : CASES) {
-        ResetMatch();
+        Reset();
         std::vector<std::string> out = Run("START 15\nBOARD\n" + c.line + "\nDONE\n");
         ASSERT_GE(out.size(), 2u) << c.line;
         EXPECT_EQ(out[0], "OK");
         if (c.stone) {
             EXPECT_EQ(out.size(), 2u) << c.line;  // OK and the engine's move
-            EXPECT_EQ(Board[c.x][c.y], c.cell) << c.line;
+            EXPECT_EQ(Board.At({c.x, c.y}), c.cell) << c.line;
             EXPECT_EQ(StonesOnBoard(), 2) << c.line;
         } else {
             // The line ends the listing; DONE then arrives as a command.
@@ -411,7 +417,7 @@ TEST_F(Dispatcher, OnlyDoneAsAWholeLineEndsAListingCleanly) {
         {" DONE", false}, {"DONEX", false}, {"DON", false}, {"DONE\t", false}, {"END", false},
     };
     for (const DoneCase& c : CASES) {
-        ResetMatch();
+        Reset();
         std::vector<std::string> out = Run("START 15\nBOARD\n10,3,2\n" + c.line + "\n");
         std::vector<std::string> expected = {"OK"};
         if (!c.clean) expected.push_back(BOARD_ERROR);
@@ -427,24 +433,24 @@ TEST_F(Dispatcher, BoardListingRefusesTakenSquaresAndCountsOnlyPlayersStones) {
               (std::vector<std::string>{"OK", "ERROR my move [7,7]", "ERROR opponents's move [7,7]",
                                         "ERROR winning move [7,7]", "ERROR opponents's move [8,8]",
                                         "ERROR my move [8,8]", "1,1"}));
-    EXPECT_EQ(Board[7][7], CELL_OWN);
-    EXPECT_EQ(Board[8][8], CELL_WIN);
-    EXPECT_EQ(Board[2][3], CELL_WIN);
+    EXPECT_EQ(Board.At({7, 7}), CELL_OWN);
+    EXPECT_EQ(Board.At({8, 8}), CELL_WIN);
+    EXPECT_EQ(Board.At({2, 3}), CELL_WIN);
     // One own stone in the listing, then the engine's reply to the unchanged last opponent square.
     EXPECT_EQ(MatchState.moveCount, 3);
     EXPECT_EQ(MatchState.lastOpp.x, 0);
     EXPECT_EQ(MatchState.lastOpp.y, 0);
-    EXPECT_EQ(Board[1][1], CELL_OWN);
+    EXPECT_EQ(Board.At({1, 1}), CELL_OWN);
 
     // A second listing adds to the stones already there.
     out = Run("BOARD\n5,6,2\nDONE\n");
-    EXPECT_EQ(Board[7][7], CELL_OWN);
-    EXPECT_EQ(Board[5][6], CELL_OPP);
+    EXPECT_EQ(Board.At({7, 7}), CELL_OWN);
+    EXPECT_EQ(Board.At({5, 6}), CELL_OPP);
     EXPECT_EQ(MatchState.lastOpp.x, 5);
     EXPECT_EQ(MatchState.lastOpp.y, 6);
     // A winning-line stone is a stone for TAKEBACK too.
     EXPECT_EQ(Run("TAKEBACK 2,3\n"), std::vector<std::string>{"OK"});
-    EXPECT_EQ(Board[2][3], CELL_EMPTY);
+    EXPECT_EQ(Board.At({2, 3}), CELL_EMPTY);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The plain referee: wins under every rule on drawn strips laid along each of the four lines,
 // the verdict on a single move, and renju's forbidden squares against the judge's positions.
-#include "support/referee.h"
+#include "harness/referee.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/match.h"
+#include "position/position.h"
 #include "support/board_text.h"
 #include "support/renju_positions.h"
 
@@ -18,9 +19,18 @@ namespace {
 constexpr Rule RULES[] = {Rule::FREESTYLE,  Rule::EXACT_FIVE, Rule::CARO,
                           Rule::CARO_EXACT, Rule::RENJU,      Rule::RENJU};
 
+const Player X = Player::ENGINE, O = Player::OPPONENT;
+
+// The drawing as the referee reads it.
+RefereeBoard Drawn(int width, int height, const char* text) {
+    Position pos;
+    SetBoardFromText(pos, width, height, text);
+    return RefereeView(pos);
+}
+
 // Who has a win: '.' nobody, 'x', 'o', or 'b' both.
-char Winners(Rule rule, int black) {
-    bool own = HasWin(rule, CELL_OWN, black), opp = HasWin(rule, CELL_OPP, black);
+char Winners(Rule rule, const RefereeBoard& board, Player black) {
+    bool own = HasWin(rule, board, X, black), opp = HasWin(rule, board, O, black);
     return own && opp ? 'b' : own ? 'x' : opp ? 'o' : '.';
 }
 
@@ -89,16 +99,17 @@ TEST(RefereeTest, StripsWinUnderEachRuleAlongEveryLine) {
                 for (int direction = 0; direction < 4; direction++) {
                     std::string cells = Transform(c.strip, swapColours, mirror);
                     int n = int(cells.size());
-                    SetBoardFromText(n, n, Lay(cells, n, direction).c_str());
+                    std::string drawing = Lay(cells, n, direction);
+                    RefereeBoard board = Drawn(n, n, drawing.c_str());
                     for (int r = 0; r < 6; r++) {
                         // Swapped colours swap who moved first under renju too.
-                        int black = (r == 5) != swapColours ? CELL_OPP : CELL_OWN;
+                        Player black = (r == 5) != swapColours ? O : X;
                         char expected = swapColours ? SwapMark(c.winners[r]) : c.winners[r];
-                        EXPECT_EQ(Winners(RULES[r], black), expected)
+                        EXPECT_EQ(Winners(RULES[r], board, black), expected)
                             << c.name << ", rule column " << r << ", direction " << direction
                             << (swapColours ? ", colours swapped" : "")
                             << (mirror ? ", mirrored" : "") << "\n"
-                            << BoardToText();
+                            << drawing;
                     }
                 }
 }
@@ -145,22 +156,22 @@ TEST(RefereeTest, JudgesTheStoneJustPlayed) {
         std::string board(c.board);
         size_t at = board.find('*');
         board[at] = 'x';
-        SetBoardFromText(c.width, c.height, board.c_str());
+        RefereeBoard drawn = Drawn(c.width, c.height, board.c_str());
         int index = 0;
         for (size_t i = 0; i < at; i++)
             if (board[i] != ' ') index++;
-        EXPECT_EQ(JudgeMove(c.rule, {index % c.width, index / c.width}, CELL_OWN), c.verdict)
+        EXPECT_EQ(JudgeMove(c.rule, drawn, {index % c.width, index / c.width}, X), c.verdict)
             << c.name;
     }
 }
 
 TEST(RefereeTest, WhiteOverlineWinsUnderRenju) {
-    SetBoardFromText(9, 2,
-                     ". x x x x . x . ."
-                     ". o o o o o o . .");
-    EXPECT_EQ(JudgeMove(Rule::RENJU, {6, 1}, CELL_OWN), Verdict::WIN);
-    EXPECT_EQ(JudgeMove(Rule::RENJU, {6, 1}, CELL_OPP), Verdict::FOUL);  // the same six by black
-    EXPECT_EQ(JudgeMove(Rule::RENJU, {6, 0}, CELL_OPP), Verdict::NONE);  // white's broken five
+    RefereeBoard board = Drawn(9, 2,
+                               ". x x x x . x . ."
+                               ". o o o o o o . .");
+    EXPECT_EQ(JudgeMove(Rule::RENJU, board, {6, 1}, X), Verdict::WIN);
+    EXPECT_EQ(JudgeMove(Rule::RENJU, board, {6, 1}, O), Verdict::FOUL);  // the same six by black
+    EXPECT_EQ(JudgeMove(Rule::RENJU, board, {6, 0}, O), Verdict::NONE);  // white's broken five
 }
 
 // Each answer applied in turn on a 15 x 15 board: the last one's verdict, and the stones and
@@ -208,23 +219,23 @@ TEST(RefereeTest, Swap2AnswersSettleWhoPlaysWhichColour) {
     }
 }
 
-// Every empty square of every position, forbidden and allowed alike, for black as either cell
-// value; the board must come back unchanged.
+// Every empty square of every position, forbidden and allowed alike, for black as either player.
 TEST(RefereeTest, ForbiddenSquaresMatchTheJudge) {
     std::vector<RenjuPosition> positions = LoadRenjuPositions();
     ASSERT_EQ(positions.size(), 100u);
+    Position pos;
     for (const RenjuPosition& p : positions)
-        for (int black : {CELL_OWN, CELL_OPP}) {
-            SetBoardFromPosition(p, black);
-            std::string before = BoardToText();
+        for (Player black : PLAYERS) {
+            SetBoardFromPosition(pos, p, black);
+            RefereeBoard board = RefereeView(pos);
             std::set<std::pair<int, int>> listed(p.forbidden.begin(), p.forbidden.end());
             for (int x = 0; x < p.size; x++)
                 for (int y = 0; y < p.size; y++) {
-                    if (Board[x][y] != CELL_EMPTY) continue;
-                    EXPECT_EQ(IsForbiddenPlain({x, y}, black), listed.count({x, y}) == 1)
-                        << p.name << " square " << x << "," << y << " black " << black;
+                    if (!pos.IsEmpty({x, y})) continue;
+                    EXPECT_EQ(IsForbiddenPlain(board, black, {x, y}), listed.count({x, y}) == 1)
+                        << p.name << " square " << x << "," << y << " black "
+                        << testing::PrintToString(black);
                 }
-            EXPECT_EQ(BoardToText(), before) << p.name;
         }
 }
 

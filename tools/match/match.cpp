@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_process.h"
-#include "support/referee.h"  // and the board and match state it reads
+#include "harness/engine_process.h"
+#include "harness/referee.h"
 
 namespace {
 
@@ -56,38 +56,32 @@ struct Game {
     std::string record;
 };
 
-Rule RefereeRule(int info) {
-    int played = PlayedRule(info);
-    bool exact = played & RULE_EXACT_FIVE;
-    if (played & RULE_RENJU) return Rule::RENJU;
-    if (played & RULE_CARO) return exact ? Rule::CARO_EXACT : Rule::CARO;
-    return exact ? Rule::EXACT_FIVE : Rule::FREESTYLE;
-}
+// The referee's board of the game being played.
+RefereeBoard board;
 
 std::string Square(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
-// The board as `player` lists it to a brain: its own stones 1, the other's 2.
-std::string Listing(int player) {
+// The board as the player of `stones` lists it to a brain: its own stones 1, the other's 2.
+std::string Listing(Cell stones) {
     std::string listing = "BOARD\n";
-    for (int x = 0; x < MatchState.width; x++)
-        for (int y = 0; y < MatchState.height; y++)
-            if (Board[x][y] != CELL_EMPTY)
-                listing += Square(x, y) + (Board[x][y] == player ? ",1\n" : ",2\n");
+    for (int x = 0; x < board.width; x++)
+        for (int y = 0; y < board.height; y++)
+            if (board.At({x, y}) != CELL_EMPTY)
+                listing += Square(x, y) + (board.At({x, y}) == stones ? ",1\n" : ",2\n");
     return listing + "DONE\n";
 }
 
 void SetUpBoard(const Options& options, const Opening& opening) {
-    ClearBoard();
-    MatchState.width = MatchState.height = options.size;
+    board = RefereeBoard(options.size, options.size);
     for (size_t i = 0; i < opening.size(); i++)
-        Board[opening[i].x][opening[i].y] = i % 2 == 0 ? CELL_OWN : CELL_OPP;
+        board.Set({opening[i].x, opening[i].y}, i % 2 == 0 ? CELL_OWN : CELL_OPP);
 }
 
 // Stones within two squares of the centre, alternately black's and white's; none makes a five or
 // stands where renju forbids black to play, and no opening comes twice. mt19937's numbers are the
 // same everywhere, so a seed gives the same openings on every machine.
 std::vector<Opening> MakeOpenings(const Options& options) {
-    const Rule rule = RefereeRule(options.rule);
+    const Rule rule = PlayedRule(options.rule);
     std::mt19937 random(static_cast<unsigned>(options.seed));
     std::set<std::string> seen;
     std::vector<Opening> openings;
@@ -97,13 +91,14 @@ std::vector<Opening> MakeOpenings(const Options& options) {
         while (opening.size() < OPENING_STONES) {
             int x = options.size / 2 - 2 + static_cast<int>(random() % 5);
             int y = options.size / 2 - 2 + static_cast<int>(random() % 5);
-            int player = opening.size() % 2 == 0 ? CELL_OWN : CELL_OPP;
-            if (!OnBoard({x, y}) || Board[x][y] != CELL_EMPTY) continue;
-            if (rule == Rule::RENJU && player == CELL_OWN && IsForbiddenPlain({x, y}, CELL_OWN))
+            Cell player = opening.size() % 2 == 0 ? CELL_OWN : CELL_OPP;
+            if (!board.OnBoard({x, y}) || board.At({x, y}) != CELL_EMPTY) continue;
+            if (rule == Rule::RENJU && player == CELL_OWN &&
+                IsForbiddenPlain(board, Player::ENGINE, {x, y}))
                 continue;
-            Board[x][y] = player;
-            if (JudgeMove(rule, {x, y}) != Verdict::NONE) {
-                Board[x][y] = CELL_EMPTY;
+            board.Set({x, y}, player);
+            if (JudgeMove(rule, board, {x, y}) != Verdict::NONE) {
+                board.Set({x, y}, CELL_EMPTY);
                 continue;
             }
             opening.push_back({x, y});
@@ -145,14 +140,15 @@ std::optional<Game> PlayGame(const Options& options, const Opening& opening, int
             return std::nullopt;
         }
     }
-    const Rule rule = RefereeRule(options.rule);
+    const Rule rule = PlayedRule(options.rule);
     SetUpBoard(options, opening);
     Game game;
     for (const Stone& stone : opening) game.record += Square(stone.x, stone.y) + " ";
     game.record += "|";
     bool listed[2] = {false, false};
     int stones = static_cast<int>(opening.size()), lastX = -1, lastY = -1;
-    for (int player = stones % 2 == 0 ? CELL_OWN : CELL_OPP;; player = OtherPlayer(player)) {
+    for (Cell player = stones % 2 == 0 ? CELL_OWN : CELL_OPP;;
+         player = player == CELL_OWN ? CELL_OPP : CELL_OWN) {
         int empty = options.size * options.size - stones;
         if (empty == 0 || (rule == Rule::RENJU && empty <= RENJU_DRAW_EMPTY)) {
             game.how = empty == 0 ? "full board" : std::to_string(empty) + " empty squares left";
@@ -190,16 +186,16 @@ std::optional<Game> PlayGame(const Options& options, const Opening& opening, int
         if (!ParseInt(answer->substr(0, comma).c_str(), -1, MAX_BOARD_SIDE, x) ||
             !ParseInt(answer->substr(comma + 1).c_str(), -1, MAX_BOARD_SIDE, y))
             x = y = -1;
-        if (!OnBoard({x, y}) || Board[x][y] != CELL_EMPTY) {
+        if (!board.OnBoard({x, y}) || board.At({x, y}) != CELL_EMPTY) {
             game.end = ILLEGAL;
-            game.how =
-                name + " played " + *answer + (OnBoard({x, y}) ? ", taken" : ", off the board");
+            game.how = name + " played " + *answer +
+                       (board.OnBoard({x, y}) ? ", taken" : ", off the board");
             break;
         }
-        Board[x][y] = player;
+        board.Set({x, y}, player);
         stones++;
         game.plies++;
-        Verdict verdict = JudgeMove(rule, {x, y});
+        Verdict verdict = JudgeMove(rule, board, {x, y});
         if (verdict == Verdict::FOUL) {
             game.end = FOUL;
             game.how = name + " played " + *answer + ", forbidden to black";

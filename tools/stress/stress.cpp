@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "core/match.h"
-#include "support/engine_process.h"
+#include "harness/engine_process.h"
+#include "position/position.h"
 #include "threats/finder.h"
 
 namespace {
@@ -77,17 +78,18 @@ struct Game {
 // True when neither side has a five-threat or a four-threat: the engine's root checks then find
 // nothing to answer at once and the turn goes to the search. Uses the engine's own finders.
 bool RootIsQuiet(const Game& game, int rule) {
-    MatchState.width = MatchState.height = SIDE;
-    MatchState.rule.store(rule);
+    static Position pos;
+    pos.Resize(SIDE, SIDE);
+    MatchState.rule.store(PlayedRule(rule));
     for (int x = 0; x < SIDE; x++)
-        for (int y = 0; y < SIDE; y++) Board[x][y] = game.cells[x][y];
+        for (int y = 0; y < SIDE; y++) pos.Set({x, y}, Cell(game.cells[x][y]));
     static ThreatList list;
-    const PatternSet sets[2] = {FiveThreatTable(CELL_OWN), FourThreatTable(CELL_OWN)};
-    const int kinds[2] = {THREAT_FIVE, THREAT_FOUR};
-    for (int t = 0; t < 2; t++)
-        for (int player = 1; player <= 2; player++) {
+    for (Threats query : {Threats::FIVES, Threats::FOURS})
+        for (Player player : PLAYERS) {
             int count = 0;
-            FindThreats(sets[t], list, count, player, kinds[t]);
+            // The tables of the engine's side, as the root asks them.
+            PatternSet table = QueryTable(pos, {query, Player::ENGINE});
+            FindThreats(pos, {query, player, NO_SQUARE, &table}, list, count);
             if (count > 0) return false;
         }
     return true;

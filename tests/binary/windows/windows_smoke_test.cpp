@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_process.h"
+#include "harness/engine_process.h"
 
 #if !defined(KELO_BINARY) || !defined(KELO_WINE) || !defined(KELO_WINDOWS_EXE) || \
     !defined(KELO_WINE_PREFIX)
