@@ -240,8 +240,8 @@ int main(int argc, char** argv) {
             double nps = result.ms > 0 ? nodes * 1000.0 / result.ms : 0;
             if (!quiet)
                 std::printf("%-36s %5d %12lld %10.2f %12.0f %3d,%-3d %8d\n", position.name.c_str(),
-                            depth, static_cast<long long>(nodes), result.ms, nps,
-                            result.move.x, result.move.y, result.score);
+                            depth, static_cast<long long>(nodes), result.ms, nps, result.move.x,
+                            result.move.y, result.score);
         }
         checksum = lineChecksum;
     }

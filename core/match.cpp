@@ -1,7 +1,7 @@
 #include "core/match.h"
 
-MatchStateRecord MatchState = {1,   {0, 0}, {Rule::FREESTYLE}, {10000}, {1000000000}, {0}, {0},
-                               {MAX_SEARCH_DEPTH}};
+MatchStateRecord MatchState = {1,   {0, 0}, {Rule::FREESTYLE}, {10000}, {1000000000},
+                               {0}, {0},    {MAX_SEARCH_DEPTH}};
 
 std::atomic<int32_t> StopFlag{0};
 std::atomic<int32_t> StopRequested{0};

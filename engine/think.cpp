@@ -10,6 +10,7 @@
 #include "engine/swap2.h"
 #include "opening/opening.h"
 #include "platform/platform.h"
+#include "position/forbidden.h"
 #include "search/context.h"
 #include "search/root.h"
 

@@ -9,6 +9,7 @@
 #include "core/match.h"
 #include "core/score.h"
 #include "eval/evaluate.h"
+#include "position/forbidden.h"
 
 // The best SIZE of the squares offered, best first. Squares are offered in rising order. A square
 // enters only when it scores strictly more than the last entry, and moves up past every entry
@@ -180,7 +181,7 @@ static int SelectRestricted(const ListSource& in, int enough, MoveScore& hint, S
     int filled = 0;
     for (int i = 0; i < pool.filled && filled < enough; i++) {
         Square square = SquareAt(pool.OrderOf(pool.keys[i]));
-        if (pos.IsForbidden(in.p, square)) continue;
+        if (IsForbidden(pos, in.p, square)) continue;
         out[filled++] = square;
     }
     if (filled == enough || pool.filled < RESTRICTED_POOL) return filled;
@@ -192,7 +193,7 @@ static int SelectRestricted(const ListSource& in, int enough, MoveScore& hint, S
             int order = SquareIndex(square);
             MoveScore s = in.score[order];
             // Only a square that would enter the list is worth the renju check.
-            if (!best.Admits(s) || pos.IsForbidden(in.p, square)) continue;
+            if (!best.Admits(s) || IsForbidden(pos, in.p, square)) continue;
             best.Offer(s, order);
         }
     return std::min(best.Write(out), enough);
@@ -206,7 +207,7 @@ static int CountAllowed(const ListSource& in, int wanted, Square allowed) {
         uint32_t bits = in.near[i] & ScoresAbove(in.score + SquareIndex({i, 0}), SCORE_NONE);
         if (i == allowed.x) bits &= ~(1u << allowed.y);
         for (; bits && count < wanted; bits &= bits - 1)
-            count += !in.pos.IsForbidden(in.p, {i, __builtin_ctz(bits)});
+            count += !IsForbidden(in.pos, in.p, {i, __builtin_ctz(bits)});
     }
     return count;
 }
@@ -309,7 +310,7 @@ int RankMoves(const Position& pos, Player p, const Square* in, int n, Square* ou
         const Square& square = in[i];
         if (!pos.OnBoard(square) || !pos.IsEmpty(square)) continue;
         MoveScore s = pos.Score(p, square);
-        if (restricted && (!best.Admits(s) || pos.IsForbidden(p, square))) continue;
+        if (restricted && (!best.Admits(s) || IsForbidden(pos, p, square))) continue;
         best.Offer(s, i);
     }
     if (CaroFiveFirst(best)) best = CaroRankedSquares(pos, p, in, n);

@@ -38,8 +38,8 @@ struct ListHints {
 
 // The best CANDIDATE_COUNT empty near squares for player p, best first, as the request asks for
 // them into `out`, which has room for CANDIDATE_COUNT. Returns how many entries were filled,
-// counted as far as the request counts: only those may be played. Held equal to a stable sort by move score of
-// the near squares by CandidateLists.MatchAStableSortOnRandomBoards
+// counted as far as the request counts: only those may be played. Held equal to a stable sort by
+// move score of the near squares by CandidateLists.MatchAStableSortOnRandomBoards
 // (tests/eval/candidates_test.cpp).
 int ListCandidates(const Position& pos, Player p, ListRequest request, ListHints& hints,
                    Square* out);

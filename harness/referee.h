@@ -28,8 +28,7 @@ enum class Verdict { NONE, WIN, FOUL };
 
 // Whether the stone on s, already on the board, wins for its owner. Under renju `black` is the
 // player who moved first; the other rules ignore it.
-bool IsWinningStone(Rule rule, const RefereeBoard& board, Square s,
-                    Player black = Player::ENGINE);
+bool IsWinningStone(Rule rule, const RefereeBoard& board, Square s, Player black = Player::ENGINE);
 
 // Whether `player` has a winning line anywhere on the board.
 bool HasWin(Rule rule, const RefereeBoard& board, Player player, Player black = Player::ENGINE);

@@ -1,12 +1,11 @@
-// Position::IsForbidden: renju's forbidden squares, judged by tables of what a move makes on one
-// line.
+#include "position/forbidden.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "core/bits.h"
 #include "position/geometry.h"
-#include "position/position.h"
 
 namespace {
 
@@ -159,7 +158,6 @@ const Tables& TablesOnce() {
     static const Tables tables = BuildTables();
     return tables;
 }
-
 
 // Which squares within REACH of the move are on the board, along the x and y axes.
 struct StepsOnBoard {
@@ -410,8 +408,8 @@ __attribute__((noinline)) Outcome JudgeLines(Judging& j, Square s, const NearLin
 
 }  // namespace
 
-bool Position::IsForbidden(Player black, Square s) const noexcept {
-    if (!IsEmpty(s)) return false;
-    Judging j{TablesOnce(), *this, black, nullptr};
+bool IsForbidden(const Position& pos, Player black, Square s) noexcept {
+    if (!pos.IsEmpty(s)) return false;
+    Judging j{TablesOnce(), pos, black, nullptr};
     return Judge<true>(j, s) == Outcome::FORBIDDEN;
 }

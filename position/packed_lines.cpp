@@ -11,8 +11,8 @@ constexpr Holder HolderOf(int code) {
 // What a move adds to the windows through it along one line, by segment index. Windows are
 // valued once each by their five squares in the player coding, from WindowValue.
 SegmentTable::SegmentTable() {
-    static int32_t value[WINDOW_MASK + 1];
-    static bool leaves[WINDOW_MASK + 1];  // the window leaves the board
+    int32_t value[WINDOW_MASK + 1];
+    bool leaves[WINDOW_MASK + 1];  // the window leaves the board
     for (uint32_t window = 0; window <= WINDOW_MASK; window++) {
         Holder squares[WINDOW_LENGTH];
         leaves[window] = false;

@@ -100,8 +100,8 @@ template <int PL, bool TAKE_OUT, int D>
     // The squares -8..8 around the stone, -8 lowest: the nine around square k of the run start
     // at k + 4, the stone their square 4 - k. Squares past the line's margins read as anything:
     // only the segments of squares off the board reach them.
-    uint64_t around = scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >>
-                      SQUARE_BITS * ScorePlace(D, s);
+    uint64_t around =
+        scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >> SQUARE_BITS * ScorePlace(D, s);
     // The opponent reads the whole run swapped: the swap keeps each square in its place.
     if (PL == 1) around = SwapPlayers(around);
     uint32_t on = lines.on[D];
@@ -135,7 +135,8 @@ void Position::RescoreFor(Square s, int32_t* changes) const {
 
 // Puts back the scores RescoreAlong<PL, false, D>(s, changes) changed; returns the changes' end.
 template <int PL, int D>
-[[gnu::always_inline]] inline const int32_t* Position::RestoreAlong(Square s, const int32_t* changes) const {
+[[gnu::always_inline]] inline const int32_t* Position::RestoreAlong(Square s,
+                                                                    const int32_t* changes) const {
     int32_t* scores = score[PL];
     int centre = SquareIndex(s);
     uint32_t on = squareLines[centre].on[D];
@@ -284,8 +285,7 @@ MoveScore Position::PlacementChange(Player p, Square s) const noexcept {
     } else {
         const SquareLines& lines = squareLines[SquareIndex(s)];
         for (int d = 0; d < DIRECTION_COUNT; d++)
-            change +=
-                SEGMENTS.gain[SegmentFor(pl, scoreLines[d][lines.line[d]], ScorePlace(d, s))];
+            change += SEGMENTS.gain[SegmentFor(pl, scoreLines[d][lines.line[d]], ScorePlace(d, s))];
     }
     return pl == 1 ? -change : change;
 }

@@ -1,6 +1,6 @@
 // The position: the cells of a board of one size, kept up to date stone by stone with the window
 // total, every square's move score for both players and the lines the threat finder reads; and
-// the renju colour, with the test of the squares renju forbids to black.
+// the renju colour (position/forbidden.h has the test of the squares renju forbids to black).
 //
 // Every writer goes through it: Set for any change of a cell (the command reader, the think
 // thread, a position set up by hand), Place and TakeBack for the search's own stones, taken back
@@ -51,9 +51,7 @@ public:
 
     int Width() const { return width; }
     int Height() const { return height; }
-    bool OnBoard(Square s) const {
-        return s.x >= 0 && s.y >= 0 && s.x < width && s.y < height;
-    }
+    bool OnBoard(Square s) const { return s.x >= 0 && s.y >= 0 && s.x < width && s.y < height; }
 
     // The cell of a square on the board.
     Cell At(Square s) const { return cells[s.x][s.y]; }
@@ -73,22 +71,6 @@ public:
     // Renju: the player who moved first. Whoever sets up a position for a turn says who that is.
     Player Black() const { return black; }
     void SetBlack(Player p) { black = p; }
-
-    // Whether `black`, as renju's black, may not play the empty square s. A move that makes
-    // exactly five is always allowed. Otherwise it is forbidden when it makes
-    //   - two or more fours: lines through the move where one more stone makes exactly five. A
-    //     line holds one four (a straight four too), or two when the move completes two
-    //     different fives on it: X X X . M . X X X, X X . M X . X X, X . M X X . X;
-    //   - two or more threes, on different lines: lines through the move where one more stone
-    //     makes a straight four, on a square black may then play, judged by these same rules
-    //     with the move in place, except that a square where black would make five counts as not
-    //     allowed;
-    //   - an overline: six or more black stones in a row through the move.
-    // Winning-line stones and the board's edge block lines like the other player's stones. An
-    // occupied square is never forbidden. No allocation, for the search's hot path (defined in
-    // position/forbidden.cpp). Held equal to the test referee's plain form
-    // (harness/referee.h) by tests/position/forbidden_test.cpp.
-    bool IsForbidden(Player black, Square s) const noexcept;
 
     // The window total seen from the engine.
     WindowTotal Total() const { return evalTotal; }
@@ -198,19 +180,3 @@ private:
     mutable int32_t undo[2][LOGGED_STONES][NEIGHBOURS];
     mutable int32_t unloggedUndo[NEIGHBOURS];  // where the changes that are never put back go
 };
-
-// Whether the rule in force restricts player p: renju, and p is the position's black.
-inline bool IsRestricted(const Position& pos, Player p) {
-    return p == pos.Black() && IsRenju(CurrentRule());
-}
-
-// Whether player p may not play on s: renju forbids it to black. Decides the rule afresh.
-inline bool ForbiddenFor(const Position& pos, Player p, Square s) {
-    return IsRestricted(pos, p) && pos.IsForbidden(p, s);
-}
-
-// Renju's black as the stones tell it when players alternate: the engine when the board holds
-// an even number of stones, winning-line stones included.
-inline Player BlackByCount(const Position& pos) {
-    return pos.StoneCount() % 2 == 0 ? Player::ENGINE : Player::OPPONENT;
-}

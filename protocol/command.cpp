@@ -220,8 +220,7 @@ static DispatchResult CommandBoard(std::istream& input) {
         if (!stone) break;
         PlaceReceivedStone(square, Cell(who));
     }
-    if (!EqualsIgnoringCase(line, "done"))
-        WriteLine("ERROR x,y,who or DONE expected after BOARD");
+    if (!EqualsIgnoringCase(line, "done")) WriteLine("ERROR x,y,who or DONE expected after BOARD");
     StartTurn();
     return DISPATCH_CONTINUE;
 }

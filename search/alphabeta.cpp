@@ -36,8 +36,8 @@ int WholeList(SearchContext& ctx, const Position& pos, Player p, MoveLists& list
 // makes; a stone adds its move score, and the moves come ordered by that score, so the values
 // fall along the list and the first child decides the node. The rest can neither raise alpha nor
 // cut off: they are only counted, with the clock read after each, as the loop over them would.
-Value SearchLeafChildren(SearchContext& ctx, const Position& pos, Player p, Value alpha,
-                         Value beta, MoveLists& lists, int moves) {
+Value SearchLeafChildren(SearchContext& ctx, const Position& pos, Player p, Value alpha, Value beta,
+                         MoveLists& lists, int moves) {
     ctx.stats.nodeCount++;
     Value r;
     {

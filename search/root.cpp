@@ -4,6 +4,7 @@
 
 #include "core/match.h"
 #include "platform/platform.h"
+#include "position/forbidden.h"
 #include "search/alphabeta.h"
 #include "search/threat_answers.h"
 #include "search/time_limit.h"
@@ -196,8 +197,7 @@ bool NearestToCentre(const Position& pos, Square& nearest, Allowed allowed) {
 Square FallbackSquare(const Position& pos, Player p, bool& onlyForbidden) {
     Square move;
     onlyForbidden = false;
-    if (NearestToCentre(pos, move, [&](Square s) { return !ForbiddenFor(pos, p, s); }))
-        return move;
+    if (NearestToCentre(pos, move, [&](Square s) { return !ForbiddenFor(pos, p, s); })) return move;
     // Renju: black has only forbidden squares left and loses whichever it plays.
     onlyForbidden = NearestToCentre(pos, move, [](Square) { return true; });
     return move;

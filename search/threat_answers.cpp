@@ -3,6 +3,7 @@
 #include "core/match.h"
 #include "core/score.h"
 #include "eval/candidates.h"
+#include "position/forbidden.h"
 #include "position/geometry.h"
 #include "position/window.h"
 
@@ -86,7 +87,7 @@ inline int Ask(Asking& at, Threats what, Player player, ThreatList& list, bool o
     for (int i = 0; i < n; i++) {
         const ThreatRecord& r = moves.records[i];
         pos.Place(r.move, p);
-        bool forbidden = pos.IsForbidden(~p, r.gain);
+        bool forbidden = IsForbidden(pos, ~p, r.gain);
         pos.TakeBack(r.move);
         if (forbidden) {
             move = r.move;

@@ -78,12 +78,6 @@ CompiledTable Compile(const PatternSet& set) {
 
 namespace {
 
-// Try masks of the engine's tables, one pool: the tables of today take 10176 words (80 KB) of
-// it, the most for the nine-square exact-five fours.
-constexpr int TRY_POOL_WORDS = 10240;
-uint64_t tryPool[TRY_POOL_WORDS];
-int tryPoolUsed = 0;
-
 // Bit l + shift of the result for each position l whose two-bit place is set in m.
 uint32_t OneBitPlaces(uint32_t m, int length, int shift) {
     uint32_t bits = 0;
@@ -107,12 +101,12 @@ struct KeyPart {
 // The masks of the values of one part of the key, `stride` words a value: bit i of word w set
 // when the value leaves try i possible and misses w of its "x" squares (each "x" counts as
 // missing when stride is 1).
-const uint64_t* BuildTryMasks(const TryNeeds* needs, int tries, KeyPart part, int stride,
-                              uint32_t TryNeeds::*must, uint32_t TryNeeds::*mustNot) {
+const uint64_t* BuildTryMasks(TryPool& pool, const TryNeeds* needs, int tries, KeyPart part,
+                              int stride, uint32_t TryNeeds::*must, uint32_t TryNeeds::*mustNot) {
     int size = stride << part.bits;
-    if (tryPoolUsed + size > TRY_POOL_WORDS) return nullptr;
-    uint64_t* masks = tryPool + tryPoolUsed;
-    tryPoolUsed += size;
+    if (pool.used + size > TRY_POOL_WORDS) return nullptr;
+    uint64_t* masks = pool.words + pool.used;
+    pool.used += size;
     uint32_t half = ((uint32_t(1) << part.bits) - 1) << part.low;
     for (int v = 0; v < 1 << part.bits; v++) {
         uint32_t key = uint32_t(v) << part.low;
@@ -126,7 +120,7 @@ const uint64_t* BuildTryMasks(const TryNeeds* needs, int tries, KeyPart part, in
 }
 
 // Lists the tries of a table and builds their masks; leaves them null when they do not fit.
-void BuildTries(CompiledTable& c) {
+void BuildTries(TryPool& pool, CompiledTable& c) {
     int L = c.length, keyBits = 2 * L - 1;
     if (L <= 0 || L - 1 > ANCHOR_REACH) return;
     TryNeeds needs[64];
@@ -154,11 +148,11 @@ void BuildTries(CompiledTable& c) {
     for (int half = 0; half < 2; half++) {
         KeyPart part = half ? KeyPart{lowBits, keyBits - lowBits} : KeyPart{0, lowBits};
         masks[0][half] =
-            BuildTryMasks(needs, tries, part, 1, &TryNeeds::ownThreats, &TryNeeds::notOwn);
+            BuildTryMasks(pool, needs, tries, part, 1, &TryNeeds::ownThreats, &TryNeeds::notOwn);
         masks[1][half] =
-            BuildTryMasks(needs, tries, part, 2, &TryNeeds::ownMoves, &TryNeeds::notOwn);
+            BuildTryMasks(pool, needs, tries, part, 2, &TryNeeds::ownMoves, &TryNeeds::notOwn);
         masks[2][half] =
-            BuildTryMasks(needs, tries, part, 1, &TryNeeds::blocked, &TryNeeds::notBlocked);
+            BuildTryMasks(pool, needs, tries, part, 1, &TryNeeds::blocked, &TryNeeds::notBlocked);
     }
     for (const auto& m : masks)
         if (!m[0] || !m[1]) return;
@@ -173,17 +167,17 @@ void BuildTries(CompiledTable& c) {
 
 }  // namespace
 
-const std::array<CompiledTable, PATTERN_SET_COUNT> COMPILED_TABLES = [] {
-    std::array<CompiledTable, PATTERN_SET_COUNT> compiled;
+CompiledTables::CompiledTables() {
     for (int i = 0; i < PATTERN_SET_COUNT; i++) {
-        compiled[i] = Compile(*ALL_PATTERN_SETS[i]);
-        BuildTries(compiled[i]);
+        tables[i] = Compile(*ALL_PATTERN_SETS[i]);
+        BuildTries(pool, tables[i]);
     }
-    return compiled;
-}();
+}
+
+const CompiledTables COMPILED_TABLES;
 
 const CompiledTable* KnownTable(const PatternSet& set) {
-    for (const CompiledTable& c : COMPILED_TABLES)
+    for (const CompiledTable& c : COMPILED_TABLES.tables)
         if (c.table == set.table && c.count == set.count && c.length == set.length) return &c;
     return nullptr;
 }

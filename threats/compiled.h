@@ -67,8 +67,24 @@ struct CompiledTable {
     const uint64_t* triesByBlocked[2] = {};
 };
 
-// The engine's tables, ALL_PATTERN_SETS compiled once in its order with their try masks.
-extern const std::array<CompiledTable, PATTERN_SET_COUNT> COMPILED_TABLES;
+// Try masks of the engine's tables, one pool: the tables of today take 10176 words (80 KB) of
+// it, the most for the nine-square exact-five fours.
+constexpr int TRY_POOL_WORDS = 10240;
+struct TryPool {
+    uint64_t words[TRY_POOL_WORDS] = {};
+    int used = 0;
+};
+
+// The engine's tables, ALL_PATTERN_SETS compiled once in its order with their try masks, built in
+// place: the tables point into the pool beside them.
+struct CompiledTables {
+    CompiledTables();
+    CompiledTables(const CompiledTables&) = delete;
+    CompiledTables& operator=(const CompiledTables&) = delete;
+    std::array<CompiledTable, PATTERN_SET_COUNT> tables;
+    TryPool pool;
+};
+extern const CompiledTables COMPILED_TABLES;
 
 // The compiled form of a table given by its strings, counts and length: one of the engine's, or
 // nullptr for any other table.

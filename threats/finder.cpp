@@ -1,6 +1,7 @@
 #include "threats/finder.h"
 
 #include "core/match.h"
+#include "position/forbidden.h"
 #include "threats/compiled.h"
 #include "threats/scan.h"
 
@@ -20,14 +21,8 @@ inline void ScanTable(const Position& pos, const CompiledTable& table, const Thr
     int kind = query.what == Threats::FOURS ? THREAT_FOUR : THREAT_FIVE;
     // Fives need no renju check: a square that makes exactly five is always allowed.
     bool restricted = (moves || kind == THREAT_FOUR) && IsRestricted(pos, query.player);
-    Scan scan{pos,
-              table,
-              list,
-              listCount,
-              query.player,
-              moves,
-              kind,
-              moves ? table.minOwnMoves : table.minOwnThreats,
+    Scan scan{pos,          table, list, listCount,
+              query.player, moves, kind, moves ? table.minOwnMoves : table.minOwnThreats,
               restricted};
     if (WholeBoard(query.anchor))
         ScanBoard(scan);
@@ -45,7 +40,7 @@ void FindThreats(const Position& pos, const ThreatQuery& query, ThreatList& list
         bool black = query.player == pos.Black();
         int index = query.what == Threats::FOURS ? FourThreatIndex(rule, black)
                                                  : FiveThreatIndex(rule, black);
-        ScanTable(pos, COMPILED_TABLES[index], query, list, listCount, lines);
+        ScanTable(pos, COMPILED_TABLES.tables[index], query, list, listCount, lines);
         return;
     }
     const PatternSet& set = *query.patterns;

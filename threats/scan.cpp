@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/bits.h"
+#include "position/forbidden.h"
 #include "position/geometry.h"
 
 namespace {
@@ -44,10 +45,10 @@ void Append(const Scan& scan, const CompiledPattern& c, Square start, int d, int
 [[gnu::noinline]] void AppendForBlack(const Scan& scan, const CompiledPattern& c, Square start,
                                       int d, int moveAt) {
     LineStep step = LINE_STEPS[d];
-    if (moveAt >= 0 && scan.pos.IsForbidden(scan.player, Along(start, step, moveAt))) return;
+    if (moveAt >= 0 && IsForbidden(scan.pos, scan.player, Along(start, step, moveAt))) return;
     if (scan.kind != THREAT_FOUR || scan.moveMode) return Append(scan, c, start, d, moveAt, c.gain);
     for (int l = c.gain; l >= 0; l--)
-        if ((c.gains >> l & 1) && !scan.pos.IsForbidden(scan.player, Along(start, step, l)))
+        if ((c.gains >> l & 1) && !IsForbidden(scan.pos, scan.player, Along(start, step, l)))
             return Append(scan, c, start, d, moveAt, l);
 }
 

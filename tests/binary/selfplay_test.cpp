@@ -24,8 +24,8 @@ struct GameSetting {
 };
 
 std::string NameOf(const GameSetting& setting) {
-    std::string name = std::to_string(setting.size) + "x" + std::to_string(setting.size) +
-                       "_rule" + std::to_string(setting.rule);
+    std::string name = std::to_string(setting.size) + "x" + std::to_string(setting.size) + "_rule" +
+                       std::to_string(setting.rule);
     if (setting.opening) name += "_opening" + std::to_string(setting.opening);
     return name;
 }
@@ -187,18 +187,15 @@ TEST_P(SelfPlay, EveryMoveIsLegalAndEveryTurnHasOneMoveLine) {
     EndWithoutMoreMoves(engines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
-                         testing::Values(GameSetting{15, 0}, GameSetting{15, 1}, GameSetting{20, 0},
-                                         GameSetting{20, 1}, GameSetting{15, 4},
-                                         GameSetting{15, 4, 1}, GameSetting{15, 4, 2},
-                                         GameSetting{15, 4, 3}, GameSetting{15, 4, 4},
-                                         GameSetting{15, 4, 5}, GameSetting{15, 8},
-                                         GameSetting{15, 9}, GameSetting{20, 8}, GameSetting{20, 9},
-                                         // small boards fill up before anyone has five
-                                         GameSetting{5, 0}, GameSetting{7, 1}),
-                         [](const testing::TestParamInfo<GameSetting>& info) {
-                             return NameOf(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Games, SelfPlay,
+    testing::Values(GameSetting{15, 0}, GameSetting{15, 1}, GameSetting{20, 0}, GameSetting{20, 1},
+                    GameSetting{15, 4}, GameSetting{15, 4, 1}, GameSetting{15, 4, 2},
+                    GameSetting{15, 4, 3}, GameSetting{15, 4, 4}, GameSetting{15, 4, 5},
+                    GameSetting{15, 8}, GameSetting{15, 9}, GameSetting{20, 8}, GameSetting{20, 9},
+                    // small boards fill up before anyone has five
+                    GameSetting{5, 0}, GameSetting{7, 1}),
+    [](const testing::TestParamInfo<GameSetting>& info) { return NameOf(info.param); });
 
 struct Swap2Setting {
     const char* name;

@@ -119,8 +119,8 @@ TEST(EvaluatePosition, NeverDriftsFromARecount) {
             for (int i = 0; i < changes; i++) {
                 int x = random() % size[0], y = random() % size[1];
                 int r = random() % 10;
-                pos.Set({x, y}, r < 6   ? CELL_EMPTY
-                                : r < 8 ? Cell(1 + r % 2)
+                pos.Set({x, y}, r < 6    ? CELL_EMPTY
+                                : r < 8  ? Cell(1 + r % 2)
                                 : r == 8 ? CELL_OWN
                                          : CELL_WIN);
             }
@@ -152,13 +152,13 @@ TEST(EvaluatePosition, CaroFivesThatWinNothingDecideNothing) {
     const Rule FREE = Rule::FREESTYLE, EXACT = Rule::EXACT_FIVE, CARO = Rule::CARO,
                CARO_EXACT = Rule::CARO_EXACT;
     const CaroFiveCase cases[] = {
-        {"o x x x x x o", CARO, false},        {"o x x x x x o", CARO_EXACT, false},
-        {"o x x x x x o", FREE, true},         {"o x x x x x o", EXACT, true},
-        {"o x x x x x .", CARO, true},         {"o x x x x x .", CARO_EXACT, true},
-        {"|x x x x x o", CARO, true},          {"|x x x x x o", CARO_EXACT, true},
-        {"w x x x x x o", CARO, true},         {"w x x x x x o", CARO_EXACT, true},
-        {"o x x x x x x o", CARO, true},       {"o x x x x x x o", CARO_EXACT, false},
-        {". x x x x x x .", CARO, true},       {". x x x x x x .", CARO_EXACT, false},
+        {"o x x x x x o", CARO, false},         {"o x x x x x o", CARO_EXACT, false},
+        {"o x x x x x o", FREE, true},          {"o x x x x x o", EXACT, true},
+        {"o x x x x x .", CARO, true},          {"o x x x x x .", CARO_EXACT, true},
+        {"|x x x x x o", CARO, true},           {"|x x x x x o", CARO_EXACT, true},
+        {"w x x x x x o", CARO, true},          {"w x x x x x o", CARO_EXACT, true},
+        {"o x x x x x x o", CARO, true},        {"o x x x x x x o", CARO_EXACT, false},
+        {". x x x x x x .", CARO, true},        {". x x x x x x .", CARO_EXACT, false},
         {"o x x x x x o x", CARO_EXACT, false}, {". o x x x x x o .", CARO, false},
     };
     Position pos;
@@ -174,10 +174,9 @@ TEST(EvaluatePosition, CaroFivesThatWinNothingDecideNothing) {
                 DrawStrip(pos, from, d, c.strip + (edge ? 1 : 0));
                 if (owner == Player::OPPONENT) SwapPlayers(pos);
                 MatchState.rule.store(c.rule);
-                std::string label = std::string(c.strip) + ", rule " +
-                                    std::to_string(int(c.rule)) + ", direction (" +
-                                    std::to_string(d.dx) + "," + std::to_string(d.dy) + "), " +
-                                    testing::PrintToString(owner);
+                std::string label = std::string(c.strip) + ", rule " + std::to_string(int(c.rule)) +
+                                    ", direction (" + std::to_string(d.dx) + "," +
+                                    std::to_string(d.dy) + "), " + testing::PrintToString(owner);
                 int32_t placed = EvaluatePosition(pos, owner);
                 if (c.wins)
                     EXPECT_EQ(placed, SCORE_WIN) << label;

@@ -7,12 +7,12 @@
 // Every list the engine fills is allocated here at exactly its capacity on the heap, so a write
 // past its end is seen by AddressSanitizer; the counts, the squares named in the records and the
 // board after each call are checked as well.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 
 #include "core/match.h"
@@ -20,6 +20,7 @@
 #include "core/score.h"
 #include "eval/candidates.h"
 #include "platform/platform.h"
+#include "position/forbidden.h"
 #include "position/position.h"
 #include "search/context.h"
 #include "search/root.h"
@@ -91,8 +92,7 @@ void CheckSquares(const Square* squares, int count, int capacity) {
 }
 
 void CheckBoard(const Cell (&saved)[SQUARE_COUNT], WindowTotal total, const char* after) {
-    if (std::memcmp(saved, pos.CellArray(), sizeof saved) != 0 || pos.Total() != total)
-        Fail(after);
+    if (std::memcmp(saved, pos.CellArray(), sizeof saved) != 0 || pos.Total() != total) Fail(after);
 }
 
 void IgnoreLine(const char*) {}
@@ -142,7 +142,8 @@ void QueryRound(Lists& lists, Player player, Square anchor, int distance) {
     for (ListNeed need : {ListNeed::WHOLE, ListNeed::FIRST, ListNeed::BEST}) {
         int candidates =
             ListCandidates(pos, player, {distance, need}, search.hints, lists.candidates.get());
-        CheckSquares(lists.candidates.get(), need == ListNeed::BEST ? std::min(candidates, 1) : candidates,
+        CheckSquares(lists.candidates.get(),
+                     need == ListNeed::BEST ? std::min(candidates, 1) : candidates,
                      CANDIDATE_COUNT);
     }
     // Off-board and taken squares among the inputs are skipped, never played.

@@ -49,8 +49,7 @@ bool IsSwap2Squares(const char* line) {
     int squares = 0;
     for (const char* at = line;; squares++) {
         int x, y, used = 0;
-        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || !Board.OnBoard({x, y}))
-            return false;
+        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || !Board.OnBoard({x, y})) return false;
         for (const char* c = at; c < at + used; ++c)
             if (!(*c == '-' || *c == ',' || (*c >= '0' && *c <= '9'))) return false;
         at += used;

@@ -1,6 +1,8 @@
 // Renju's forbidden squares: the engine's fast check and the referee's plain one on drawn
 // boards, under every symmetry of the board and with the colours swapped; the fast check
 // against the judge's positions; and the two checks equal on random boards.
+#include "position/forbidden.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -23,7 +25,7 @@ struct Checker {
     Check check;
 };
 
-bool Fast(const Position& pos, Player black, Square s) { return pos.IsForbidden(black, s); }
+bool Fast(const Position& pos, Player black, Square s) { return IsForbidden(pos, black, s); }
 
 bool Plain(const Position& pos, Player black, Square s) {
     return IsForbiddenPlain(RefereeView(pos), black, s);
@@ -232,7 +234,7 @@ TEST(ForbiddenTest, FastCheckMatchesTheJudge) {
             for (int x = 0; x < p.size; x++)
                 for (int y = 0; y < p.size; y++) {
                     if (!pos.IsEmpty({x, y})) continue;
-                    EXPECT_EQ(pos.IsForbidden(black, {x, y}), listed.count({x, y}) == 1)
+                    EXPECT_EQ(IsForbidden(pos, black, {x, y}), listed.count({x, y}) == 1)
                         << p.name << " square " << x << "," << y << " black "
                         << testing::PrintToString(black);
                 }
@@ -266,7 +268,7 @@ TEST(ForbiddenTest, FastCheckEqualsPlainOnRandomBoards) {
                 if (!pos.IsEmpty({x, y})) continue;
                 bool plain = IsForbiddenPlain(plainBoard, black, {x, y});
                 forbiddenSeen += plain;
-                if (pos.IsForbidden(black, {x, y}) == plain) continue;
+                if (IsForbidden(pos, black, {x, y}) == plain) continue;
                 ADD_FAILURE() << "square " << x << "," << y << " black "
                               << testing::PrintToString(black) << " plain " << plain << "\n"
                               << BoardToText(pos);

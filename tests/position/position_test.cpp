@@ -14,6 +14,7 @@
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
 #include "harness/referee.h"
+#include "position/forbidden.h"
 #include "support/board_text.h"
 #include "support/recount.h"
 #include "threats/finder.h"
@@ -122,7 +123,7 @@ TEST_F(PositionTest, FollowsPlacingAndTakingBack) {
             for (int i = 0; i < 6; i++) {
                 Square s = {int(random() % size[0]), int(random() % size[1])};
                 Player black = PLAYERS[i % 2];
-                ASSERT_EQ(pos.IsForbidden(black, s), IsForbiddenPlain(RefereeView(pos), black, s))
+                ASSERT_EQ(IsForbidden(pos, black, s), IsForbiddenPlain(RefereeView(pos), black, s))
                     << s << " black " << testing::PrintToString(black);
             }
             // A leaf's evaluation with a stone that is never placed.

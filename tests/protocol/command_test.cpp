@@ -367,24 +367,15 @@ struct ListingLineCase {
 
 TEST_F(Dispatcher, BoardListingLineIsAStoneOnlyWhenAllThreeNumbersAreValid) {
     const ListingLineCase CASES[] = {
-        {"7,7,1", true, 7, 7, CELL_OWN},
-        {"3,9,2", true, 3, 9, CELL_OPP},
-        {"0,14,3", true, 0, 14, CELL_WIN},
-        {" 7, 7, 1", true, 7, 7, CELL_OWN},
-        {"7,7,1 junk", true, 7, 7, CELL_OWN},
-        {"7,7,1,9", true, 7, 7, CELL_OWN},
-        {"+14,+0,+2", true, 14, 0, CELL_OPP},
-        {"7 ,7,1", false, 0, 0, CELL_EMPTY},
-        {"7,7 ,1", false, 0, 0, CELL_EMPTY},
-        {"7,7", false, 0, 0, CELL_EMPTY},
-        {"7,7,", false, 0, 0, CELL_EMPTY},
-        {"7,7,0", false, 0, 0, CELL_EMPTY},
-        {"7,7,4", false, 0, 0, CELL_EMPTY},
-        {"7,7,-1", false, 0, 0, CELL_EMPTY},
-        {"15,0,1", false, 0, 0, CELL_EMPTY},
-        {"0,15,2", false, 0, 0, CELL_EMPTY},
-        {"-1,0,1", false, 0, 0, CELL_EMPTY},
-        {"", false, 0, 0, CELL_EMPTY},
+        {"7,7,1", true, 7, 7, CELL_OWN},      {"3,9,2", true, 3, 9, CELL_OPP},
+        {"0,14,3", true, 0, 14, CELL_WIN},    {" 7, 7, 1", true, 7, 7, CELL_OWN},
+        {"7,7,1 junk", true, 7, 7, CELL_OWN}, {"7,7,1,9", true, 7, 7, CELL_OWN},
+        {"+14,+0,+2", true, 14, 0, CELL_OPP}, {"7 ,7,1", false, 0, 0, CELL_EMPTY},
+        {"7,7 ,1", false, 0, 0, CELL_EMPTY},  {"7,7", false, 0, 0, CELL_EMPTY},
+        {"7,7,", false, 0, 0, CELL_EMPTY},    {"7,7,0", false, 0, 0, CELL_EMPTY},
+        {"7,7,4", false, 0, 0, CELL_EMPTY},   {"7,7,-1", false, 0, 0, CELL_EMPTY},
+        {"15,0,1", false, 0, 0, CELL_EMPTY},  {"0,15,2", false, 0, 0, CELL_EMPTY},
+        {"-1,0,1", false, 0, 0, CELL_EMPTY},  {"", false, 0, 0, CELL_EMPTY},
         {"DONE 7", false, 0, 0, CELL_EMPTY},
     };
     for (const ListingLineCase& c : CASES) {

@@ -431,7 +431,8 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
             int row = int(random() % 2), gap = int(random() % 3);
             pos.Set({0, row}, StoneOf(~who));
             pos.Set({6, row}, StoneOf(~who));
-            for (int i = 1; i < 6; i++) pos.Set({i, row}, i == 5 && gap ? CELL_EMPTY : StoneOf(who));
+            for (int i = 1; i < 6; i++)
+                pos.Set({i, row}, i == 5 && gap ? CELL_EMPTY : StoneOf(who));
         }
         pos.SetBlack(p);
         LastStones stones = {last[PlayerIndex(p)], last[PlayerIndex(q)]};

@@ -86,9 +86,8 @@ protected:
     }
     void ExpectBoardAsFound(const std::string& label) {
         EXPECT_EQ(violation, "") << label;
-        EXPECT_EQ(std::memcmp(original, pos.CellArray(), sizeof original), 0)
-            << label << "after:\n"
-            << BoardToText(pos);
+        EXPECT_EQ(std::memcmp(original, pos.CellArray(), sizeof original), 0) << label << "after:\n"
+                                                                              << BoardToText(pos);
         EXPECT_EQ(pos.Total(), total) << label;
     }
     WindowTotal total = 0;

@@ -4,6 +4,7 @@
 
 #include "core/score.h"
 #include "harness/referee.h"
+#include "position/forbidden.h"
 #include "search/alphabeta.h"
 #include "search/root.h"
 #include "search/threat_answers.h"

@@ -370,8 +370,8 @@ TEST_F(RootSearchTest, WinFoundAtTheRootSearchesTheRestOnlyToItsDistance) {
     for (size_t i = 1; i < moves.size(); i++) {
         pos.Set({moves[i].x, moves[i].y}, CELL_OWN);
         ctx.stats = SearchStats{};
-        int32_t r = Node(Player::OPPONENT, 1, SCORE_NONE, -999997, NO_SQUARE,
-                         {moves[i].x, moves[i].y});
+        int32_t r =
+            Node(Player::OPPONENT, 1, SCORE_NONE, -999997, NO_SQUARE, {moves[i].x, moves[i].y});
         pos.Set({moves[i].x, moves[i].y}, CELL_EMPTY);
         EXPECT_EQ(BackUpScore(r), moves[i].score) << i;
         expected += Stats().nodeCount;

@@ -92,7 +92,8 @@ TEST_F(SearchStatsTest, EachMoveListCountsOneCandidateCall) {
     const struct {
         const char* name;
         const char* rows;  // two rows of a 15 x 15 board from (3,7)
-    } cases[] = {{"candidates", ". . x . .  . o . x ."}, {"answers to an open three", ". x x x .  o . . . ."}};
+    } cases[] = {{"candidates", ". . x . .  . o . x ."},
+                 {"answers to an open three", ". x x x .  o . . . ."}};
     static MoveLists lists;
     for (const auto& c : cases)
         for (ListNeed need : {ListNeed::WHOLE, ListNeed::FIRST, ListNeed::BEST}) {

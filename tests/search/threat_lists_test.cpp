@@ -10,7 +10,6 @@
 
 #include "core/match.h"
 #include "position/position.h"
-#include "threats/finder.h"
 #include "support/board_text.h"
 #include "support/canary.h"
 #include "support/positions.h"

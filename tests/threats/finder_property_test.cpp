@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/match.h"
+#include "position/forbidden.h"
 #include "position/geometry.h"
 #include "position/position.h"
 #include "support/board_text.h"
@@ -348,8 +349,7 @@ TEST_F(FinderProperty, KeyedScansGiveTheRecordsOfEveryWindow) {
                     int keyedCount = 0, plainCount = 0;
                     FindThreats(pos, {query, player, anchor}, keyed.list, keyedCount, &lines);
                     Unkeyed table(QueryTable(pos, {query, player}));
-                    FindThreats(fresh, {query, player, anchor, &table.set}, plain.list,
-                                plainCount);
+                    FindThreats(fresh, {query, player, anchor, &table.set}, plain.list, plainCount);
                     ASSERT_EQ(Describe(keyed.list, keyedCount), Describe(plain.list, plainCount))
                         << "anchor " << anchor << ", rule " << int(CurrentRule()) << ", query "
                         << int(query) << ", " << testing::PrintToString(player) << "\n"

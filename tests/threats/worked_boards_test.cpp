@@ -7,6 +7,7 @@
 
 #include "core/match.h"
 #include "harness/referee.h"
+#include "position/forbidden.h"
 #include "position/position.h"
 #include "support/board_text.h"
 #include "support/positions.h"
@@ -77,8 +78,7 @@ TEST_F(FinderTest, FourAndOneUnderBothRules) {
                   (rule == 0 ? Lines{freestyle[0], freestyle[1]} : exact))
             << "rule " << rule;
         // (8,7) stands in the exact-five windows only under "X", which anchors nothing.
-        EXPECT_EQ(Near(Threats::FIVES, X, 8, 7),
-                  rule == 0 ? Lines{freestyle[2]} : Lines{})
+        EXPECT_EQ(Near(Threats::FIVES, X, 8, 7), rule == 0 ? Lines{freestyle[2]} : Lines{})
             << "rule " << rule;
         EXPECT_EQ(Near(Threats::FIVES, X, 7, 7), Lines{}) << "an empty anchor";
         SetBoardFromText(pos, 15, 15, FOUR_AND_ONE_SWAPPED);
@@ -148,13 +148,12 @@ const char* const BROKEN_FOUR =
 TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
     MatchState.rule.store(Rule::EXACT_FIVE);
     SetBoardFromText(pos, 15, 15, BROKEN_FOUR);
-    EXPECT_EQ(
-        Whole(Threats::MOVES, X),
-        (Lines{
-            "move (4,7) gain (2,7) replies (2,7) five", "move (2,7) gain (4,7) replies (4,7) five",
-            "move (4,7) gain (2,7) replies (2,7) five", "move (7,7) gain (9,7) replies (9,7) five",
-            "move (7,7) gain (9,7) replies (9,7) five",
-            "move (9,7) gain (7,7) replies (7,7) five"}));
+    EXPECT_EQ(Whole(Threats::MOVES, X), (Lines{"move (4,7) gain (2,7) replies (2,7) five",
+                                               "move (2,7) gain (4,7) replies (4,7) five",
+                                               "move (4,7) gain (2,7) replies (2,7) five",
+                                               "move (7,7) gain (9,7) replies (9,7) five",
+                                               "move (7,7) gain (9,7) replies (9,7) five",
+                                               "move (9,7) gain (7,7) replies (7,7) five"}));
 }
 
 TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
