@@ -18,11 +18,3 @@ double SearchTimeLimit(const SearchContext& ctx) {
     // No turn limit reaches the uncapped value, so without a cap nothing changes.
     return std::min(TurnTimeLimit(), ctx.timeCap);
 }
-
-bool SearchTimeUp(const SearchContext& ctx) {
-    double elapsed = static_cast<double>(TickMs() - ctx.stats.startTick);
-    if (elapsed >= SearchTimeLimit(ctx) || StopFlag.load(std::memory_order_relaxed) != 0)
-        return true;
-    int32_t maxNode = MatchState.maxNode.load(std::memory_order_relaxed);
-    return maxNode > 0 && ctx.stats.nodeCount >= maxNode;
-}
