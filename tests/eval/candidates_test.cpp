@@ -40,7 +40,7 @@ struct Output {
 
 TEST(ListCandidates, OrdersAroundASingleStoneForEachPlayer) {
     Position pos;
-    SetBoardFromRows(pos, 15, 15, {7, 7}, "x", 1);
+    SetBoard(pos, {15, 15, {7, 7}, 1, "x"});
 
     Output own;
     ASSERT_EQ(List(pos, X, 2, ListNeed::WHOLE, own.squares), 10);
@@ -128,7 +128,7 @@ TEST(HasStoneNear, LooksWithinTheSquareOfSideTwoDPlusOne) {
 
 TEST(RankMoves, KeepsTheBestFiveAndCountsWhatItFilled) {
     Position pos;
-    SetBoardFromRows(pos, 15, 15, {7, 7}, "x", 1);
+    SetBoard(pos, {15, 15, {7, 7}, 1, "x"});
     struct RankCase {
         const char* name;
         Player player;
@@ -282,7 +282,7 @@ TEST(CandidateLists, CaroRanksAFiveByWhatItWins) {
     std::mt19937 random(808);
     Position pos;
     for (Rule rule : {Rule::FREESTYLE, Rule::CARO, Rule::CARO_EXACT}) {
-        SetBoardFromRows(pos, 15, 15, {2, 7}, DEAD_FIVE_SQUARE, 10);
+        SetBoard(pos, {15, 15, {2, 7}, 10, DEAD_FIVE_SQUARE});
         MatchState.rule.store(rule);
         Output out;
         List(pos, X, 2, ListNeed::WHOLE, out.squares);

@@ -37,12 +37,12 @@ TEST(MoveScores, WorkedValues) {
     // clang-format on
     Position pos;
     for (const ScoreCase& c : cases) {
-        SetBoardFromRows(pos, 15, 15, {6, 6}, c.rows, 3);
+        SetBoard(pos, {15, 15, {6, 6}, 3, c.rows});
         pos.ApplyScores(c.player);
         EXPECT_EQ(pos.Score(c.player, c.square), c.expected) << c.name;
         EXPECT_EQ(ScoreStone(pos, c.player, c.square), c.expected) << c.name << ", plain";
     }
-    SetBoardFromRows(pos, 15, 15, {0, 0}, "x", 1);
+    SetBoard(pos, {15, 15, {0, 0}, 1, "x"});
     pos.ApplyScores(Player::ENGINE);
     EXPECT_EQ(pos.Score(Player::ENGINE, {0, 0}), 3) << "alone in the corner";
 }

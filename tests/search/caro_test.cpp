@@ -20,27 +20,23 @@ class CaroSearch : public SearchTest {};
 // A dead five of x along the edge (o closes both ends), o's stones beneath it, and as many
 // stones each: the side to move has no forced win.
 // clang-format off
-const char* const DEAD_FIVE =
-    ". o x x x x x o . . . . . . ."
-    ". . o . o . o . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . . . o . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+const Drawing DEAD_FIVE = {
+    15, 15, {1, 0}, 8,
+    "o x x x x x o ."
+    ". o . o . o . ."
+    ". . . . . . . ."
+    ". . . . . . . ."
+    ". . . . . . . ."
+    ". . . . . . . ."
+    ". . . . . . . ."
+    ". . . . . . x ."
+    ". . . . . . . o"};
 // clang-format on
 
 // An open line of six of x along the edge, and o's stones far apart.
 // clang-format off
-const char* const OPEN_SIX =
+const Drawing OPEN_SIX = {
+    15, 15, {0, 0}, 15,
     ". . x x x x x x . . . . . . ."
     ". . o . . o . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -55,19 +51,19 @@ const char* const OPEN_SIX =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    "o . . . . . . . . . . . . . o";
+    "o . . . . . . . . . . . . . o"};
 // clang-format on
 
 // A five that wins nothing stands on the board, for the engine or for the opponent: the search
 // runs as on any board, with no decided score and no iteration left without moves.
 TEST_F(CaroSearch, FivesThatWinNothingLeaveTheSearchOpen) {
     struct {
-        const char* board;
+        Drawing board;
         int rule;
     } const cases[] = {{DEAD_FIVE, 8}, {DEAD_FIVE, 9}, {OPEN_SIX, 9}};
     for (const auto& c : cases)
         for (bool swapped : {false, true}) {
-            SetBoardFromText(pos, 15, 15, c.board);
+            SetBoard(pos, c.board);
             if (swapped) SwapPlayers(pos);
             MatchState.rule.store(PlayedRule(c.rule));
             std::string label = std::string("rule ") + std::to_string(c.rule) +

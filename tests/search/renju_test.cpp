@@ -16,28 +16,27 @@ namespace {
 // White threatens five on (7,10), where black would make two open threes: on x = 7 and on the
 // diagonal through (8,11). Ten stones, so black (x) is to move.
 // clang-format off
-const char* const BLOCK_FORBIDDEN =
-    "o . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . x o o o o . . . . . . . ."
-    ". . . . . . . . x . . . . . ."
-    ". . . . . . . . . x . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+const Drawing BLOCK_FORBIDDEN = {
+    15, 15, {0, 0}, 10,
+    "o . . . . . . . . ."
+    ". . . . . . . . . ."
+    ". . . . . . . . . ."
+    ". . . . . . . . . ."
+    ". . . . . . . . . ."
+    ". . . . . . . . . ."
+    ". . . . . . . . . ."
+    ". . . . . . . . . ."
+    ". . . . . . . x . ."
+    ". . . . . . . x . ."
+    ". . x o o o o . . ."
+    ". . . . . . . . x ."
+    ". . . . . . . . . x"};
 // clang-format on
 
 class RenjuSearch : public SearchTest {};
 
 TEST_F(RenjuSearch, ABlockBlackMayNotPlayLosesTheGame) {
-    SetBoardFromText(pos, 15, 15, BLOCK_FORBIDDEN);
+    SetBoard(pos, BLOCK_FORBIDDEN);
     ASSERT_TRUE(IsForbiddenPlain(RefereeView(pos), Player::ENGINE, {7, 10}));
     Square move = NO_SQUARE;
     EXPECT_EQ(Root(move, 6), 0) << "freestyle blocks";
@@ -55,7 +54,7 @@ TEST_F(RenjuSearch, ABlockBlackMayNotPlayLosesTheGame) {
 
 // The same stones with white to move: the colour follows the count, so white may block.
 TEST_F(RenjuSearch, TheColourFollowsTheStoneCount) {
-    SetBoardFromText(pos, 15, 15, BLOCK_FORBIDDEN);
+    SetBoard(pos, BLOCK_FORBIDDEN);
     pos.Set({14, 14}, CELL_WIN);  // eleven stones: the engine is white
     MatchState.rule.store(Rule::RENJU);
     Square move = NO_SQUARE;
@@ -66,88 +65,82 @@ TEST_F(RenjuSearch, TheColourFollowsTheStoneCount) {
 // White (x) makes a four on the diagonal with (5,5); it completes only on (7,7), where black (o)
 // would make two open threes.
 // clang-format off
-const char* const FOUR_ON_A_DOUBLE_THREE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . o . . . . . . . . . . . ."
-    ". . . x . . . . . . . . . . ."
-    ". . . . x . . . . . . . . . ."
-    ". . . . . . . o . . . . . . ."
-    ". . . . . . x o . . . . . . ."
-    ". . . . . o o . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . x . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+const Drawing FOUR_ON_A_DOUBLE_THREE = {
+    15, 15, {2, 2}, 11,
+    "o . . . . . . . . . ."
+    ". x . . . . . . . . ."
+    ". . x . . . . . . . ."
+    ". . . . . o . . . . ."
+    ". . . . x o . . . . ."
+    ". . . o o . . . . . ."
+    ". . . . . . . . . . ."
+    ". . . . . . . . . . ."
+    ". . . . . . . . . . ."
+    ". . . . . . . . . . ."
+    ". . . . . . . . . . x"};
 // clang-format on
 
 // The same four; on (7,7) black would make two fours.
 // clang-format off
-const char* const FOUR_ON_A_DOUBLE_FOUR =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . x ."
-    ". . o . . . . . . . . . . . ."
-    ". . . x . . . . . . . . . . ."
-    ". . . . x . . o . . . . . . ."
-    ". . . . . . . o . . . . . . ."
-    ". . . . . . x o . . . . . . ."
-    ". . . . o o o . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . x . ."
-    ". x . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+const Drawing FOUR_ON_A_DOUBLE_FOUR = {
+    15, 15, {1, 1}, 13,
+    ". . . . . . . . . . . . x"
+    ". o . . . . . . . . . . ."
+    ". . x . . . . . . . . . ."
+    ". . . x . . o . . . . . ."
+    ". . . . . . o . . . . . ."
+    ". . . . . x o . . . . . ."
+    ". . . o o o . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . x ."
+    "x . . . . . . . . . . . ."};
 // clang-format on
 
 // White's (4,6) makes a four completing only on (4,7), where black would make six in a row.
 // clang-format off
-const char* const FOUR_ON_AN_OVERLINE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . x ."
-    ". . . . o . . . . . . . . . ."
-    ". . . . x . . . . . . . . . ."
-    ". . . . x . . . . . . . . . ."
-    ". . . . x . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". o o o . o o . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . x . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+const Drawing FOUR_ON_AN_OVERLINE = {
+    15, 15, {1, 1}, 13,
+    ". . . . . . . . . . . . x"
+    ". . . o . . . . . . . . ."
+    ". . . x . . . . . . . . ."
+    ". . . x . . . . . . . . ."
+    ". . . x . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    "o o o . o o . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . x ."};
 // clang-format on
 
 // White's (7,6) makes a four completing on (7,7), where black makes exactly five, which it may
 // always play: black threatens it, and white must block there.
 // clang-format off
-const char* const FOUR_ON_BLACKS_FIVE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . x ."
-    ". . . . . . . o . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . o . . x . . . . . . ."
-    ". . . . . o . x . . . . . . ."
-    ". . . . . . o . . . . . . . ."
-    ". . x o o o o . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . x . ."
-    ". x . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+const Drawing FOUR_ON_BLACKS_FIVE = {
+    15, 15, {1, 1}, 13,
+    ". . . . . . . . . . . . x"
+    ". . . . . . o . . . . . ."
+    ". . . . . . x . . . . . ."
+    ". . . o . . x . . . . . ."
+    ". . . . o . x . . . . . ."
+    ". . . . . o . . . . . . ."
+    ". x o o o o . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . . ."
+    ". . . . . . . . . . . x ."
+    "x . . . . . . . . . . . ."};
 // clang-format on
 
 // FOUR_ON_A_DOUBLE_THREE with a black four on x = 10 completing on (10,14): white must block it.
 // clang-format off
-const char* const FOUR_AGAINST_BLACKS_FOUR =
+const Drawing FOUR_AGAINST_BLACKS_FOUR = {
+    15, 15, {0, 0}, 15,
     ". . . . . . . . . . . . . . x"
     ". . . . . . . . . . . . . . ."
     ". . o . . . . . . . . . . . ."
@@ -162,12 +155,12 @@ const char* const FOUR_AGAINST_BLACKS_FOUR =
     ". . . . . . . . . . o . . . ."
     ". . . . . . . . . . o . x . ."
     ". . . . . . . . . . o . . . ."
-    "x . . . . . . . . . . . . . .";
+    "x . . . . . . . . . . . . . ."};
 // clang-format on
 
 struct ForbiddenFourCase {
     const char* name;
-    const char* board;  // white (x) to move: an odd count of stones
+    Drawing board;  // white (x) to move: an odd count of stones
     int rule;
     ThreatVerdict verdict;
     Square answer;
@@ -189,7 +182,7 @@ TEST_F(RenjuSearch, WhiteMakesAFourBlackMayNotBlock) {
     };
     // clang-format on
     for (const ForbiddenFourCase& c : cases) {
-        SetBoardFromText(pos, 15, 15, c.board);
+        SetBoard(pos, c.board);
         MatchState.rule.store(PlayedRule(c.rule));
         pos.SetBlack(BlackByCount(pos));
         ASSERT_EQ(pos.Black(), Player::OPPONENT) << c.name;

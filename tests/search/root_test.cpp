@@ -80,26 +80,25 @@ protected:
 
 // o has two open threes far apart; x's only answers are fours that o blocks, so every root move
 // loses.
-const char* EVERY_MOVE_LOSES =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . o o o . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . o . . . ."
-    ". . . . . . . . . . x . . . ."
-    "o x x x . . . . . . x . . . ."
-    ". . . . . . . . . . x . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . o o o . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+const Drawing EVERY_MOVE_LOSES = {15,
+                                  15,
+                                  {0, 2},
+                                  11,
+                                  ". . . . . o o o . . ."
+                                  ". . . . . . . . . . ."
+                                  ". . . . . . . . . . o"
+                                  ". . . . . . . . . . x"
+                                  "o x x x . . . . . . x"
+                                  ". . . . . . . . . . x"
+                                  ". . . . . . . . . . ."
+                                  ". . . . . . . . . . ."
+                                  ". . . . . . . . . . ."
+                                  ". . . . . . . . . . ."
+                                  ". . . . . o o o . . ."};
 
 struct AnswerCase {
     const char* name;
-    int rule;
+    std::vector<int> rules;  // as INFO sends them
     const char* board;
     int x, y;
     int32_t score;
@@ -108,7 +107,7 @@ struct AnswerCase {
 TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
     // clang-format off
     const AnswerCase cases[] = {
-        {.name = "own five", .rule = 0,
+        {.name = "own five", .rules = {0},
          .board = ". . . . . . . . ."
                   ". . . . . . . . ."
                   ". . . . . . . . ."
@@ -119,7 +118,7 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
                   ". . . . . . . . ."
                   ". . . . . . . . .",
          .x = 5, .y = 3, .score = 999999},
-        {.name = "own five through an overline", .rule = 0,
+        {.name = "own five through an overline", .rules = {0},
          .board = ". . . . . . . . ."
                   ". . . . . . . . ."
                   ". . . . . . . . ."
@@ -130,7 +129,7 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
                   ". o . o . o . o ."
                   ". . . . . . . . .",
          .x = 1, .y = 3, .score = 999999},
-        {.name = "own five, exact five skips the overline", .rule = 1,
+        {.name = "own five, exact five skips the overline", .rules = {1},
          .board = ". . . . . . . . ."
                   ". . . . . . . . ."
                   ". . . . . . . . ."
@@ -141,7 +140,7 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
                   ". o . o . o . o ."
                   ". . . . . . . . .",
          .x = 6, .y = 3, .score = 999999},
-        {.name = "one five to block", .rule = 0,
+        {.name = "one five to block", .rules = {0},
          .board = ". . . . . . . . ."
                   ". . . . . . . . ."
                   ". . . . . . . . ."
@@ -152,7 +151,7 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
                   ". . . . . . . . ."
                   ". . . . . . . . .",
          .x = 6, .y = 6, .score = 0},
-        {.name = "two fives on one square", .rule = 0,
+        {.name = "two fives on one square", .rules = {0},
          .board = ". . . . . . . . ."
                   "x o o o o . . . ."
                   ". . . . . o . . ."
@@ -163,7 +162,7 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
                   ". . . . . . . . ."
                   ". x . . . . . x .",
          .x = 5, .y = 1, .score = 0},
-        {.name = "two fives on two squares", .rule = 0,
+        {.name = "two fives on two squares", .rules = {0, 1},
          .board = ". . . . . . . . ."
                   ". . . . . . . . ."
                   ". . o o o o . . ."
@@ -174,18 +173,7 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
                   ". . . . . . . . ."
                   ". . . . . . . . .",
          .x = 1, .y = 2, .score = -999998},
-        {.name = "two fives on two squares, exact five", .rule = 1,
-         .board = ". . . . . . . . ."
-                  ". . . . . . . . ."
-                  ". . o o o o . . ."
-                  ". . . . . . . . ."
-                  ". . x . x . x . ."
-                  ". . . . . . . . ."
-                  ". . . . . . . . ."
-                  ". . . . . . . . ."
-                  ". . . . . . . . .",
-         .x = 1, .y = 2, .score = -999998},
-        {.name = "own open three", .rule = 0,
+        {.name = "own open three", .rules = {0, 1},
          .board = ". . . . . . . . ."
                   ". . . . . . . . ."
                   ". . . x x x . . ."
@@ -196,32 +184,23 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
                   ". . . . . . . . ."
                   ". . . . . . . . .",
          .x = 6, .y = 2, .score = 999997},
-        {.name = "own open three, exact five", .rule = 1,
-         .board = ". . . . . . . . ."
-                  ". . . . . . . . ."
-                  ". . . x x x . . ."
-                  ". . . . . . . . ."
-                  ". . . o o o . . ."
-                  ". . . . . . . . ."
-                  ". . . . . . . . ."
-                  ". . . . . . . . ."
-                  ". . . . . . . . .",
-         .x = 6, .y = 2, .score = 999997},
-        {.name = "two open threes, no common reply, no counter", .rule = 0,
+        {.name = "two open threes, no common reply, no counter", .rules = {0},
          .board = TWO_OPEN_THREES,
          .x = 2, .y = 1, .score = -999996},
     };
     // clang-format on
-    for (const AnswerCase& c : cases) {
-        SetBoardFromText(pos, 9, 9, c.board);
-        MatchState.rule.store(PlayedRule(c.rule));
-        int x = -1, y = -1;
-        EXPECT_EQ(Search(MAX_SEARCH_DEPTH, x, y), c.score) << c.name;
-        EXPECT_EQ(x, c.x) << c.name;
-        EXPECT_EQ(y, c.y) << c.name;
-        EXPECT_EQ(capturedLines, std::vector<std::string>{}) << c.name;
-        EXPECT_EQ(Stats().nodeCount, 0) << c.name;
-    }
+    for (const AnswerCase& c : cases)
+        for (int rule : c.rules) {
+            SetBoardFromText(pos, 9, 9, c.board);
+            MatchState.rule.store(PlayedRule(rule));
+            std::string label = std::string(c.name) + ", rule " + std::to_string(rule);
+            int x = -1, y = -1;
+            EXPECT_EQ(Search(MAX_SEARCH_DEPTH, x, y), c.score) << label;
+            EXPECT_EQ(x, c.x) << label;
+            EXPECT_EQ(y, c.y) << label;
+            EXPECT_EQ(capturedLines, std::vector<std::string>{}) << label;
+            EXPECT_EQ(Stats().nodeCount, 0) << label;
+        }
 }
 
 TEST_F(RootSearchTest, OneOrNoRootMoveEndsAtTheFirstDepth) {
@@ -259,31 +238,15 @@ TEST_F(RootSearchTest, OneOrNoRootMoveEndsAtTheFirstDepth) {
 TEST_F(RootSearchTest, IterationsReorderStablyAndKeepTheFirstBest) {
     const struct {
         const char* name;
-        const char* board;
+        Drawing board;
         int maxDepth;
     } cases[] = {
         {"quiet", QUIET_EARLY_GAME, 10},
-        {"symmetric, so scores tie",
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . x . . . . . . ."
-         ". . . . . . . . o . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . ."
-         ". . . . . . . . . . . . . . .",
-         10},
+        {"symmetric, so scores tie", {15, 15, {7, 7}, 2, "x .  . o"}, 10},
     };
     bool sawTie = false;
     for (const auto& c : cases) {
-        SetBoardFromText(pos, 15, 15, c.board);
+        SetBoard(pos, c.board);
         int x = -1, y = -1;
         int32_t score = Search(c.maxDepth, x, y);
         std::vector<Iteration> iterations = ParseIterations(capturedLines);
@@ -317,7 +280,7 @@ TEST_F(RootSearchTest, IterationsReorderStablyAndKeepTheFirstBest) {
 }
 
 TEST_F(RootSearchTest, IterationWhoseMovesAllLoseLeavesNoMovesForTheNext) {
-    SetBoardFromText(pos, 15, 15, EVERY_MOVE_LOSES);
+    SetBoard(pos, EVERY_MOVE_LOSES);
     int x = -1, y = -1;
     int32_t score = Search(MAX_SEARCH_DEPTH, x, y);
     std::vector<Iteration> iterations = ParseIterations(capturedLines);
@@ -382,7 +345,7 @@ TEST_F(RootSearchTest, WinFoundAtTheRootSearchesTheRestOnlyToItsDistance) {
 // Where a time out or a stop request ends the search, against the lines of an untimed search of
 // the same position.
 TEST_F(RootSearchTest, TimeOutOrStopAfterARootMove) {
-    SetBoardFromText(pos, 15, 15, QUIET_EARLY_GAME);
+    SetBoard(pos, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(8, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -449,7 +412,7 @@ void TimeOutOnceTheBudgetIsSpent() {
 // INFO max_node: the search ends at the first time check that finds the budget spent, exactly as
 // a time out there would, so no iteration starts after it; 0 or less sets no budget.
 TEST_F(RootSearchTest, NodeBudgetEndsTheSearchWhereATimeOutWould) {
-    SetBoardFromText(pos, 15, 15, QUIET_EARLY_GAME);
+    SetBoard(pos, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(8, rx, ry);
     const std::vector<std::string> reference = capturedLines;
@@ -504,7 +467,7 @@ TEST_F(RootSearchTest, NodeBudgetEndsTheSearchWhereATimeOutWould) {
 }
 
 TEST_F(RootSearchTest, TimeOutAfterLosingMovesPlaysTheNextOne) {
-    SetBoardFromText(pos, 15, 15, EVERY_MOVE_LOSES);
+    SetBoard(pos, EVERY_MOVE_LOSES);
     int rx = -1, ry = -1;
     Search(6, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -535,7 +498,7 @@ TEST_F(RootSearchTest, TimeOutAfterLosingMovesPlaysTheNextOne) {
 }
 
 TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheLimit) {
-    SetBoardFromText(pos, 15, 15, QUIET_EARLY_GAME);
+    SetBoard(pos, QUIET_EARLY_GAME);
     int rx = -1, ry = -1;
     Search(6, rx, ry);
     std::vector<Iteration> reference = ParseIterations(capturedLines);
@@ -581,7 +544,7 @@ TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheL
 }
 
 TEST_F(RootSearchTest, SpeedIsNodesPerSecondAndOneMillisecondAtLeast) {
-    SetBoardFromText(pos, 15, 15, QUIET_EARLY_GAME);
+    SetBoard(pos, QUIET_EARLY_GAME);
     for (uint64_t elapsed : {0, 1, 3, 7, 1000}) {
         int x = -1, y = -1;
         Search(6, x, y, LineTrigger{"DEBUG Nodes", 1, false, elapsed});

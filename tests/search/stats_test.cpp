@@ -58,7 +58,7 @@ uint64_t CountingClock() { return clockTicks++; }  // every reading one millisec
 // an anchored query that fell back to the scan of the board; the time is added once. At the root
 // every query counts once, and an anchor on no square of the board finds nothing and counts once.
 TEST_F(SearchStatsTest, EachThreatQueryCountsOnceOrTwiceWithoutAnAnchor) {
-    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
+    SetBoard(pos, FOUR_AND_ONE);
     SetTestClock(CountingClock);
     static ThreatList list;
     const struct {
@@ -97,7 +97,7 @@ TEST_F(SearchStatsTest, EachMoveListCountsOneCandidateCall) {
     static MoveLists lists;
     for (const auto& c : cases)
         for (ListNeed need : {ListNeed::WHOLE, ListNeed::FIRST, ListNeed::BEST}) {
-            SetBoardFromRows(pos, 15, 15, {3, 7}, c.rows, 5);
+            SetBoard(pos, {15, 15, {3, 7}, 5, c.rows});
             ThreatScope scope = WholeBoardScope();
             Asking at{ctx, pos, scope};
             ctx.stats = SearchStats{};
@@ -109,73 +109,38 @@ TEST_F(SearchStatsTest, EachMoveListCountsOneCandidateCall) {
 
 struct SettledCase {
     const char* name;
-    const char* board;  // 15 x 15, x the engine
+    Drawing board;  // x the engine
     int moveX, moveY;
     uint64_t threatCalls;  // whole-board queries made before the answer was known
 };
 
 // clang-format off
-const char* const OWN_FIVE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . x x x x . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . o o o . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+const Drawing OWN_FIVE = {
+    15, 15, {3, 7}, 4,
+    "x x x x"
+    ". . . ."
+    "o o o ."};
 // clang-format on
 
 // clang-format off
-const char* const OPP_FIVE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . o o o o x . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+const Drawing OPP_FIVE = {
+    15, 15, {3, 7}, 5,
+    "o o o o x"};
 // clang-format on
 
 // clang-format off
-const char* const OPP_TWO_FIVES =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . o o o o . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . x . . . ."
-    ". . . . . . . . . . . x . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+const Drawing OPP_TWO_FIVES = {
+    15, 15, {3, 7}, 9,
+    "o o o o . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . x ."
+    ". . . . . . . . x"};
 // clang-format on
 
 // clang-format off
-const char* const OWN_FOUR =
+const Drawing OWN_FOUR = {
+    15, 15, {0, 0}, 15,
     ". . . . . . . . . . . . . . o"
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
@@ -190,8 +155,7 @@ const char* const OWN_FOUR =
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
     ". . . . . . . . . . . . . . ."
-    "o . . . . . . . . . . . . . ."
-    ;
+    "o . . . . . . . . . . . . . ."};
 // clang-format on
 
 TEST_F(SearchStatsTest, ATurnSettledByTheRootThreatChecksSearchesNoNode) {
@@ -203,7 +167,7 @@ TEST_F(SearchStatsTest, ATurnSettledByTheRootThreatChecksSearchesNoNode) {
     };
     for (int rule = 0; rule <= 1; rule++) {
         for (const SettledCase& c : cases) {
-            SetBoardFromText(pos, 15, 15, c.board);
+            SetBoard(pos, c.board);
             MatchState.rule.store(PlayedRule(rule));
             // Left over from an earlier search: the reset must clear it.
             ctx.stats.nodeCount = 12345;

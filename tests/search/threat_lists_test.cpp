@@ -159,7 +159,7 @@ TEST(FindCommonReplies, EdgeCases) {
 // two identical records share their gain square.
 TEST(FindCommonReplies, OnTheFindersRecords) {
     Position pos;
-    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
+    SetBoard(pos, FOUR_AND_ONE);
     for (int rule = 0; rule <= 1; rule++) {
         MatchState.rule.store(PlayedRule(rule));
         ThreatList list;

@@ -34,10 +34,9 @@ void SetBoardFromText(Position& pos, int width, int height, const char* text) {
     if (i != width * height) throw std::invalid_argument("board drawing too short");
 }
 
-void SetBoardFromRows(Position& pos, int width, int height, Square at, const char* rows,
-                      int rowWidth) {
-    pos.Resize(width, height);
-    DrawRows(pos, at, rows, rowWidth);
+void SetBoard(Position& pos, const Drawing& drawing) {
+    pos.Resize(drawing.width, drawing.height);
+    DrawRows(pos, drawing.at, drawing.rows, drawing.rowWidth);
 }
 
 void DrawRows(Position& pos, Square at, const char* rows, int rowWidth) {

@@ -21,10 +21,15 @@
 // Sets the position to the drawing: its size and every cell.
 void SetBoardFromText(Position& pos, int width, int height, const char* text);
 
-// A board of the given size, empty but for the rows drawn, whose first square is `at`: for a
-// shape that needs only a few rows of a large board.
-void SetBoardFromRows(Position& pos, int width, int height, Square at, const char* rows,
-                      int rowWidth);
+// A board of `width` x `height`, empty but for rows `rowWidth` squares wide drawn from `at`: for
+// a shape that needs only a few rows of a large board.
+struct Drawing {
+    int width, height;
+    Square at;
+    int rowWidth;
+    const char* rows;
+};
+void SetBoard(Position& pos, const Drawing& drawing);
 
 // The rows drawn over what the board holds, the rest left as it is.
 void DrawRows(Position& pos, Square at, const char* rows, int rowWidth);

@@ -1,98 +1,31 @@
 // Positions that more than one test file draws, kept here once under one name each. Drawn as in
-// support/board_text.h: x is player 1, o player 2.
+// support/board_text.h: x the engine, o the opponent; a large board as the rows holding stones.
 #pragma once
+
+#include "support/board_text.h"
 
 // 15 x 15 boards.
 
-inline const char* const EMPTY_15 =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+inline const Drawing EMPTY_15 = {15, 15, {0, 0}, 1, ""};
 
-// Player 1 alone on (7,7).
-inline const char* const CENTRE_STONE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+// The engine alone on (7,7).
+inline const Drawing CENTRE_STONE = {15, 15, {7, 7}, 1, "x"};
 
-// Player 1 on (7,7) and (8,7).
-inline const char* const CENTRE_PAIR =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . x x . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+// The engine on (7,7) and (8,7).
+inline const Drawing CENTRE_PAIR = {15, 15, {7, 7}, 2, "x x"};
 
-// Player 1 on (3,7), (4,7), (5,7), (6,7) and (8,7): a four and one stone beyond its gap.
-inline const char* const FOUR_AND_ONE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . x x x x . x . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+// The engine on (3,7), (4,7), (5,7), (6,7) and (8,7): a four and one stone beyond its gap.
+inline const Drawing FOUR_AND_ONE = {15, 15, {3, 7}, 6, "x x x x . x"};
 
 // An early game with nothing threatened, quiet and slow enough that every iteration of a root
 // search tries all ten root moves.
-inline const char* const QUIET_EARLY_GAME =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . o . . . . . ."
-    ". . . . . . . x . . . . . . ."
-    ". . . . . . x . o . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . .";
+inline const Drawing QUIET_EARLY_GAME = {15,
+                                         15,
+                                         {6, 6},
+                                         3,
+                                         ". . o"
+                                         ". x ."
+                                         "x . o"};
 
 // 9 x 9 boards.
 

@@ -42,23 +42,9 @@ protected:
 
 // FOUR_AND_ONE with the colours swapped.
 // clang-format off
-const char* const FOUR_AND_ONE_SWAPPED =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . o o o o . o . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+const Drawing FOUR_AND_ONE_SWAPPED = {
+    15, 15, {3, 7}, 6,
+    "o o o o . o"};
 // clang-format on
 
 TEST_F(FinderTest, FourAndOneUnderBothRules) {
@@ -69,7 +55,7 @@ TEST_F(FinderTest, FourAndOneUnderBothRules) {
     for (int rule = 0; rule <= 1; rule++) {
         MatchState.rule.store(PlayedRule(rule));
         const Lines& expected = rule == 0 ? freestyle : exact;
-        SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
+        SetBoard(pos, FOUR_AND_ONE);
         EXPECT_EQ(Whole(Threats::FIVES, X), expected) << "rule " << rule;
         EXPECT_EQ(Whole(Threats::FIVES, O), Lines{}) << "rule " << rule;
         EXPECT_EQ(Near(Threats::FIVES, X, 4, 7), expected) << "rule " << rule;
@@ -81,7 +67,7 @@ TEST_F(FinderTest, FourAndOneUnderBothRules) {
         EXPECT_EQ(Near(Threats::FIVES, X, 8, 7), rule == 0 ? Lines{freestyle[2]} : Lines{})
             << "rule " << rule;
         EXPECT_EQ(Near(Threats::FIVES, X, 7, 7), Lines{}) << "an empty anchor";
-        SetBoardFromText(pos, 15, 15, FOUR_AND_ONE_SWAPPED);
+        SetBoard(pos, FOUR_AND_ONE_SWAPPED);
         EXPECT_EQ(Whole(Threats::FIVES, O), expected) << "swapped, rule " << rule;
         EXPECT_EQ(Near(Threats::FIVES, X, 4, 7), Lines{}) << "the other player's stone";
     }
@@ -89,27 +75,13 @@ TEST_F(FinderTest, FourAndOneUnderBothRules) {
 
 // Player 1 on (5,7), (6,7) and (7,7).
 // clang-format off
-const char* const THREE =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . x x x . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+const Drawing THREE = {
+    15, 15, {5, 7}, 3,
+    "x x x"};
 // clang-format on
 
 TEST_F(FinderTest, ThreeInARowMakesSixThreatMoves) {
-    SetBoardFromText(pos, 15, 15, THREE);
+    SetBoard(pos, THREE);
     const Lines expected = {
         "move (3,7) gain (4,7) replies (4,7) five", "move (4,7) gain (3,7) replies (3,7) five",
         "move (4,7) gain (8,7) replies (8,7) five", "move (8,7) gain (4,7) replies (4,7) five",
@@ -126,28 +98,14 @@ TEST_F(FinderTest, ThreeInARowMakesSixThreatMoves) {
 
 // Player 1 on (3,7), (5,7), (6,7) and (8,7).
 // clang-format off
-const char* const BROKEN_FOUR =
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . x . x x . x . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ;
+const Drawing BROKEN_FOUR = {
+    15, 15, {3, 7}, 6,
+    "x . x x . x"};
 // clang-format on
 
 TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
     MatchState.rule.store(Rule::EXACT_FIVE);
-    SetBoardFromText(pos, 15, 15, BROKEN_FOUR);
+    SetBoard(pos, BROKEN_FOUR);
     EXPECT_EQ(Whole(Threats::MOVES, X), (Lines{"move (4,7) gain (2,7) replies (2,7) five",
                                                "move (2,7) gain (4,7) replies (4,7) five",
                                                "move (4,7) gain (2,7) replies (2,7) five",
@@ -157,7 +115,7 @@ TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
 }
 
 TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
-    SetBoardFromText(pos, 15, 15, THREE);
+    SetBoard(pos, THREE);
     for (int rule = 0; rule <= 1; rule++) {
         MatchState.rule.store(PlayedRule(rule));
         EXPECT_EQ(Whole(Threats::FOURS, X), Lines{"gain (8,7) replies (4,7) (8,7) four"})
@@ -166,7 +124,7 @@ TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
 }
 
 TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
-    SetBoardFromText(pos, 15, 15, EMPTY_15);
+    SetBoard(pos, EMPTY_15);
     ThreatList list;
     list.records[0] = ThreatRecord{{9, 9}, {9, 9}, {{9, 9}}, 1, THREAT_FOUR};
     list.records[1] = list.records[0];
@@ -177,7 +135,7 @@ TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
     FindThreats(pos, {Threats::FOURS, X, {7, 7}}, list, count);
     EXPECT_EQ(count, 2) << "an empty board has nothing";
 
-    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
+    SetBoard(pos, FOUR_AND_ONE);
     FindThreats(pos, {Threats::FIVES, X}, list, count);
     FindThreats(pos, {Threats::FIVES, X, {8, 7}}, list, count);
     EXPECT_EQ(
@@ -187,7 +145,7 @@ TEST_F(FinderTest, AppendsAfterTheRecordsAlreadyInTheList) {
 }
 
 TEST_F(FinderTest, WithoutAnAnchorTheWholeBoardIsScanned) {
-    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
+    SetBoard(pos, FOUR_AND_ONE);
     const int anchors[][2] = {{-1, 7}, {4, -1}, {-1, -1}, {-5, 20}};
     for (Threats query : {Threats::FIVES, Threats::FOURS, Threats::MOVES})
         for (const auto& anchor : anchors)
@@ -195,7 +153,7 @@ TEST_F(FinderTest, WithoutAnAnchorTheWholeBoardIsScanned) {
 }
 
 TEST_F(FinderTest, AnAnchorAtOrBeyondTheEdgeFindsNothing) {
-    SetBoardFromText(pos, 15, 15, FOUR_AND_ONE);
+    SetBoard(pos, FOUR_AND_ONE);
     const int anchors[][2] = {{15, 7}, {4, 15}, {15, 15}, {40, 7}, {4, 1000}};
     for (Threats query : {Threats::FIVES, Threats::MOVES})
         for (const auto& anchor : anchors) {
@@ -208,22 +166,23 @@ TEST_F(FinderTest, AnAnchorAtOrBeyondTheEdgeFindsNothing) {
 // Black's three on row 7 gains a four on (4,7) or on (8,7), but (8,7) would also make a four
 // on x = 8: a double four. Twelve stones: black (x) is to move.
 // clang-format off
-const char* const GAIN_FORBIDDEN =
-    "o . o . o . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . x x x . . . . . . ."
-    ". . . . . . . . x . . . . . ."
-    ". . . . . . . . x . . . . . ."
-    ". . . . . . . . x . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    ". . . . . . . . . . . . . . ."
-    "o . o . o . . . . . . . . . .";
+const Drawing GAIN_FORBIDDEN = {
+    15, 15, {0, 0}, 9,
+    "o . o . o . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . x x x ."
+    ". . . . . . . . x"
+    ". . . . . . . . x"
+    ". . . . . . . . x"
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    ". . . . . . . . ."
+    "o . o . o . . . ."};
 // clang-format on
 
 bool HasSquare(const ThreatList& list, int count, bool move, Square s) {
@@ -237,7 +196,7 @@ bool HasSquare(const ThreatList& list, int count, bool move, Square s) {
 // Under exact five (1) black's threats are gained on (8,7), the last gain square read; under
 // renju (4) on the other gain of each three, (4,7) and (8,11), and (8,7) is no threat move.
 TEST_F(FinderTest, RenjuThreatsOnAForbiddenSquareAreNoThreats) {
-    SetBoardFromText(pos, 15, 15, GAIN_FORBIDDEN);
+    SetBoard(pos, GAIN_FORBIDDEN);
     pos.SetBlack(BlackByCount(pos));
     ASSERT_EQ(pos.Black(), X);
     ASSERT_TRUE(IsForbiddenPlain(RefereeView(pos), X, {8, 7}));
