@@ -20,12 +20,21 @@ struct MatchStateRecord {
     // The deepest iteration of the protocol's searches: MAX_SEARCH_DEPTH in play; tests lower it
     // to reproduce fixed transcripts. Set only while the engine is idle.
     std::atomic<int32_t> depthLimit;
+    // Driven by a board GUI (yxshowinfo, INFO show_detail), for the rest of the process: its rule
+    // numbering and its unlimited level hold. With `realtime` (INFO show_detail 1) every search
+    // writes the GUI's lines of what it is weighing.
+    std::atomic<bool> guiMode;
+    std::atomic<bool> realtime;
 };
 
 extern MatchStateRecord MatchState;
 
 // The rule in force; a rule sent during a search takes effect where the search next reads it.
 inline Rule CurrentRule() { return MatchState.rule.load(std::memory_order_relaxed); }
+
+// A board GUI's unlimited level: a turn of this many milliseconds or more thinks until it is
+// stopped, or until the search ends by itself.
+constexpr int32_t GUI_UNLIMITED_TURN_MS = 2000000;
 
 // The depth the protocol's searches deepen to: the depth limit, lowered by INFO max_depth.
 inline int SearchDepth() {

@@ -19,8 +19,12 @@ constexpr int32_t RULE_BIT_CARO = 8;
 // The bits of an INFO rule value that change the play: renju, else caro, each with or without
 // exact five, else exact five or freestyle. Renju plays the same with or without the exact-five
 // bit; other bits are ignored, and a negative value keeps only its exact-five bit, as the engine
-// always read it.
-Rule PlayedRule(int32_t info);
+// always read it. A board GUI numbers its rules 0 freestyle, 1 exact five, 2 renju: with
+// `guiNumbering`, 2 is renju, and every other value reads as bits.
+Rule PlayedRule(int32_t info, bool guiNumbering = false);
+
+// The rule value a board GUI sends for renju.
+constexpr int32_t GUI_RULE_RENJU = 2;
 
 constexpr bool IsCaro(Rule rule) { return rule == Rule::CARO || rule == Rule::CARO_EXACT; }
 constexpr bool IsRenju(Rule rule) { return rule == Rule::RENJU; }

@@ -291,6 +291,8 @@ int ListCandidates(const Position& pos, Player p, ListRequest request, ListHints
     pos.ApplyScores(p);
     ListSource in{pos, p, pos.Scores(p), {}};
     NearSquares(pos, in.near, request.distance);
+    if (request.excluded)
+        for (int x = 0; x < pos.Width(); x++) in.near[x] &= ~request.excluded[x];
     int pl = PlayerIndex(p);
     switch (request.need) {
     case ListNeed::WHOLE:

@@ -19,10 +19,12 @@ enum class ListNeed {
     BEST,   // its first entry alone, counted no further than FIRST_CANDIDATES
 };
 
-// The squares within `distance` squares of a stone in x and in y, as much of the list as `need`.
+// The squares within `distance` squares of a stone in x and in y, as much of the list as `need`,
+// but for those `excluded` names (bit y of entry x), if it names any.
 struct ListRequest {
     int distance;
     ListNeed need = ListNeed::WHOLE;
+    const uint32_t* excluded = nullptr;
 };
 
 // Where the next list of each length and player starts its bar: a list rarely ends much lower

@@ -51,4 +51,11 @@ struct SearchContext {
     MoveLists root;
     ScoredMove next[NEXT_LIST_CAPACITY];
     int nextCount = 0;
+    // Squares the root may not play, bit y of entry x, for analyses that list one move after
+    // another; none while `anyExcluded` is false. Set by whoever asks, and cleared by it after.
+    uint32_t excluded[MAX_BOARD_SIDE] = {};
+    bool anyExcluded = false;
+    // The depth of the last iteration the root completed, or of the one a win ended; 0 when the
+    // move came without one.
+    int depthReached = 0;
 };

@@ -100,12 +100,14 @@ bool SearchIteration(Deepening& run, int depth) {
             // A win near enough to cut the depth: no other move can beat it.
             run.move = bestMove;
             run.result = best;
+            ctx.depthReached = depth;
             return false;
         }
     }
     // A completed iteration: its best move stands, and a forced win needs no deeper look.
     run.result = best;
     run.move = bestMove;
+    ctx.depthReached = depth;
     return best <= SCORE_DECISIVE;
 }
 
@@ -150,10 +152,11 @@ Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth) 
     ctx.stats = SearchStats{};
     ctx.stats.startTick = TickMs();
     ctx.ply = 0;
+    ctx.depthReached = 0;
     pos.SetBlack(BlackByCount(pos));
 
     // Forced answers on the whole board decide the move without a search.
-    ThreatScope scope = WholeBoardScope();
+    ThreatScope scope = WholeBoardScope(ctx.anyExcluded ? ctx.excluded : nullptr);
     Asking at{ctx, pos, scope};
     ThreatAnswer answer = AnswerThreats(at, Player::ENGINE, ctx.root);
     if (answer.verdict != THREATS_OPEN) {

@@ -7,9 +7,11 @@
 #include "position/geometry.h"
 #include "position/window.h"
 
-ThreatScope WholeBoardScope() { return ThreatScope{true, {NO_SQUARE, NO_SQUARE}, {}, {}}; }
+ThreatScope WholeBoardScope(const uint32_t* excluded) {
+    return ThreatScope{true, {NO_SQUARE, NO_SQUARE}, {}, {}, excluded};
+}
 
-ThreatScope NodeScope(LastStones last) { return ThreatScope{false, last, {}, {}}; }
+ThreatScope NodeScope(LastStones last) { return ThreatScope{false, last, {}, {}, nullptr}; }
 
 namespace {
 
@@ -103,7 +105,52 @@ int AskThreats(Asking& at, Threats what, Player player, ThreatList& list, bool o
     return Ask(at, what, player, list, own);
 }
 
+namespace {
+
+bool IsExcluded(const ThreatScope& scope, Square s) {
+    return scope.excluded && (scope.excluded[s.x] >> s.y & 1);
+}
+
+// The first of the n records whose gain square the scope does not exclude, or nullptr.
+const ThreatRecord* FirstAllowedGain(const ThreatScope& scope, const ThreatList& list, int n) {
+    for (int i = 0; i < n; i++)
+        if (!IsExcluded(scope, list.records[i].gain)) return &list.records[i];
+    return nullptr;
+}
+
+// An analysis that excludes squares: the forced answers on squares left, and nothing forced when
+// every answer is excluded, so that the search weighs the moves that remain.
+[[gnu::noinline, gnu::cold]] ThreatAnswer AnswerWithExclusions(Asking& at, Player p,
+                                                               MoveLists& lists) {
+    Player q = ~p;
+    int n = Ask(at, Threats::FIVES, p, lists.threats, true);
+    if (const ThreatRecord* five = FirstAllowedGain(at.scope, lists.threats, n))
+        return {THREATS_FIVE, five->gain, SCORE_FIVE_NOW};
+    n = Ask(at, Threats::FIVES, q, lists.threats, false);
+    if (n > 0) {
+        Square blocks[MAX_REPLY_SQUARES];
+        int blockCount = 0;
+        if (n == 1) {
+            blocks[0] = lists.threats.records[0].replies[0];
+            blockCount = 1;
+        } else {
+            FindCommonReplies(lists.threats, n, blocks, blockCount);
+        }
+        for (int i = 0; i < blockCount; i++)
+            if (!IsExcluded(at.scope, blocks[i]) && !ForbiddenFor(at.pos, p, blocks[i]))
+                return {THREATS_BLOCK, blocks[i], 0};
+        return {THREATS_OPEN, NO_SQUARE, 0};
+    }
+    n = Ask(at, Threats::FOURS, p, lists.threats, true);
+    if (const ThreatRecord* four = FirstAllowedGain(at.scope, lists.threats, n))
+        return {THREATS_OPEN_FOUR, four->gain, SCORE_OPEN_FOUR_NOW};
+    return {THREATS_OPEN, NO_SQUARE, 0};
+}
+
+}  // namespace
+
 ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
+    if (at.scope.excluded) return AnswerWithExclusions(at, p, lists);
     Player q = ~p;
     const ThreatRecord& first = lists.threats.records[0];
 
@@ -145,6 +192,7 @@ int BuildMoveList(Asking& at, Player p, MoveLists& lists, ListRequest request) {
     lists.fromCandidates = n == 0;
     if (n == 0) {
         CandidateTimer timer(at.ctx.stats);
+        request.excluded = at.scope.excluded;
         int count = ListCandidates(at.pos, p, request, at.ctx.hints, lists.moves);
         lists.countCut = request.need != ListNeed::WHOLE && count == FIRST_CANDIDATES;
         return count;
@@ -162,6 +210,13 @@ int BuildMoveList(Asking& at, Player p, MoveLists& lists, ListRequest request) {
     if (n == 1 || common)
         candidates += CollectReplySquares(lists.candidates + candidates, lists.threats, n,
                                           SQUARE_LIST_CAPACITY - candidates);
+    if (at.scope.excluded) {
+        int kept = 0;
+        for (int i = 0; i < candidates; i++)
+            if (!IsExcluded(at.scope, lists.candidates[i]))
+                lists.candidates[kept++] = lists.candidates[i];
+        candidates = kept;
+    }
     int moves;
     {
         CandidateTimer timer(at.ctx.stats);

@@ -29,9 +29,12 @@ struct ThreatScope {
     bool wholeBoard;
     LastStones last;
     AnchorLines ownLines, oppLines;
+    // At the root of an analysis: squares the player may not play (bit y of entry x). A forced
+    // answer on one of them is passed over, as if it were not there.
+    const uint32_t* excluded = nullptr;
 };
 
-ThreatScope WholeBoardScope();
+ThreatScope WholeBoardScope(const uint32_t* excluded = nullptr);
 ThreatScope NodeScope(LastStones last);
 
 enum ThreatVerdict {

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 #include "core/match.h"
 #include "platform/platform.h"
 
 double TurnTimeLimit() {
-    double turn =
-        static_cast<double>(int64_t(MatchState.timeoutTurn.load(std::memory_order_relaxed)) - 100);
+    int32_t timeoutTurn = MatchState.timeoutTurn.load(std::memory_order_relaxed);
+    if (timeoutTurn >= GUI_UNLIMITED_TURN_MS && MatchState.guiMode.load(std::memory_order_relaxed))
+        return std::numeric_limits<double>::infinity();
+    double turn = static_cast<double>(int64_t(timeoutTurn) - 100);
     double match = MatchState.timeLeft.load(std::memory_order_relaxed) / 10.0;
     return std::min(turn, match);
 }

@@ -8,7 +8,8 @@
 #include "platform/platform.h"
 #include "search/context.h"
 
-// Milliseconds one turn may use: the turn limit less 100, at most a tenth of the match time.
+// Milliseconds one turn may use: the turn limit less 100, at most a tenth of the match time; no
+// limit at all on a board GUI's unlimited level.
 double TurnTimeLimit();
 
 // Milliseconds the search may use: TurnTimeLimit, at most its context's cap.
