@@ -1,5 +1,6 @@
 #include "engine/report.h"
 
+#include "core/match.h"
 #include "core/output.h"
 
 void DebugLines::IterationStarted(int depth) { WriteLine("DEBUG Depth %d:", depth); }
@@ -21,3 +22,40 @@ void DebugLines::IterationCompleted(int64_t nodes) {
 void DebugLines::Speed(int nodesPerSecond) { WriteLine("DEBUG Speed: %d", nodesPerSecond); }
 
 void DebugLines::NoTimeForNext() { WriteLine("DEBUG Timeout 2"); }
+
+void RealtimeLines::IterationStarted(int) { WriteLine("MESSAGE REALTIME REFRESH"); }
+
+void RealtimeLines::MoveStarted(Square move) {
+    WriteLine("MESSAGE REALTIME POS %d,%d", move.x, move.y);
+}
+
+void RealtimeLines::MoveSearched(Square move, Value value) {
+    WriteLine("MESSAGE REALTIME DONE %d,%d", move.x, move.y);
+    if (value < -SCORE_DECISIVE) WriteLine("MESSAGE REALTIME LOSE %d,%d", move.x, move.y);
+}
+
+void RealtimeLines::NewBest(Square move, Value value) {
+    WriteLine("MESSAGE REALTIME BEST %d,%d", move.x, move.y);
+    WriteLine("MESSAGE REALTIME VAL %d", value);
+    WriteLine("MESSAGE REALTIME PV %d,%d", move.x, move.y);
+}
+
+static bool ShowsThinking() { return MatchState.realtime.load(std::memory_order_relaxed); }
+
+void EngineLines::IterationStarted(int depth) {
+    DebugLines::IterationStarted(depth);
+    if (ShowsThinking()) realtime.IterationStarted(depth);
+}
+
+void EngineLines::MoveStarted(Square move) {
+    if (ShowsThinking()) realtime.MoveStarted(move);
+}
+
+void EngineLines::MoveSearched(Square move, Value value) {
+    DebugLines::MoveSearched(move, value);
+    if (ShowsThinking()) realtime.MoveSearched(move, value);
+}
+
+void EngineLines::NewBest(Square move, Value value) {
+    if (ShowsThinking()) realtime.NewBest(move, value);
+}

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 #include "core/match.h"
 #include "core/output.h"
 #include "core/score.h"
+#include "engine/time_share.h"
 #include "eval/candidates.h"
 #include "platform/platform.h"
 #include "position/position.h"
@@ -45,46 +47,6 @@ constexpr int PAIR_FOURTHS = 2;
 constexpr int PAIR_FIFTHS = 3;
 constexpr int PAIR_DISTANCE = 2;  // candidates within this many squares of a stone
 
-// The searches of one answer share the time of one turn: each may use what is left divided by the
-// searches still planned, so that time one leaves unused goes to the rest.
-class TimeShare {
-public:
-    explicit TimeShare(SearchContext& ctx) : ctx(ctx), start(TickMs()) {}
-    ~TimeShare() { ctx.timeCap = SEARCH_UNCAPPED; }
-    TimeShare(const TimeShare&) = delete;
-    TimeShare& operator=(const TimeShare&) = delete;
-
-    void Plan(int searches) { planned += searches; }
-
-    // Before each search: false when the options weighed so far must decide, because the main
-    // thread asked to stop or the time is used up. The first search always runs: it names the
-    // square of a legal answer.
-    bool Next() {
-        if (searched > 0) {
-            // A search that ran out of time left the stop flag set; a stop request keeps it.
-            StopFlag.store(0);
-            if (StopRequested.load() != 0) return false;
-        }
-        double left = TurnTimeLimit() - static_cast<double>(TickMs() - start);
-        if (searched > 0 && left <= 0) return false;
-        double share = left / std::max(planned, 1);
-        ctx.timeCap = static_cast<int32_t>(std::clamp(share, -1.0, SEARCH_UNCAPPED - 1.0));
-        return true;
-    }
-
-    void Done() {
-        planned--;
-        searched++;
-    }
-
-    SearchContext& ctx;
-
-private:
-    uint64_t start;
-    int planned = 0;
-    int searched = 0;
-};
-
 // What the search says of a position with white to move: white's best square and its score.
 struct Judgement {
     Square square;
@@ -116,24 +78,28 @@ Judgement Judge(TimeShare& time, Position& board, const Swap2Listing& stones) {
     return judged;
 }
 
-// An answer line and its value to the engine: the score from the side it would then play.
+// An answer, its line and its value to the engine: the score from the side it would then play.
 struct Option {
-    char text[48];
+    Swap2Answer answer;
     int32_t value;
 };
 
-Option MakeOption(int32_t value, const char* format, ...)
+Option MakeOption(int32_t value, Swap2Answer::Kind kind, std::initializer_list<Square> stones,
+                  const char* format, ...)
 #if defined(__GNUC__)
-    __attribute__((format(printf, 2, 3)))
+    __attribute__((format(printf, 4, 5)))
 #endif
     ;
 
-Option MakeOption(int32_t value, const char* format, ...) {
+Option MakeOption(int32_t value, Swap2Answer::Kind kind, std::initializer_list<Square> stones,
+                  const char* format, ...) {
     Option option{};
     option.value = value;
+    option.answer.kind = kind;
+    std::copy(stones.begin(), stones.end(), option.answer.stones);
     va_list args;
     va_start(args, format);
-    std::vsnprintf(option.text, sizeof option.text, format, args);
+    std::vsnprintf(option.answer.text, sizeof option.answer.text, format, args);
     va_end(args);
     return option;
 }
@@ -144,7 +110,7 @@ struct Choice {
     bool any = false;
 
     void Weigh(const Option& option, bool takesTies) {
-        WriteLine("MESSAGE swap2 %s %d", option.text, option.value);
+        WriteLine("MESSAGE swap2 %s %d", option.answer.text, option.value);
         Keep(option, takesTies);
     }
     void Keep(const Option& option, bool takesTies) {
@@ -175,9 +141,10 @@ void Propose(TimeShare& time, Position& board, Choice& choice) {
         const Square* s = shapes[i].stones;
         Judgement judged = Judge(time, board, shapes[i]);
         time.Done();
-        choice.Weigh(MakeOption(-std::abs(judged.score), "%d,%d %d,%d %d,%d", s[0].x, s[0].y,
-                                s[1].x, s[1].y, s[2].x, s[2].y),
-                     false);
+        choice.Weigh(
+            MakeOption(-std::abs(judged.score), Swap2Answer::PROPOSAL, {s[0], s[1], s[2]},
+                       "%d,%d %d,%d %d,%d", s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y),
+            false);
     }
 }
 
@@ -189,8 +156,10 @@ Judgement ChooseColour(const Swap2Listing& listing, TimeShare& time, Position& b
     time.Next();  // the first search always runs
     Judgement judged = Judge(time, board, listing);
     time.Done();
-    choice.Weigh(MakeOption(-judged.score, "SWAP"), false);
-    choice.Weigh(MakeOption(judged.score, "%d,%d", judged.square.x, judged.square.y), true);
+    choice.Weigh(MakeOption(-judged.score, Swap2Answer::SWAP, {}, "SWAP"), false);
+    choice.Weigh(MakeOption(judged.score, Swap2Answer::STONE, {judged.square}, "%d,%d",
+                            judged.square.x, judged.square.y),
+                 true);
     return judged;
 }
 
@@ -235,27 +204,104 @@ void ProposePair(const Swap2Listing& listing, const Judgement& three, TimeShare&
         const Square* s = pairs[i].stones;
         Judgement judged = Judge(time, board, pairs[i]);
         time.Done();
-        best.Weigh(
-            MakeOption(-std::abs(judged.score), "%d,%d %d,%d", s[3].x, s[3].y, s[4].x, s[4].y),
-            false);
+        best.Weigh(MakeOption(-std::abs(judged.score), Swap2Answer::PAIR, {s[3], s[4]},
+                              "%d,%d %d,%d", s[3].x, s[3].y, s[4].x, s[4].y),
+                   false);
     }
     if (best.any) choice.Keep(best.best, true);
 }
 
 }  // namespace
 
-void AnswerSwap2(SearchContext& ctx, int width, int height, const Swap2Listing& listing) {
+Swap2Answer ChooseSwap2(SearchContext& ctx, int width, int height, const Swap2Listing& listing) {
     Choice choice;
-    {
-        Position board(width, height);
-        TimeShare time(ctx);
-        if (listing.count == 0) {
-            Propose(time, board, choice);
-        } else {
-            Judgement judged = ChooseColour(listing, time, board, choice);
-            if (listing.count == 3 && judged.score == 0)
-                ProposePair(listing, judged, time, board, choice);
-        }
+    Position board(width, height);
+    TimeShare time(ctx);
+    if (listing.count == 0) {
+        Propose(time, board, choice);
+    } else {
+        Judgement judged = ChooseColour(listing, time, board, choice);
+        if (listing.count == 3 && judged.score == 0)
+            ProposePair(listing, judged, time, board, choice);
     }
-    WriteLine("%s", choice.best.text);
+    return choice.best.answer;
+}
+
+void AnswerSwap2(SearchContext& ctx, int width, int height, const Swap2Listing& listing) {
+    WriteLine("%s", ChooseSwap2(ctx, width, height, listing).text);
+}
+
+namespace {
+
+// The stones of the board as a listing in an order of play, black first; false unless black has
+// one stone more than white and there are `count` in all.
+bool ListingOf(const Position& board, Player black, int count, Swap2Listing& listing) {
+    Square blacks[SWAP2_MAX_STONES], whites[SWAP2_MAX_STONES];
+    int b = 0, w = 0;
+    for (int x = 0; x < board.Width(); x++)
+        for (int y = 0; y < board.Height(); y++) {
+            Cell cell = board.At({x, y});
+            if (cell == CELL_EMPTY) continue;
+            if (!IsPlayerStone(cell) || b + w == count) return false;
+            if (OwnerOf(cell) == black)
+                blacks[b++] = {x, y};
+            else
+                whites[w++] = {x, y};
+        }
+    if (b + w != count || b != w + 1) return false;
+    listing.count = count;
+    for (int i = 0; i < count; i++) listing.stones[i] = i % 2 == 0 ? blacks[i / 2] : whites[i / 2];
+    return true;
+}
+
+// The engine takes black, or white.
+void PlayColour(Position& board, PlayOrder& order, bool black) {
+    if ((order.Black() == Player::ENGINE) == black) return;
+    SwapColours(board);
+    order.SwapSides();
+}
+
+}  // namespace
+
+void AnswerSwap2Step(SearchContext& ctx, Position& board, PlayOrder& order, int step) {
+    if (step == 1) {
+        board.Resize(board.Width(), board.Height());
+        order.Clear();
+        Swap2Answer answer = ChooseSwap2(ctx, board.Width(), board.Height(), {});
+        // Proposed as black: the GUI plays the proposer black unless the opponent swaps.
+        for (int i = 0; i < 3; i++) {
+            Player p = i % 2 == 0 ? Player::ENGINE : Player::OPPONENT;
+            board.Set(answer.stones[i], StoneOf(p));
+            order.Stone(p);
+            WriteLine("MESSAGE SWAP2 MOVE%d %d %d", i + 1, answer.stones[i].x, answer.stones[i].y);
+        }
+        return;
+    }
+    int count = step == 2 ? 3 : 5;
+    Swap2Listing listing{};
+    if (!order.Opened() || !ListingOf(board, order.Black(), count, listing)) {
+        WriteLine("ERROR yxswap2step%d needs the %d stones of the opening on the board", step,
+                  count);
+        return;
+    }
+    Swap2Answer answer = ChooseSwap2(ctx, board.Width(), board.Height(), listing);
+    switch (answer.kind) {
+    case Swap2Answer::SWAP:
+        PlayColour(board, order, true);
+        WriteLine("MESSAGE SWAP2 SWAP%d YES", step - 1);
+        break;
+    case Swap2Answer::STONE:
+        // The GUI asks for the stone as a turn of its own.
+        PlayColour(board, order, false);
+        WriteLine("MESSAGE SWAP2 SWAP%d NO", step - 1);
+        break;
+    case Swap2Answer::PAIR:
+        board.Set(answer.stones[0], StoneOf(~order.Black()));
+        board.Set(answer.stones[1], StoneOf(order.Black()));
+        WriteLine("MESSAGE SWAP2 MOVE4 %d %d", answer.stones[0].x, answer.stones[0].y);
+        WriteLine("MESSAGE SWAP2 MOVE5 %d %d", answer.stones[1].x, answer.stones[1].y);
+        break;
+    case Swap2Answer::PROPOSAL:
+        break;  // only an empty listing is answered so
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "core/match.h"
 #include "core/output.h"
+#include "engine/analysis.h"
 #include "engine/report.h"
 #include "engine/swap2.h"
 #include "opening/opening.h"
@@ -15,6 +16,7 @@
 #include "search/root.h"
 
 Position Board;
+PlayOrder Order;
 
 PlatformEvent* StartEvent = nullptr;
 PlatformEvent* IdleEvent = nullptr;
@@ -22,12 +24,12 @@ PlatformEvent* IdleEvent = nullptr;
 namespace {
 
 // The engine's searches, and what they write.
-DebugLines debugLines;
+EngineLines engineLines;
 SearchContext engineSearch;
 
 // Handed over by the main thread while the think thread is idle; the turn handshake orders both.
-Swap2Listing queuedSwap2;
-bool swap2Queued = false;
+EngineRequest queued;
+bool requestQueued = false;
 
 }  // namespace
 
@@ -43,9 +45,9 @@ void StartTurn() {
     EventSet(StartEvent);
 }
 
-void QueueSwap2(const Swap2Listing& listing) {
-    queuedSwap2 = listing;
-    swap2Queued = true;
+void QueueRequest(const EngineRequest& request) {
+    queued = request;
+    requestQueued = true;
     StopRequested.store(0);
 }
 
@@ -53,6 +55,7 @@ const SearchStats& LastSearchStats() { return engineSearch.stats; }
 
 void ResetEngine() {
     Board.Resize(0, 0);
+    Order.Clear();
     ResetMatchState();
 }
 
@@ -66,7 +69,7 @@ void StartEngine() {
     static bool started = false;
     if (started) return;
     started = true;
-    engineSearch.reporter = &debugLines;
+    engineSearch.reporter = &engineLines;
     IgnoreClosedOutput();
     StartEvent = EventCreate(false, false);
     IdleEvent = EventCreate(true, true);
@@ -104,17 +107,38 @@ void ThinkTurn() {
         WriteLine("ERROR my move [%d,%d]", move.x, move.y);
     } else {
         Board.Set(move, CELL_OWN);
+        Order.Stone(Player::ENGINE);
         MatchState.moveCount++;
     }
     WriteLine("%d,%d", move.x, move.y);
 }
 
+static void AnswerRequest(const EngineRequest& request) {
+    switch (request.kind) {
+    case EngineRequest::SWAP2_BOARD:
+        AnswerSwap2(engineSearch, Board.Width(), Board.Height(), request.listing);
+        break;
+    case EngineRequest::SWAP2_STEP:
+        AnswerSwap2Step(engineSearch, Board, Order, request.number);
+        break;
+    case EngineRequest::BEST_MOVES:
+        AnswerBestMoves(engineSearch, Board, Order, request.number);
+        break;
+    case EngineRequest::BALANCE_ONE:
+        AnswerBalanceOne(engineSearch, Board, Order, request.number);
+        break;
+    case EngineRequest::BALANCE_TWO:
+        AnswerBalanceTwo(engineSearch, Board, Order, request.number);
+        break;
+    }
+}
+
 void ThinkLoop() {
     for (;;) {
         EventWait(StartEvent);
-        if (swap2Queued) {
-            swap2Queued = false;
-            AnswerSwap2(engineSearch, Board.Width(), Board.Height(), queuedSwap2);
+        if (requestQueued) {
+            requestQueued = false;
+            AnswerRequest(queued);
         } else {
             ThinkTurn();
         }

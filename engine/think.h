@@ -1,8 +1,10 @@
 // The think thread: wakes for each started turn, chooses and places the engine's stone, writes
-// the move line and goes idle again; or answers a swap2 listing (engine/swap2.h) instead.
+// the move line and goes idle again; or answers a request queued for it instead: a swap2 listing
+// (engine/swap2.h), a board GUI's swap2 step or analysis (engine/analysis.h).
 #pragma once
 
 #include "core/square.h"
+#include "engine/order.h"
 #include "engine/swap2.h"
 #include "position/position.h"
 #include "search/stats.h"
@@ -12,6 +14,8 @@ struct PlatformEvent;
 // The engine's position: written by the command reader only while the think thread is idle, and
 // by the think thread and its searches while it thinks.
 extern Position Board;
+// Who opened the game on it; written with it.
+extern PlayOrder Order;
 
 extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
 extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being computed
@@ -21,9 +25,17 @@ extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being c
 void StopSearch();
 void StartTurn();
 
-// Main thread, while the think thread is idle: its next start answers the listing instead of
+// What the think thread answers at its next start instead of playing a turn.
+struct EngineRequest {
+    enum Kind { SWAP2_BOARD, SWAP2_STEP, BEST_MOVES, BALANCE_ONE, BALANCE_TWO };
+    Kind kind;
+    Swap2Listing listing;  // SWAP2_BOARD
+    int number;            // the swap2 step, the number of best moves, the balance's target
+};
+
+// Main thread, while the think thread is idle: its next start answers the request instead of
 // playing a turn.
-void QueueSwap2(const Swap2Listing& listing);
+void QueueRequest(const EngineRequest& request);
 
 // Creates the two events and starts the think thread; safe to call more than once. When the
 // system refuses either, writes why to standard error and ends the process with EXIT_FAILURE (1):

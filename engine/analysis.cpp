@@ -1,0 +1,215 @@
+#include "engine/analysis.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/match.h"
+#include "core/output.h"
+#include "core/score.h"
+#include "engine/time_share.h"
+#include "eval/candidates.h"
+#include "position/forbidden.h"
+#include "search/root.h"
+#include "threats/finder.h"
+
+namespace {
+
+// Balancing moves are looked for near the stones, as the swap2 pairs are.
+constexpr int BALANCE_DISTANCE = 2;
+constexpr int BALANCE_TWO_FIRSTS = 5;
+constexpr int BALANCE_TWO_REPLIES = 5;
+
+bool CompletesFive(const Position& pos, Player p, Square s) {
+    ThreatList list;
+    int count = 0;
+    FindThreats(pos, {Threats::FIVES, p, s}, list, count);
+    for (int i = 0; i < count; i++)
+        if (list.records[i].gain == s) return true;
+    return false;
+}
+
+bool IsExcluded(const SearchContext& ctx, Square s) { return ctx.excluded[s.x] >> s.y & 1; }
+
+bool MayPlay(const SearchContext& ctx, const Position& pos, Square s) {
+    return pos.OnBoard(s) && pos.IsEmpty(s) && !IsExcluded(ctx, s) &&
+           !ForbiddenFor(pos, Player::ENGINE, s);
+}
+
+// The square nearest the centre the engine may play and no analysis left out; false when none.
+bool NearestAllowed(const SearchContext& ctx, const Position& pos, Square& nearest) {
+    int cx = pos.Width() / 2, cy = pos.Height() / 2;
+    long best = -1;
+    for (int x = 0; x < pos.Width(); x++)
+        for (int y = 0; y < pos.Height(); y++) {
+            long distance = long(x - cx) * (x - cx) + long(y - cy) * (y - cy);
+            if ((best < 0 || distance < best) && MayPlay(ctx, pos, {x, y})) {
+                best = distance;
+                nearest = {x, y};
+            }
+        }
+    return best >= 0;
+}
+
+// The value of the position for the engine's side, to move, and its best square.
+Value SearchValue(SearchContext& ctx, Position& pos, Square& move) {
+    move = NO_SQUARE;
+    Value value = SearchRoot(ctx, pos, move, SearchDepth());
+    // A lone candidate is played unscored: the sides count as even.
+    return value == SCORE_NONE ? 0 : value;
+}
+
+// The value for the engine's side of its move on s, searched from the side that answers it.
+Value MoveValue(SearchContext& ctx, const Position& pos, Square s) {
+    if (CompletesFive(pos, Player::ENGINE, s)) return SCORE_FIVE_NOW;
+    Position answering(pos.Width(), pos.Height());
+    for (int x = 0; x < pos.Width(); x++)
+        for (int y = 0; y < pos.Height(); y++) {
+            Cell cell = pos.At({x, y});
+            answering.Set({x, y}, IsPlayerStone(cell) ? StoneOf(~OwnerOf(cell)) : cell);
+        }
+    answering.Set(s, CELL_OPP);
+    Square reply;
+    return -SearchValue(ctx, answering, reply);
+}
+
+int64_t Gap(Value value, int target) { return std::llabs(int64_t(value) - target); }
+
+// The engine's move, as the think thread plays its turns.
+void PlayMove(Position& board, PlayOrder& order, Square s, Player p) {
+    board.Set(s, StoneOf(p));
+    order.Stone(p);
+    MatchState.moveCount++;
+}
+
+int Candidates(SearchContext& ctx, Position& board, Player p, Square* out) {
+    CandidateTimer timer(ctx.stats);
+    return ListCandidates(board, p, {BALANCE_DISTANCE}, ctx.hints, out);
+}
+
+}  // namespace
+
+void AnswerBestMoves(SearchContext& ctx, Position& board, PlayOrder& order, int count) {
+    Square best = NO_SQUARE;
+    {
+        TimeShare time(ctx);
+        time.Plan(count);
+        for (int i = 0; i < count && time.Next(); i++) {
+            ctx.anyExcluded = i > 0;
+            Square move = NO_SQUARE;
+            Value value = SearchRoot(ctx, board, move, SearchDepth());
+            int depth = ctx.depthReached;
+            time.Done();
+            bool searched = value != SCORE_NONE && MayPlay(ctx, board, move);
+            if (!searched) {
+                // Nothing the search weighed is left: the nearest square, valued on its own.
+                if (!MayPlay(ctx, board, move) && !NearestAllowed(ctx, board, move)) break;
+                time.Plan(1);
+                if (time.Next()) {
+                    value = MoveValue(ctx, board, move);
+                    depth = ctx.depthReached;
+                    time.Done();
+                } else {
+                    value = 0;
+                    depth = 0;
+                }
+            }
+            WriteLine("MESSAGE nbest %d: %d,%d value %d depth %d", i + 1, move.x, move.y, value,
+                      depth);
+            if (i == 0) best = move;
+            ctx.excluded[move.x] |= 1u << move.y;
+        }
+        ctx.anyExcluded = false;
+        for (uint32_t& column : ctx.excluded) column = 0;
+    }
+    if (best == NO_SQUARE) {
+        WriteLine("ERROR no square to play");
+        return;
+    }
+    PlayMove(board, order, best, Player::ENGINE);
+    WriteLine("%d,%d", best.x, best.y);
+}
+
+void AnswerBalanceOne(SearchContext& ctx, Position& board, PlayOrder& order, int target) {
+    board.SetBlack(BlackByCount(board));
+    Square moves[CANDIDATE_COUNT];
+    int n = Candidates(ctx, board, Player::ENGINE, moves);
+    if (n == 0 && NearestAllowed(ctx, board, moves[0])) n = 1;
+    if (n == 0) {
+        WriteLine("ERROR no square to play");
+        return;
+    }
+    Square best = moves[0];
+    {
+        TimeShare time(ctx);
+        time.Plan(n);
+        int64_t bestGap = -1;
+        for (int i = 0; i < n && time.Next(); i++) {
+            Value value = MoveValue(ctx, board, moves[i]);
+            time.Done();
+            WriteLine("MESSAGE balance %d,%d value %d", moves[i].x, moves[i].y, value);
+            if (bestGap < 0 || Gap(value, target) < bestGap) {
+                bestGap = Gap(value, target);
+                best = moves[i];
+            }
+        }
+    }
+    PlayMove(board, order, best, Player::ENGINE);
+    WriteLine("%d,%d", best.x, best.y);
+}
+
+void AnswerBalanceTwo(SearchContext& ctx, Position& board, PlayOrder& order, int target) {
+    board.SetBlack(BlackByCount(board));
+    struct Pair {
+        Square first, reply;
+    };
+    Pair pairs[BALANCE_TWO_FIRSTS * BALANCE_TWO_REPLIES];
+    int count = 0;
+    Square firsts[CANDIDATE_COUNT], replies[CANDIDATE_COUNT];
+    int n = std::min(Candidates(ctx, board, Player::ENGINE, firsts), BALANCE_TWO_FIRSTS);
+    for (int f = 0; f < n; f++) {
+        board.Set(firsts[f], CELL_OWN);
+        int r = std::min(Candidates(ctx, board, Player::OPPONENT, replies), BALANCE_TWO_REPLIES);
+        for (int i = 0; i < r; i++) pairs[count++] = {firsts[f], replies[i]};
+        board.Set(firsts[f], CELL_EMPTY);
+    }
+    if (count == 0) {
+        WriteLine("ERROR no two squares to play");
+        return;
+    }
+    Pair best = pairs[0];
+    {
+        TimeShare time(ctx);
+        time.Plan(count);
+        int64_t bestGap = -1;
+        for (int i = 0; i < count && time.Next(); i++) {
+            const Pair& pair = pairs[i];
+            Value value;
+            if (CompletesFive(board, Player::ENGINE, pair.first)) {
+                value = SCORE_FIVE_NOW;
+            } else {
+                board.Set(pair.first, CELL_OWN);
+                if (CompletesFive(board, Player::OPPONENT, pair.reply)) {
+                    value = -SCORE_FIVE_NOW;
+                } else {
+                    board.Set(pair.reply, CELL_OPP);
+                    Square move;
+                    value = SearchValue(ctx, board, move);
+                    board.Set(pair.reply, CELL_EMPTY);
+                }
+                board.Set(pair.first, CELL_EMPTY);
+            }
+            time.Done();
+            WriteLine("MESSAGE balance %d,%d %d,%d value %d", pair.first.x, pair.first.y,
+                      pair.reply.x, pair.reply.y, value);
+            if (bestGap < 0 || Gap(value, target) < bestGap) {
+                bestGap = Gap(value, target);
+                best = pair;
+            }
+        }
+    }
+    PlayMove(board, order, best.first, Player::ENGINE);
+    PlayMove(board, order, best.reply, Player::OPPONENT);
+    WriteLine("%d,%d", best.first.x, best.first.y);
+    WriteLine("%d,%d", best.reply.x, best.reply.y);
+}

@@ -1,0 +1,171 @@
+#include "protocol/gui.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "core/match.h"
+#include "core/output.h"
+#include "engine/think.h"
+#include "position/forbidden.h"
+#include "protocol/board_setup.h"
+
+namespace {
+
+// The engine keeps one thread of search and no hash table; the GUI draws its hash slider from 0
+// to this and cannot draw one of no length.
+constexpr int GUI_MAX_THREADS = 1;
+constexpr int GUI_MAX_HASH_SIZE = 1;
+
+// The argument after the line's first word when that word is `word` (any case), else nullptr.
+const char* MatchCommand(const char* line, const char* word) {
+    const char* rest = MatchWord(line, word);
+    if (!rest) return nullptr;
+    size_t length = std::strlen(word);
+    char after = line[length];
+    return after == 0 || after == ' ' || after == '\t' ? rest : nullptr;
+}
+
+void EnterGuiMode() { MatchState.guiMode.store(true); }
+
+int NumberOr(const char* argument, int fallback) {
+    int value = fallback;
+    ParseInt(argument, value);
+    return value;
+}
+
+// Lines read until DONE; false at end of input.
+bool SkipListing(std::istream& input) {
+    char line[COMMAND_LINE_SIZE];
+    while (ReadCommandLine(input, line))
+        if (EqualsIgnoringCase(line, "done")) return true;
+    return false;
+}
+
+// Commands of features the engine does not have: what follows each is consumed, and a command a
+// player types is answered with a line the GUI shows; what the GUI sends by itself passes unsaid.
+// None waits for a search: the GUI sends its database queries while the engine thinks.
+enum class Follows { NOTHING, ONE_LINE, LISTING };
+
+struct Unsupported {
+    const char* word;
+    Follows follows;
+    const char* message;  // nullptr: nothing is written
+};
+
+const Unsupported UNSUPPORTED[] = {
+    {"yxhashclear", Follows::NOTHING, nullptr},
+    {"yxshowhashusage", Follows::NOTHING, "MESSAGE Kelo keeps no hash table"},
+    {"yxhashdump", Follows::ONE_LINE, "MESSAGE Kelo keeps no hash table"},
+    {"yxhashload", Follows::ONE_LINE, "MESSAGE Kelo keeps no hash table"},
+    {"yxsetdatabase", Follows::ONE_LINE, nullptr},
+    {"yxquerydatabaseall", Follows::LISTING, nullptr},
+    {"yxquerydatabaseone", Follows::LISTING, nullptr},
+    {"yxsetbestmovedatabase", Follows::LISTING, nullptr},
+    {"yxclearbestmovedatabase", Follows::LISTING, nullptr},
+    {"yxdeletedatabaseall", Follows::LISTING, nullptr},
+    {"yxdeletedatabaseone", Follows::LISTING, nullptr},
+    {"yxeditlabeldatabase", Follows::LISTING, nullptr},
+    {"yxedittvddatabase", Follows::LISTING, nullptr},
+    {"yxdbtopos", Follows::ONE_LINE, "MESSAGE Kelo has no database"},
+    {"yxdbtotxt", Follows::ONE_LINE, "MESSAGE Kelo has no database"},
+    {"yxtxttodb", Follows::ONE_LINE, "MESSAGE Kelo has no database"},
+    {"yxdbcheck", Follows::NOTHING, "MESSAGE Kelo has no database"},
+    {"yxdbfix", Follows::NOTHING, "MESSAGE Kelo has no database"},
+    {"yxblock", Follows::LISTING, nullptr},
+    {"yxblockundo", Follows::LISTING, nullptr},
+    {"yxblockreset", Follows::NOTHING, nullptr},
+    {"yxblockpath", Follows::LISTING, nullptr},
+    {"yxblockpathundo", Follows::LISTING, nullptr},
+    {"yxblockpathreset", Follows::NOTHING, nullptr},
+    {"yxsearchdefend", Follows::NOTHING, "MESSAGE Kelo does not search defences"},
+    {"yxsoosorvstep1", Follows::NOTHING, "MESSAGE Kelo does not play soosorv"},
+    {"yxsoosorvstep2", Follows::LISTING, "MESSAGE Kelo does not play soosorv"},
+    {"yxsoosorvstep3", Follows::LISTING, "MESSAGE Kelo does not play soosorv"},
+    {"yxsoosorvstep4", Follows::LISTING, "MESSAGE Kelo does not play soosorv"},
+    {"yxsoosorvstep5", Follows::LISTING, "MESSAGE Kelo does not play soosorv"},
+    {"yxsoosorvstep6", Follows::LISTING, "MESSAGE Kelo does not play soosorv"},
+    {"yxdraw", Follows::NOTHING, "MESSAGE Kelo neither offers nor takes draws"},
+    {"yxresign", Follows::NOTHING, "MESSAGE Kelo does not resign"},
+    {"yxforbid", Follows::NOTHING, "MESSAGE Kelo judges forbidden squares by the rule alone"},
+    {"yxprintfeature", Follows::NOTHING, "MESSAGE Kelo has no features to print"},
+};
+
+// yxshowforbid: the squares renju forbids to black, as the order of play tells black.
+void ShowForbidden() {
+    char text[8 + 4 * SQUARE_COUNT + 2] = "FORBID ";
+    size_t length = std::strlen(text);
+    if (IsRenju(CurrentRule()) && Order.Opened())
+        for (int x = 0; x < Board.Width(); x++)
+            for (int y = 0; y < Board.Height(); y++)
+                if (Board.IsEmpty({x, y}) && IsForbidden(Board, Order.Black(), {x, y})) {
+                    text[length++] = char('0' + x / 10);
+                    text[length++] = char('0' + x % 10);
+                    text[length++] = char('0' + y / 10);
+                    text[length++] = char('0' + y % 10);
+                }
+    text[length++] = '.';
+    text[length] = 0;
+    WriteLine("%s", text);
+}
+
+// A request the think thread answers, on the board as it stands.
+void Ask(EngineRequest::Kind kind, int number) {
+    StopSearch();
+    EnsureBoardSize();
+    QueueRequest({kind, {}, number});
+    StartTurn();
+}
+
+}  // namespace
+
+void ShowDetail(bool on) {
+    if (on) EnterGuiMode();
+    MatchState.realtime.store(on);
+}
+
+bool DispatchGuiCommand(const char* line, std::istream& input, DispatchResult& result) {
+    result = DISPATCH_CONTINUE;
+    const char* argument;
+    if ((argument = MatchCommand(line, "yxshowinfo"))) {
+        EnterGuiMode();
+        WriteLine("MESSAGE INFO MAX_THREAD_NUM %d", GUI_MAX_THREADS);
+        WriteLine("MESSAGE INFO MAX_HASH_SIZE %d", GUI_MAX_HASH_SIZE);
+    } else if ((argument = MatchCommand(line, "yxstop"))) {
+        // Ends a running search as its time would, without waiting: its answer follows.
+        StopRequested.store(1);
+        StopFlag.store(1);
+    } else if ((argument = MatchCommand(line, "yxboard"))) {
+        StopSearch();
+        EnsureBoardSize();
+        if (!ReadBoardListing(input, "yxboard")) result = DISPATCH_END;
+    } else if ((argument = MatchCommand(line, "yxshowforbid"))) {
+        StopSearch();
+        EnsureBoardSize();
+        ShowForbidden();
+    } else if ((argument = MatchCommand(line, "yxnbest"))) {
+        Ask(EngineRequest::BEST_MOVES, std::clamp(NumberOr(argument, 1), 1, SQUARE_COUNT));
+    } else if ((argument = MatchCommand(line, "yxbalanceone"))) {
+        Ask(EngineRequest::BALANCE_ONE, NumberOr(argument, 0));
+    } else if ((argument = MatchCommand(line, "yxbalancetwo"))) {
+        Ask(EngineRequest::BALANCE_TWO, NumberOr(argument, 0));
+    } else if ((argument = MatchCommand(line, "yxswap2step1"))) {
+        Ask(EngineRequest::SWAP2_STEP, 1);
+    } else if ((argument = MatchCommand(line, "yxswap2step2"))) {
+        Ask(EngineRequest::SWAP2_STEP, 2);
+    } else if ((argument = MatchCommand(line, "yxswap2step3"))) {
+        Ask(EngineRequest::SWAP2_STEP, 3);
+    } else {
+        const Unsupported* command =
+            std::find_if(std::begin(UNSUPPORTED), std::end(UNSUPPORTED),
+                         [&](const Unsupported& u) { return MatchCommand(line, u.word); });
+        if (command == std::end(UNSUPPORTED)) return false;
+        char next[COMMAND_LINE_SIZE];
+        bool more = command->follows == Follows::NOTHING ||
+                    (command->follows == Follows::ONE_LINE ? ReadCommandLine(input, next)
+                                                           : SkipListing(input));
+        if (!more) result = DISPATCH_END;
+        if (command->message) WriteLine("%s", command->message);
+    }
+    return true;
+}
