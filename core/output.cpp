@@ -14,8 +14,11 @@ void SetLineSink(void (*sink)(const char* line)) {
 
 void HoldOutputForExit() { writeMutex.lock(); }
 
+// The longest line: a GUI's forbidden squares, four digits for every square of the largest board.
+constexpr int LINE_SIZE = 2048;
+
 void WriteLine(const char* format, ...) {
-    char line[512];
+    char line[LINE_SIZE];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);

@@ -1,9 +1,11 @@
 #include "protocol/command.h"
 
+#include <cstdio>
 #include <istream>
 
 #include "core/match.h"
 #include "core/output.h"
+#include "engine/order.h"
 #include "engine/swap2.h"
 #include "engine/think.h"
 #include "position/position.h"
@@ -87,6 +89,11 @@ static bool PlaceNamedStone(const char* argument, Cell who, Square& square) {
         WriteLine("ERROR bad coordinates");
         return false;
     }
+    // A board GUI hands the colours over in its swap2 flow and its analyses without a word; its
+    // players alternate, so the turn's stone tells which colour the engine now plays.
+    if (who == CELL_OPP && MatchState.guiMode.load(std::memory_order_relaxed) &&
+        Board.IsEmpty(square))
+        FollowTurnColours(Board, Order);
     PlaceReceivedStone(square, who);
     return true;
 }
@@ -164,6 +171,24 @@ static void CommandTakeback(const char* argument) {
     }
 }
 
+// SHOWBOARD, a diagnostic: the board as the engine holds it, one column of cells per x (. empty,
+// o the engine's, x the opponent's, w a winning-line stone), and who opened, as one DEBUG line.
+static void CommandShowBoard() {
+    StopSearch();
+    char text[16 * COMMAND_LINE_SIZE];
+    int length = std::snprintf(text, sizeof text, "DEBUG board %d %d black %s", Board.Width(),
+                               Board.Height(),
+                               !Order.Opened()                   ? "none"
+                               : Order.Black() == Player::ENGINE ? "own"
+                                                                 : "opp");
+    for (int x = 0; x < Board.Width(); x++) {
+        text[length++] = x == 0 ? ' ' : '/';
+        for (int y = 0; y < Board.Height(); y++) text[length++] = ".oxw"[Board.At({x, y})];
+    }
+    text[length] = 0;
+    WriteLine("%s", text);
+}
+
 DispatchResult DispatchCommand(const char* line, std::istream& input) {
     const char* argument;
     if ((argument = MatchWord(line, "info"))) {
@@ -189,6 +214,8 @@ DispatchResult DispatchCommand(const char* line, std::istream& input) {
         CommandTakeback(argument);
     } else if ((argument = MatchWord(line, "swap2board"))) {
         return CommandSwap2Board(input);
+    } else if ((argument = MatchWord(line, "showboard"))) {
+        CommandShowBoard();
     } else {
         DispatchResult result = DISPATCH_CONTINUE;
         if (!DispatchGuiCommand(line, input, result)) WriteLine("UNKNOWN command");

@@ -118,14 +118,16 @@ const ThreatRecord* FirstAllowedGain(const ThreatScope& scope, const ThreatList&
     return nullptr;
 }
 
-// An analysis that excludes squares: the forced answers on squares left, and nothing forced when
-// every answer is excluded, so that the search weighs the moves that remain.
+// An analysis that excludes squares: the forced answers as AnswerThreats gives them, on the
+// squares left; where every one is excluded nothing is forced, and the search weighs the rest.
 [[gnu::noinline, gnu::cold]] ThreatAnswer AnswerWithExclusions(Asking& at, Player p,
                                                                MoveLists& lists) {
+    const ThreatScope& scope = at.scope;
     Player q = ~p;
     int n = Ask(at, Threats::FIVES, p, lists.threats, true);
-    if (const ThreatRecord* five = FirstAllowedGain(at.scope, lists.threats, n))
+    if (const ThreatRecord* five = FirstAllowedGain(scope, lists.threats, n))
         return {THREATS_FIVE, five->gain, SCORE_FIVE_NOW};
+
     n = Ask(at, Threats::FIVES, q, lists.threats, false);
     if (n > 0) {
         Square blocks[MAX_REPLY_SQUARES];
@@ -133,17 +135,28 @@ const ThreatRecord* FirstAllowedGain(const ThreatScope& scope, const ThreatList&
         if (n == 1) {
             blocks[0] = lists.threats.records[0].replies[0];
             blockCount = 1;
-        } else {
-            FindCommonReplies(lists.threats, n, blocks, blockCount);
+        } else if (!FindCommonReplies(lists.threats, n, blocks, blockCount)) {
+            Square save;
+            if (IsCaro(CurrentRule()) && FindCaroSave(at, p, lists, n, save) &&
+                !IsExcluded(scope, save))
+                return {THREATS_BLOCK, save, 0};
         }
         for (int i = 0; i < blockCount; i++)
-            if (!IsExcluded(at.scope, blocks[i]) && !ForbiddenFor(at.pos, p, blocks[i]))
+            if (!IsExcluded(scope, blocks[i]) && !ForbiddenFor(at.pos, p, blocks[i]))
                 return {THREATS_BLOCK, blocks[i], 0};
+        for (int i = 0; i < n; i++)
+            if (!IsExcluded(scope, lists.threats.records[i].replies[0]))
+                return {THREATS_TWO_FIVES, lists.threats.records[i].replies[0], SCORE_TWO_FIVES};
         return {THREATS_OPEN, NO_SQUARE, 0};
     }
+
     n = Ask(at, Threats::FOURS, p, lists.threats, true);
-    if (const ThreatRecord* four = FirstAllowedGain(at.scope, lists.threats, n))
+    if (const ThreatRecord* four = FirstAllowedGain(scope, lists.threats, n))
         return {THREATS_OPEN_FOUR, four->gain, SCORE_OPEN_FOUR_NOW};
+    Square four;
+    if (IsRestricted(at.pos, q) && FindForbiddenFour(at, p, lists, four) &&
+        !IsExcluded(scope, four))
+        return {THREATS_OPEN_FOUR, four, SCORE_OPEN_FOUR_NOW};
     return {THREATS_OPEN, NO_SQUARE, 0};
 }
 

@@ -1,0 +1,692 @@
+// The real pbrain-kelo driven as Yixin-Board drives it: the GUI's own command sequences (its
+// start, games, analyses, stop, rule switch, swap2 steps from both sides, a non-square board),
+// every line read as the GUI reads it, and after each step the engine's board (SHOWBOARD) held
+// equal to the GUI's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/player.h"
+#include "core/rule.h"
+#include "core/square.h"
+#include "harness/engine_process.h"
+#include "harness/referee.h"
+#include "support/board_text.h"
+
+namespace {
+
+struct SquareOrder {
+    bool operator()(Square a, Square b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+};
+using Squares = std::set<Square, SquareOrder>;
+
+int Prompt() { return ScaledMs(3000); }
+
+// How the GUI reads an engine line: its parser tries these prefixes in this order, on the line
+// upper-cased, and takes anything else for a move.
+enum class Read { OK, SWAP2, REALTIME, INFO, SHOWN, FORBID, MOVE };
+
+Read ReadAsGui(std::string line) {
+    for (char& c : line) c = char(std::toupper(static_cast<unsigned char>(c)));
+    auto starts = [&](const char* prefix) { return line.rfind(prefix, 0) == 0; };
+    if (starts("OK")) return Read::OK;
+    for (const char* swap2 : {"MOVE1", "MOVE2", "MOVE3", "MOVE4", "MOVE5", "SWAP1 NO", "SWAP1 YES",
+                              "SWAP2 NO", "SWAP2 YES"})
+        if (starts((std::string("MESSAGE SWAP2 ") + swap2).c_str())) return Read::SWAP2;
+    if (starts("MESSAGE REALTIME")) return Read::REALTIME;
+    if (starts("MESSAGE INFO")) return Read::INFO;
+    if (starts("MESSAGE") || starts("DETAIL") || starts("DEBUG") || starts("ERROR") ||
+        starts("UNKNOWN"))
+        return Read::SHOWN;
+    if (starts("FORBID")) return Read::FORBID;
+    return Read::MOVE;
+}
+
+bool IsComplaint(const std::string& line) {
+    return line.rfind("ERROR", 0) == 0 || line.rfind("UNKNOWN", 0) == 0;
+}
+
+// The GUI's levels: a time per turn, its unlimited level, and an unlimited one with a node budget.
+std::vector<std::string> TimedLevel(int turnMs) {
+    return {"INFO timeout_turn " + std::to_string(turnMs),
+            "INFO timeout_match 100000000",
+            "INFO time_left 100000000",
+            "INFO max_node 500000000",
+            "INFO max_depth 225",
+            "INFO time_increment 0"};
+}
+
+std::vector<std::string> UnlimitedLevel(int maxNode = -1) {
+    return {"INFO max_node " + std::to_string(maxNode),
+            "INFO timeout_match 100000000",
+            "INFO time_left 100000000",
+            "INFO timeout_turn 2000000",
+            "INFO max_depth 225",
+            "INFO time_increment 0"};
+}
+
+enum GuiRule { FREESTYLE = 0, STANDARD = 1, RENJU = 2 };
+
+// The GUI's side of the exchange: its board as the moves played in order (black first, squares
+// as the engine names them: x is the GUI's row), the colour it last told the engine it plays,
+// and every engine line read.
+class YixinGui {
+public:
+    YixinGui(int columns, int rows, GuiRule rule, const std::vector<std::string>& level)
+        : columns(columns), rows(rows) {
+        // init_engine, then the rule menu's set_rule.
+        Send({"info show_detail 1", "yxshowinfo", "START " + Size()});
+        ExpectLines({"MESSAGE INFO MAX_THREAD_NUM 1", "MESSAGE INFO MAX_HASH_SIZE 1", "OK"});
+        Send(level);
+        Send({"INFO caution_factor 1", "INFO thread_num 1", "INFO hash_size 0", "INFO pondering 0",
+              "INFO vcthread 0", "INFO rule " + std::to_string(rule)});
+        ShowForbidden();
+        Send({"yxquerydatabaseall", "done", "info usedatabase 1"});
+        ExpectLine("FORBID .");
+    }
+
+    ~YixinGui() {
+        engine.SendLine("END");
+        EXPECT_EQ(engine.WaitExit(Prompt()), 0);
+    }
+
+    void Send(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) engine.SendLine(line);
+    }
+
+    // "start W H", the listing command, the stones with 1 for the side to move, done: the engine
+    // then holds the side to move.
+    void SendPosition(const std::string& command) {
+        Send({"start " + Size(), command});
+        for (size_t i = 0; i < path.size(); i++)
+            engine.SendLine(std::to_string(path[i].x) + "," + std::to_string(path[i].y) + "," +
+                            (path.size() % 2 == i % 2 ? "1" : "2"));
+        engine.SendLine("done");
+        engineBlack = path.size() % 2 == 0;
+        ExpectLine("OK");
+    }
+
+    // The player's stone, sent alone as the GUI sends it once the engine is in step.
+    void Turn(Square s) {
+        engineBlack = path.size() % 2 == 1;
+        Play(s);
+        Send({"INFO time_left 100000000",
+              "turn " + std::to_string(s.x) + "," + std::to_string(s.y)});
+    }
+
+    // The database query the GUI sends after every move, while the engine may think.
+    void QueryDatabase() {
+        engine.SendLine("yxquerydatabaseall");
+        for (const Square& s : path)
+            engine.SendLine(std::to_string(s.x) + "," + std::to_string(s.y));
+        engine.SendLine("done");
+    }
+
+    // The forbidden marks: the position by yxboard, then yxshowforbid.
+    void ShowForbidden() {
+        SendPosition("yxboard");
+        engine.SendLine("yxshowforbid");
+    }
+
+    // The square, or the first free one after it in the engine's scan order.
+    Square Free(Square s) const {
+        for (int i = s.x * columns + s.y;; i = (i + 1) % (rows * columns)) {
+            Square at{i / columns, i % columns};
+            if (std::count(path.begin(), path.end(), at) == 0) return at;
+        }
+    }
+
+    void Play(Square s) {
+        ASSERT_TRUE(s.x >= 0 && s.x < rows && s.y >= 0 && s.y < columns)
+            << s.x << "," << s.y << " is off the GUI's board";
+        ASSERT_EQ(std::count(path.begin(), path.end(), s), 0)
+            << s.x << "," << s.y << " is taken on the GUI's board";
+        path.push_back(s);
+    }
+
+    // Lines up to the first the GUI takes for a move, which it plays; none may complain.
+    Square ReadMove(int timeoutMs) {
+        for (;;) {
+            std::optional<std::string> line = engine.ReadLine(timeoutMs);
+            if (!line) {
+                ADD_FAILURE() << "no move within " << timeoutMs << " ms";
+                return NO_SQUARE;
+            }
+            lines.push_back(*line);
+            EXPECT_FALSE(IsComplaint(*line)) << *line;
+            if (ReadAsGui(*line) != Read::MOVE) continue;
+            Square s = NO_SQUARE;
+            int used = 0;
+            EXPECT_EQ(std::sscanf(line->c_str(), "%d,%d%n", &s.x, &s.y, &used), 2) << *line;
+            EXPECT_EQ(used, int(line->size())) << *line;
+            Play(s);
+            return s;
+        }
+    }
+
+    // The next line that is no line of a search's progress: DEBUG, realtime, evaluation and
+    // swap2 option lines are passed over, and `diagnostic` lines (SHOWBOARD's) kept.
+    std::string ReadAnswer(int timeoutMs, const char* diagnostic = "DEBUG board ") {
+        for (;;) {
+            std::optional<std::string> line = engine.ReadLine(timeoutMs);
+            if (!line) return "(nothing within " + std::to_string(timeoutMs) + " ms)";
+            lines.push_back(*line);
+            auto starts = [&](const char* prefix) { return line->rfind(prefix, 0) == 0; };
+            if (starts(diagnostic) || !(starts("DEBUG ") || ReadAsGui(*line) == Read::REALTIME ||
+                                        starts("MESSAGE Evalute") || starts("MESSAGE swap2 ")))
+                return *line;
+        }
+    }
+
+    void ExpectLine(const std::string& expected) { EXPECT_EQ(ReadAnswer(Prompt()), expected); }
+
+    void ExpectLines(const std::vector<std::string>& expected) {
+        for (const std::string& line : expected) ExpectLine(line);
+    }
+
+    // Nothing more is written: above all no line the GUI would take for a move.
+    void ExpectQuiet() {
+        while (!engine.Quiet(ScaledMs(150))) {
+            std::optional<std::string> line = engine.ReadLine(0);
+            if (!line) break;
+            ADD_FAILURE() << "unexpected line " << *line;
+        }
+    }
+
+    // The engine's board equals the GUI's, its own stones those of the colour it was told.
+    void ExpectEngineBoard() {
+        engine.SendLine("showboard");
+        std::string line = ReadAnswer(Prompt());
+        std::istringstream in(line);
+        std::string debug, board, blackWord, whose, cells;
+        int width = 0, height = 0;
+        in >> debug >> board >> width >> height >> blackWord >> whose >> cells;
+        ASSERT_EQ(debug + " " + board, "DEBUG board") << line;
+        ASSERT_EQ(width, rows);
+        ASSERT_EQ(height, columns);
+        std::string expected;
+        for (int x = 0; x < rows; x++) {
+            if (x > 0) expected += '/';
+            for (int y = 0; y < columns; y++) {
+                auto at = std::find(path.begin(), path.end(), Square{x, y});
+                if (at == path.end()) {
+                    expected += '.';
+                } else {
+                    bool black = (at - path.begin()) % 2 == 0;
+                    expected += black == engineBlack ? 'o' : 'x';
+                }
+            }
+        }
+        EXPECT_EQ(cells, expected) << "the engine's board (o its own) differs from the GUI's";
+        if (!path.empty()) {
+            EXPECT_EQ(whose, engineBlack ? "own" : "opp") << line;
+        }
+    }
+
+    std::string Size() const { return std::to_string(columns) + " " + std::to_string(rows); }
+
+    EngineProcess engine;
+    int columns, rows;
+    std::vector<Square> path;
+    bool engineBlack = true;
+    std::vector<std::string> lines;
+};
+
+std::vector<Square> Moves(std::initializer_list<Square> moves) { return moves; }
+
+// The squares a FORBID line names; nullopt unless it is exactly the GUI's form.
+std::optional<Squares> ForbiddenIn(const std::string& line) {
+    if (line.rfind("FORBID ", 0) != 0 || line.back() != '.' || (line.size() - 8) % 4 != 0)
+        return std::nullopt;
+    Squares squares;
+    for (size_t i = 7; i + 1 < line.size(); i += 4) {
+        std::string digits = line.substr(i, 4);
+        if (!std::all_of(digits.begin(), digits.end(), ::isdigit)) return std::nullopt;
+        squares.insert({std::stoi(digits.substr(0, 2)), std::stoi(digits.substr(2, 2))});
+    }
+    return squares;
+}
+
+// What the test referee forbids to black on the GUI's board.
+Squares ForbiddenByReferee(const YixinGui& gui) {
+    RefereeBoard board(gui.rows, gui.columns);
+    for (size_t i = 0; i < gui.path.size(); i++)
+        board.Set(gui.path[i], i % 2 == 0 ? CELL_OWN : CELL_OPP);
+    Squares squares;
+    for (int x = 0; x < gui.rows; x++)
+        for (int y = 0; y < gui.columns; y++)
+            if (IsForbiddenPlain(board, Player::ENGINE, {x, y})) squares.insert({x, y});
+    return squares;
+}
+
+// The engine plays white against a player whose moves the GUI sends: the first move of a game
+// and every move after a reset by board, the rest by turn alone, with the database query after
+// each move while the engine thinks. Also on a board of 15 columns and 10 rows.
+TEST(YixinGui, GamesStayInStep) {
+    for (auto [columns, rows] : {std::pair{15, 15}, std::pair{15, 10}}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns, " + std::to_string(rows) + " rows");
+        YixinGui gui(columns, rows, FREESTYLE, TimedLevel(300));
+        const std::vector<Square> player = {{4, 7}, {5, 8}, {3, 9}, {6, 4}, {2, 2}, {8, 13}};
+        for (size_t i = 0; i < player.size(); i++) {
+            Square s = gui.Free(player[i]);
+            if (i == 0) {
+                gui.Play(s);
+                gui.SendPosition("board");
+            } else {
+                gui.Turn(s);
+            }
+            gui.QueryDatabase();
+            gui.ReadMove(ScaledMs(3000));
+            gui.QueryDatabase();
+            gui.ExpectQuiet();
+            gui.ExpectEngineBoard();
+        }
+    }
+}
+
+// Analyses from the command box: the position by yxboard, the request, then the game goes on
+// by turn alone from the board the GUI then holds.
+TEST(YixinGui, AnalysesLeaveTheEngineInStep) {
+    YixinGui gui(15, 15, FREESTYLE, TimedLevel(600));
+    gui.path = Moves({{7, 7}, {7, 8}, {8, 7}});
+
+    gui.Send({"info nbestsym 0"});
+    gui.SendPosition("yxboard");
+    gui.engine.SendLine("yxnbest 3");
+    Squares listed;
+    Square first = NO_SQUARE;
+    for (int i = 1; i <= 3; i++) {
+        std::string line = gui.ReadAnswer(ScaledMs(3000));
+        Square s;
+        int rank = 0, value = 0, depth = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "MESSAGE nbest %d: %d,%d value %d depth %d", &rank,
+                              &s.x, &s.y, &value, &depth),
+                  5)
+            << line;
+        EXPECT_EQ(rank, i);
+        EXPECT_TRUE(listed.insert(s).second) << line << " was listed before";
+        EXPECT_EQ(std::count(gui.path.begin(), gui.path.end(), s), 0) << line;
+        EXPECT_GT(depth, 0) << line;
+        if (i == 1) first = s;
+    }
+    EXPECT_EQ(gui.ReadMove(Prompt()), first) << "the best move is answered as the move";
+    gui.ExpectQuiet();
+    gui.ExpectEngineBoard();
+    gui.Turn(gui.Free({6, 6}));
+    gui.ReadMove(ScaledMs(3000));
+    gui.ExpectEngineBoard();
+
+    // Balance: one move, then a move and its reply, each answered as the GUI plays it.
+    gui.SendPosition("yxboard");
+    gui.engine.SendLine("yxbalanceone 0");
+    gui.ReadMove(ScaledMs(3000));
+    gui.ExpectQuiet();
+    gui.ExpectEngineBoard();
+    gui.SendPosition("yxboard");
+    gui.engine.SendLine("yxbalancetwo 0");
+    gui.ReadMove(ScaledMs(3000));
+    gui.ReadMove(Prompt());
+    gui.ExpectQuiet();
+    gui.ExpectEngineBoard();
+    gui.Turn(gui.Free({10, 10}));
+    gui.ReadMove(ScaledMs(3000));
+    gui.ExpectEngineBoard();
+}
+
+// Best moves are distinct and leave out what was listed, a forced answer included: with a five
+// to block, the block comes first and the rest lose.
+TEST(YixinGui, BestMovesListEveryForcedAnswerOnce) {
+    YixinGui gui(15, 15, FREESTYLE, TimedLevel(400));
+    gui.path = Moves({{7, 3}, {0, 0}, {7, 4}, {0, 2}, {7, 5}, {0, 4}, {7, 6}});
+    gui.SendPosition("yxboard");
+    gui.engine.SendLine("yxnbest 2");
+    std::vector<std::string> answers = {gui.ReadAnswer(ScaledMs(3000)),
+                                        gui.ReadAnswer(ScaledMs(3000))};
+    Square blocks[2];
+    int values[2];
+    for (int i = 0; i < 2; i++) {
+        int rank, depth;
+        ASSERT_EQ(std::sscanf(answers[i].c_str(), "MESSAGE nbest %d: %d,%d value %d depth %d",
+                              &rank, &blocks[i].x, &blocks[i].y, &values[i], &depth),
+                  5)
+            << answers[i];
+    }
+    const Squares fives = {{7, 2}, {7, 7}};
+    EXPECT_TRUE(fives.count(blocks[0]) && fives.count(blocks[1]) && blocks[0] != blocks[1])
+        << answers[0] << " / " << answers[1];
+    EXPECT_LT(values[1], -900000) << "the second block leaves the other five";
+    EXPECT_EQ(gui.ReadMove(Prompt()), blocks[0]);
+    gui.ExpectEngineBoard();
+}
+
+// The unlimited level thinks until stopped, and the stop is answered at once; while idle a stop
+// does nothing. A node budget with the same turn limit stops the search by itself.
+TEST(YixinGui, StopEndsTheUnlimitedLevel) {
+    {
+        YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel());
+        gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+        gui.SendPosition("board");
+        gui.QueryDatabase();
+        EXPECT_EQ(gui.engine.ReadUntil(IsMoveLine, 2000), std::nullopt)
+            << "the unlimited level answered before it was stopped";
+        gui.engine.SendLine("yxstop");
+        gui.ReadMove(ScaledMs(1000));
+        gui.engine.SendLine("yxstop");
+        gui.ExpectQuiet();
+        gui.ExpectEngineBoard();
+    }
+    {
+        YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel(10000));
+        gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+        gui.SendPosition("board");
+        gui.ReadMove(ScaledMs(5000));
+        gui.ExpectEngineBoard();
+    }
+}
+
+// A position where black's only winning square is a double four (a white stone closes each
+// line at one end), black to move.
+const std::vector<Square> DOUBLE_FOUR = {{7, 4}, {7, 3},  {4, 7}, {3, 7},  {7, 5}, {14, 14},
+                                         {5, 7}, {0, 14}, {7, 6}, {14, 0}, {6, 7}, {12, 12}};
+constexpr Square DOUBLE_FOUR_SQUARE = {7, 7};
+
+// With show_detail the GUI's realtime lines frame every root move searched; without it there
+// are none, and the DEBUG lines are the same.
+TEST(YixinGui, RealtimeLinesFrameTheRootMoves) {
+    std::vector<std::string> debugLines[2];
+    for (int detail : {1, 0}) {
+        SCOPED_TRACE("show_detail " + std::to_string(detail));
+        YixinGui gui(15, 15, FREESTYLE, TimedLevel(100000));
+        gui.Send({"INFO max_depth 8", "info show_detail " + std::to_string(detail)});
+        // The player threatens a double four: the root moves that leave it are lost.
+        gui.path.assign(DOUBLE_FOUR.begin(), DOUBLE_FOUR.end() - 1);
+        gui.SendPosition("board");
+        gui.ReadMove(ScaledMs(20000));
+        Squares open, done;
+        Square best = NO_SQUARE;
+        int refreshes = 0, loses = 0;
+        for (size_t i = 0; i < gui.lines.size(); i++) {
+            const std::string& line = gui.lines[i];
+            Square s;
+            int value;
+            if (line.rfind("DEBUG ", 0) == 0 && line.rfind("DEBUG Speed", 0) != 0)
+                debugLines[detail].push_back(line);
+            if (line == "MESSAGE REALTIME REFRESH") {
+                EXPECT_TRUE(open.empty());
+                refreshes++;
+            } else if (std::sscanf(line.c_str(), "MESSAGE REALTIME POS %d,%d", &s.x, &s.y) == 2) {
+                EXPECT_TRUE(open.empty()) << "one root move at a time";
+                open.insert(s);
+            } else if (std::sscanf(line.c_str(), "MESSAGE REALTIME DONE %d,%d", &s.x, &s.y) == 2) {
+                EXPECT_EQ(open.count(s), 1u) << line;
+                open.erase(s);
+                done.insert(s);
+            } else if (std::sscanf(line.c_str(), "MESSAGE REALTIME LOSE %d,%d", &s.x, &s.y) == 2) {
+                EXPECT_EQ(done.count(s), 1u) << line;
+                loses++;
+            } else if (std::sscanf(line.c_str(), "MESSAGE REALTIME BEST %d,%d", &s.x, &s.y) == 2) {
+                EXPECT_EQ(done.count(s), 1u) << line;
+                best = s;
+                ASSERT_LT(i + 2, gui.lines.size());
+                EXPECT_EQ(std::sscanf(gui.lines[i + 1].c_str(), "MESSAGE REALTIME VAL %d", &value),
+                          1);
+                EXPECT_EQ(gui.lines[i + 2],
+                          "MESSAGE REALTIME PV " + std::to_string(s.x) + "," + std::to_string(s.y));
+            }
+        }
+        if (detail) {
+            EXPECT_GE(refreshes, 2);
+            EXPECT_GT(loses, 0);
+            EXPECT_EQ(best, gui.path.back()) << "the last best move is the one played";
+        } else {
+            EXPECT_EQ(refreshes + loses + int(done.size()), 0);
+        }
+    }
+    EXPECT_EQ(debugLines[0], debugLines[1]);
+}
+
+// The GUI's renju (its rule 2) forbids the double four to the engine as black; its freestyle
+// does not. Choosing a rule sends the old rule, then the new.
+TEST(YixinGui, RenjuIsItsRuleTwo) {
+    for (GuiRule rule : {FREESTYLE, RENJU}) {
+        SCOPED_TRACE("GUI rule " + std::to_string(rule));
+        YixinGui gui(15, 15, FREESTYLE, TimedLevel(1000));
+        gui.Send({"INFO rule 0", "INFO rule " + std::to_string(rule)});
+        gui.path = DOUBLE_FOUR;
+        gui.ShowForbidden();
+        std::optional<Squares> marked = ForbiddenIn(gui.ReadAnswer(Prompt()));
+        ASSERT_TRUE(marked);
+        if (rule == RENJU) {
+            EXPECT_EQ(*marked, ForbiddenByReferee(gui));
+            EXPECT_EQ(marked->count(DOUBLE_FOUR_SQUARE), 1u);
+        } else {
+            EXPECT_TRUE(marked->empty());
+        }
+        gui.SendPosition("board");
+        Square move = gui.ReadMove(ScaledMs(4000));
+        if (rule == RENJU)
+            EXPECT_NE(move, DOUBLE_FOUR_SQUARE);
+        else
+            EXPECT_EQ(move, DOUBLE_FOUR_SQUARE);
+        gui.ExpectEngineBoard();
+    }
+}
+
+// The engine plays white under renju; after each of its moves the GUI asks for the marks alone,
+// with white's stone just played: black is the player who opened, whatever the count.
+TEST(YixinGui, ForbiddenMarksAfterTheEnginesMoves) {
+    YixinGui gui(15, 15, RENJU, TimedLevel(300));
+    gui.path = Moves({{7, 4}, {7, 3}, {4, 7}, {3, 7}, {7, 5}, {14, 14}, {5, 7}, {0, 14}, {7, 6}});
+    gui.SendPosition("board");
+    for (Square player : {Square{12, 3}, Square{2, 12}}) {
+        gui.ReadMove(ScaledMs(3000));
+        gui.engine.SendLine("yxshowforbid");
+        std::optional<Squares> marked = ForbiddenIn(gui.ReadAnswer(Prompt()));
+        ASSERT_TRUE(marked);
+        EXPECT_EQ(*marked, ForbiddenByReferee(gui));
+        gui.ExpectEngineBoard();
+        gui.Turn(gui.Free(player));
+    }
+    gui.ReadMove(ScaledMs(3000));
+    gui.ExpectEngineBoard();
+}
+
+// Swap2 with the engine as first player: it proposes three stones on an emptied board; the
+// player adds two; the engine chooses its colour, and the game goes on from the GUI's board.
+TEST(YixinGui, Swap2WithTheEngineFirst) {
+    const struct {
+        const char* name;
+        std::vector<Square> added;  // the player's fourth (white) and fifth (black) stones
+        bool takesBlack;
+    } cases[] = {
+        {"a weak white stone and a strong black one", {{0, 0}, {-1, 0}}, true},
+        {"a strong white stone and a weak black one", {{-1, 0}, {14, 14}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        YixinGui gui(15, 15, STANDARD, TimedLevel(1000));
+        // The last game's stones, which the GUI's new game does not send.
+        gui.path = Moves({{3, 3}, {4, 4}});
+        gui.SendPosition("board");
+        gui.ReadMove(ScaledMs(3000));
+        gui.path.clear();
+        gui.engine.SendLine("yxswap2step1");
+        for (int i = 1; i <= 3; i++) {
+            std::string line = gui.ReadAnswer(ScaledMs(4000));
+            Square s;
+            int n;
+            ASSERT_EQ(std::sscanf(line.c_str(), "MESSAGE SWAP2 MOVE%d %d %d", &n, &s.x, &s.y), 3)
+                << line;
+            EXPECT_EQ(n, i);
+            gui.Play(s);
+        }
+        gui.engineBlack = true;
+        gui.ExpectQuiet();
+        gui.ExpectEngineBoard();
+
+        // The player's two stones; -1 names the square beside the proposal's last stone.
+        for (Square s : c.added) gui.Play(s.x < 0 ? Square{gui.path[2].x, gui.path[2].y + 1} : s);
+        gui.SendPosition("yxboard");
+        gui.engine.SendLine("yxswap2step3");
+        std::string choice = gui.ReadAnswer(ScaledMs(4000));
+        ASSERT_EQ(choice, c.takesBlack ? "MESSAGE SWAP2 SWAP2 YES" : "MESSAGE SWAP2 SWAP2 NO");
+        gui.engineBlack = c.takesBlack;
+        gui.ExpectQuiet();
+        gui.ExpectEngineBoard();
+        if (c.takesBlack) {
+            // The player plays white's sixth stone by turn alone.
+            gui.Turn(gui.Free({10, 4}));
+        } else {
+            gui.SendPosition("board");
+        }
+        gui.ReadMove(ScaledMs(3000));
+        gui.ExpectEngineBoard();
+    }
+}
+
+// Swap2 with the engine second: the player proposes three stones, and the engine takes black,
+// stays white and plays the fourth when asked, or adds two stones and hands the choice back;
+// the player then keeps black, or takes white and plays the sixth stone by turn alone.
+TEST(YixinGui, Swap2WithTheEngineSecond) {
+    const struct {
+        const char* name;
+        std::vector<Square> three;
+        std::vector<std::string> info;
+        const char* answer;
+        bool playerTakesWhite;
+    } cases[] = {
+        {"strong black stones", {{7, 7}, {0, 0}, {8, 7}}, {}, "MESSAGE SWAP2 SWAP1 YES", false},
+        {"weak black stones", {{0, 0}, {7, 7}, {14, 14}}, {}, "MESSAGE SWAP2 SWAP1 NO", false},
+        {"even stones, the player keeps black",
+         {{7, 7}, {8, 7}, {7, 10}},
+         {"INFO max_node 1"},
+         "MESSAGE SWAP2 MOVE4",
+         false},
+        {"even stones, the player takes white",
+         {{7, 7}, {8, 7}, {7, 10}},
+         {"INFO max_node 1"},
+         "MESSAGE SWAP2 MOVE4",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        YixinGui gui(15, 15, STANDARD, TimedLevel(1000));
+        gui.Send(c.info);
+        gui.path = c.three;
+        gui.SendPosition("yxboard");
+        gui.engine.SendLine("yxswap2step2");
+        std::string answer = gui.ReadAnswer(ScaledMs(4000));
+        ASSERT_EQ(answer.rfind(c.answer, 0), 0u) << answer;
+        if (answer == "MESSAGE SWAP2 SWAP1 YES") {
+            // The engine is black; the player plays white's fourth and the GUI resets by board.
+            gui.engineBlack = true;
+            gui.ExpectEngineBoard();
+            gui.Play(gui.Free({3, 3}));
+            gui.SendPosition("board");
+        } else if (answer == "MESSAGE SWAP2 SWAP1 NO") {
+            gui.ExpectEngineBoard();
+            gui.SendPosition("board");
+        } else {
+            Square fourth, fifth;
+            ASSERT_EQ(
+                std::sscanf(answer.c_str(), "MESSAGE SWAP2 MOVE4 %d %d", &fourth.x, &fourth.y), 2);
+            std::string next = gui.ReadAnswer(Prompt());
+            ASSERT_EQ(std::sscanf(next.c_str(), "MESSAGE SWAP2 MOVE5 %d %d", &fifth.x, &fifth.y), 2)
+                << next;
+            gui.Play(fourth);
+            gui.Play(fifth);
+            gui.ExpectQuiet();
+            gui.ExpectEngineBoard();
+            if (c.playerTakesWhite) {
+                gui.Turn(gui.Free({3, 3}));
+            } else {
+                gui.SendPosition("board");
+            }
+        }
+        gui.ReadMove(ScaledMs(3000));
+        gui.ExpectQuiet();
+        gui.ExpectEngineBoard();
+    }
+}
+
+// The commands of features the engine does not have are taken with what follows them, write
+// nothing the GUI would read as a move, and stop no search.
+TEST(YixinGui, UnsupportedCommandsLeaveTheSearchAlone) {
+    YixinGui gui(15, 15, FREESTYLE, TimedLevel(1500));
+    gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+    gui.SendPosition("board");
+    auto sent = std::chrono::steady_clock::now();
+    gui.Send({"yxhashclear",
+              "yxshowhashusage",
+              "yxhashdump",
+              "hash.dat",
+              "yxhashload",
+              "hash.dat",
+              "yxsetdatabase",
+              "db.txt",
+              "yxquerydatabaseone",
+              "7,7",
+              "done",
+              "yxsetbestmovedatabase",
+              "7,7",
+              "done",
+              "yxclearbestmovedatabase",
+              "done",
+              "yxdeletedatabaseall nonwl",
+              "7,7",
+              "done",
+              "yxdeletedatabaseone",
+              "done",
+              "yxeditlabeldatabase 7 7 65",
+              "7,7",
+              "done",
+              "yxedittvddatabase 1 65 0 0",
+              "done",
+              "yxdbtopos",
+              "a.pos",
+              "yxdbtotxt",
+              "a.txt",
+              "yxtxttodb",
+              "a.txt",
+              "yxdbcheck",
+              "yxdbfix",
+              "yxblock",
+              "3,3",
+              "done",
+              "yxblockundo",
+              "3,3",
+              "done",
+              "yxblockreset",
+              "yxblockpath",
+              "7,7",
+              "done",
+              "yxblockpathundo",
+              "done",
+              "yxblockpathreset",
+              "yxsearchdefend",
+              "yxsoosorvstep1",
+              "yxsoosorvstep2",
+              "7,7",
+              "done",
+              "yxdraw",
+              "yxresign",
+              "yxforbid del 1 2 0",
+              "yxprintfeature",
+              "info start_depth 4"});
+    EXPECT_NE(gui.ReadMove(ScaledMs(4000)), NO_SQUARE);
+    // A stop would have answered at once; the search of a quiet position ends at the earliest
+    // once 1 / 2.5 of its 1.4 s is used.
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(400));
+    gui.ExpectQuiet();
+    gui.ExpectEngineBoard();
+}
+
+}  // namespace
