@@ -72,6 +72,15 @@ void CheckLine(const char* line) {
         "ERROR x,y,who or DONE expected after BOARD",
         "ERROR x,y or DONE expected after SWAP2BOARD",
         "ERROR SWAP2BOARD needs 0, 3 or 5 stones",
+        "ERROR x,y,who or DONE expected after yxboard",
+        "ERROR yxswap2step",
+        "ERROR no square to play",
+        "ERROR no two squares to play",
+    };
+    // A board GUI's lines.
+    static const char* const GUI_LINES[] = {
+        "MESSAGE INFO ",  "MESSAGE REALTIME ", "MESSAGE nbest ", "MESSAGE balance ",
+        "MESSAGE SWAP2 ", "MESSAGE Kelo ",     "FORBID ",
     };
     bool thinkThread = std::this_thread::get_id() != mainThread;
     int x, y;
@@ -93,6 +102,8 @@ void CheckLine(const char* line) {
         std::strcmp(line, ABOUT_TEXT) == 0 || StartsWith(line, "MESSAGE Evalute: ") ||
         StartsWith(line, "DEBUG "))
         return;
+    for (const char* known : GUI_LINES)
+        if (StartsWith(line, known)) return;
     if (thinkThread && (std::strcmp(line, "SWAP") == 0 || StartsWith(line, "MESSAGE swap2 ") ||
                         IsSwap2Squares(line)))
         return;

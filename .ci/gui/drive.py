@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Plays pbrain-kelo in the real Yixin-Board under a virtual display, as a player would, and
+checks the logged exchange: a short game, a renju position with its forbidden marks and a best-
+moves request, and a stop on the unlimited level.
+
+usage: drive.py GUI_FOLDER ENGINE WORK_FOLDER   (DISPLAY must name a running X server)
+
+GUI_FOLDER holds the built GUI (./Yixin, piece.bmp, language files) and the logging wrapper
+engine_wrap.py; each scenario runs in a copy of it with its own settings and exchange log.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+GUI, ENGINE, WORK = sys.argv[1:4]
+BOARD_COLOUR = "rgb(222,184,107)"
+MOVE = re.compile(r"^-?\d+,-?\d+$")
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+# The settings file the GUI reads at start, in its own order: one value and ';' a line.
+def settings(rule, computer_white, level, turn_seconds):
+    values = ["15 15", 0, rule, 0, 1 if computer_white else 0, level, turn_seconds, 100000,
+              225, 1000000000, 1, 1, 1, 1, 1, 0, 0, 1, 0, 8, 0, 0, 0, 0, 1, 6, 6, 1, 0, 1,
+              0, 1, 0, 100, 0]
+    return "".join("%s\t;\n" % v for v in values)
+
+
+class Session:
+    def __init__(self, name, rule, computer_white=True, level=1, turn_seconds=1):
+        self.dir = os.path.join(WORK, name)
+        shutil.copytree(GUI, self.dir)
+        shutil.copy(os.path.join(GUI, "engine_wrap.py"), os.path.join(self.dir, "engine"))
+        shutil.copy(ENGINE, os.path.join(self.dir, "engine.real"))
+        with open(os.path.join(self.dir, "settings.txt"), "w") as out:
+            out.write(settings(rule, computer_white, level, turn_seconds))
+        self.log = os.path.join(self.dir, "engine_io.log")
+        env = dict(os.environ, ENGINE_REAL="./engine.real", ENGINE_LOG=self.log)
+        self.gui = subprocess.Popen(["./Yixin"], cwd=self.dir, env=env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: any(l[1] == "<<" and l[2] == "FORBID ." for l in self.lines()),
+                      10, "the engine answers the GUI's start")
+        self.find_board()
+
+    def close(self):
+        shot = os.path.join(WORK, os.path.basename(self.dir) + ".png")
+        subprocess.run(["import", "-window", "root", shot])
+        self.gui.kill()
+        self.gui.wait()
+        time.sleep(0.5)
+        print("     screenshot %s, exchange %s" % (shot, self.log))
+
+    # (seconds, '>>' to the engine or '<<' from it, line)
+    def lines(self):
+        if not os.path.exists(self.log):
+            return []
+        out = []
+        for raw in open(self.log, encoding="utf-8", errors="replace"):
+            parts = raw.rstrip("\n").lstrip().split(" ", 2)
+            if len(parts) == 3 and parts[1] in (">>", "<<"):
+                out.append((float(parts[0]), parts[1], parts[2]))
+        return out
+
+    def wait_for(self, condition, seconds, what):
+        end = time.time() + seconds
+        while time.time() < end:
+            if condition():
+                return True
+            time.sleep(0.1)
+        return check(False, what + " (within %d s)" % seconds)
+
+    def find_board(self):
+        shot = os.path.join(self.dir, "start.png")
+        subprocess.run(["import", "-window", "root", shot], check=True)
+        box = subprocess.run(["convert", shot, "-fill", "black", "+opaque", BOARD_COLOUR,
+                              "-format", "%@", "info:"], capture_output=True, text=True,
+                             check=True).stdout
+        w, h, x, y = map(int, re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", box).groups())
+        self.cell = w // 15
+        self.origin = (x, y)
+        self.bottom_right = (x + w, y + h)
+
+    # Squares as the engine names them: x the GUI's row from the top, y its column.
+    def click(self, square):
+        x, y = square
+        px = self.origin[0] + y * self.cell + self.cell // 2
+        py = self.origin[1] + x * self.cell + self.cell // 2
+        subprocess.run(["xdotool", "mousemove", str(px), str(py), "click", "1"], check=True)
+
+    # The command box under the log panel, right of the board.
+    def command(self, text):
+        bx, by = self.bottom_right
+        subprocess.run(["xdotool", "mousemove", str(bx + 190), str(by - 12), "click", "1"],
+                       check=True)
+        time.sleep(0.2)
+        subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+
+    def moves(self):
+        return [l for l in self.lines() if l[1] == "<<" and MOVE.match(l[2])]
+
+    # Does what the player does, then waits for the engine's next move.
+    def next_move(self, action, seconds, what):
+        count = len(self.moves())
+        action()
+        if self.wait_for(lambda: len(self.moves()) > count, seconds, what):
+            return tuple(map(int, self.moves()[count][2].split(",")))
+        return None
+
+
+# The stones the GUI holds as the exchange tells them: every listing, turn and engine move.
+def replay(lines):
+    stones, taken_twice, listing = [], [], None
+    for _, way, text in lines:
+        if way == ">>" and text.startswith("start "):
+            stones = []
+        elif way == ">>" and text in ("board", "yxboard"):
+            listing = []
+        elif way == ">>" and listing is not None:
+            if text == "done":
+                stones, listing = listing, None
+            else:
+                listing.append(tuple(map(int, text.split(",")[:2])))
+        elif way == ">>" and text.startswith("turn "):
+            stones.append(tuple(map(int, text[5:].split(","))))
+        elif way == "<<" and MOVE.match(text):
+            square = tuple(map(int, text.split(",")))
+            if square in stones:
+                taken_twice.append(square)
+            stones.append(square)
+    return stones, taken_twice
+
+
+def common_checks(session, what):
+    lines = session.lines()
+    complaints = [l[2] for l in lines if l[1] == "<<" and
+                  (l[2].startswith("UNKNOWN") or l[2].startswith("ERROR"))]
+    check(not complaints, what + ": no UNKNOWN or ERROR line %s" % complaints[:3])
+    stones, twice = replay(lines)
+    check(not twice, what + ": no engine move on a taken square %s" % twice)
+    return stones
+
+
+def game():
+    s = Session("game", rule=0)
+    for square in [(7, 7), (8, 6), (6, 9), (9, 4), (5, 5)]:
+        stones, _ = replay(s.lines())
+        while square in stones:
+            square = (square[0], square[1] + 1)
+        move = s.next_move(lambda: s.click(square), 10,
+                           "the engine answers the player's move %s" % (square,))
+        if move is None:
+            break
+        time.sleep(0.3)
+    stones = common_checks(s, "game")
+    check(len(stones) == 10, "game: five moves each, %d stones" % len(stones))
+    check(any(l[2].startswith("turn ") for l in s.lines()), "game: later moves come by turn")
+    check(any(l[2] == "yxquerydatabaseall" for l in s.lines()), "game: database queries taken")
+    s.close()
+
+
+def renju():
+    s = Session("renju", rule=2)
+    # Black's double four at h8 (7,7), black to move: the GUI asks for the marks.
+    s.command("putpos e8d8h11h12f8o1h10o15g8a1h9m3")
+    forbid = lambda: [l for l in s.lines() if l[1] == "<<" and l[2].startswith("FORBID ")]
+    s.wait_for(lambda: len(forbid()) >= 2, 5, "renju: the marks of the position")
+    line = forbid()[-1][2]
+    marked = [line[i:i + 4] for i in range(7, len(line) - 1, 4)]
+    check(re.match(r"^FORBID (\d{4})*\.$", line) is not None and "0707" in marked,
+          "renju: the double four is marked: %s" % line)
+    s.next_move(lambda: s.click((1, 1)), 10, "renju: the engine answers as white")
+    s.wait_for(lambda: len(forbid()) >= 3, 5, "renju: the marks after the engine's move")
+    move = s.next_move(lambda: s.command("nbest 3"), 20, "renju: best moves answered with a move")
+    nbest = [l[2] for l in s.lines() if l[1] == "<<" and l[2].startswith("MESSAGE nbest ")]
+    check(len(nbest) == 3, "renju: three best moves listed %s" % nbest)
+    check(move is not None and nbest and nbest[0].split()[3] == "%d,%d" % move,
+          "renju: the first of them is the move")
+    common_checks(s, "renju")
+    s.close()
+
+
+def stop():
+    s = Session("stop", rule=0, level=0)
+    # Past the opening replies: the engine searches the player's third stone.
+    s.command("putpos h8i9")
+    time.sleep(1)
+    s.click((6, 9))
+    s.wait_for(lambda: any(l[2] == "board" for l in s.lines()), 5, "stop: the engine is asked")
+    time.sleep(3)
+    check(not s.moves(), "stop: the unlimited level thinks on")
+    move = s.next_move(lambda: s.command("thinking stop"), 5, "stop: a move after yxstop")
+    if move is not None:
+        sent = [l[0] for l in s.lines() if l[2] == "yxstop"][0]
+        answered = s.moves()[0][0]
+        check(answered - sent < 1.0, "stop: answered %.3f s after the stop" % (answered - sent))
+    common_checks(s, "stop")
+    s.close()
+
+
+for scenario in (game, renju, stop):
+    try:
+        scenario()
+    except Exception as e:  # a broken scenario fails the stage, the others still run
+        check(False, "%s: %r" % (scenario.__name__, e))
+print("%d failures" % len(failures))
+sys.exit(1 if failures else 0)
