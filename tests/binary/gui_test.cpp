@@ -384,6 +384,23 @@ TEST(YixinGui, StopEndsTheUnlimitedLevel) {
         gui.ExpectEngineBoard();
     }
     {
+        // A stop inside best moves: those weighed so far, then the move.
+        YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel());
+        gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+        gui.SendPosition("yxboard");
+        gui.engine.SendLine("yxnbest 5");
+        EXPECT_EQ(gui.engine.ReadUntil(IsMoveLine, 1000), std::nullopt);
+        gui.engine.SendLine("yxstop");
+        Square move = gui.ReadMove(ScaledMs(1000));
+        auto first = std::find_if(gui.lines.begin(), gui.lines.end(), [](const std::string& l) {
+            return l.rfind("MESSAGE nbest 1: ", 0) == 0;
+        });
+        ASSERT_NE(first, gui.lines.end());
+        EXPECT_EQ(first->substr(17, first->find(' ', 17) - 17),
+                  std::to_string(move.x) + "," + std::to_string(move.y));
+        gui.ExpectEngineBoard();
+    }
+    {
         YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel(10000));
         gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
         gui.SendPosition("board");
