@@ -123,7 +123,8 @@ Value AlphaBeta(SearchContext& ctx, Position& pos, Player p, int depth, Value al
             r = EvaluateWithStone(pos, q, move, p);
         } else {
             pos.Place(move, p);
-            r = AlphaBeta(ctx, pos, q, childDepth, -beta, -alpha, {last.opp, move});
+            r = AlphaBeta(ctx, pos, q, childDepth, -beta, -alpha,
+                          ChildStones(answer, last.opp, move));
             pos.TakeBack(move);
         }
         if (SearchTimeUp(ctx)) return AbandonSearch();

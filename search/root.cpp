@@ -49,6 +49,7 @@ struct Deepening {
     SearchContext& ctx;
     Position& pos;
     Square& move;
+    ThreatAnswer answer;        // the root's threat checks, which left the moves open
     Value result = SCORE_NONE;  // the best score of the last completed iteration
     int moves = 0;
 };
@@ -68,7 +69,7 @@ bool SearchIteration(Deepening& run, int depth) {
         reporter.MoveStarted(move);
         run.pos.Place(move, Player::ENGINE);
         Value r = AlphaBeta(ctx, run.pos, Player::OPPONENT, childDepth, SCORE_NONE, -best,
-                            {NO_SQUARE, move});
+                            ChildStones(run.answer, NO_SQUARE, move));
         run.pos.TakeBack(move);
         Value s = BackUpScore(r);
         reporter.MoveSearched(move, s);
@@ -164,7 +165,7 @@ Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth) 
         return answer.score;
     }
 
-    Deepening run{ctx, pos, move};
+    Deepening run{ctx, pos, move, answer};
     run.moves = BuildMoveList(at, Player::ENGINE, ctx.root, {ROOT_DISTANCE});
     if (run.moves < 0) {
         // Open-four threats with no common answer: block one and hope.

@@ -15,12 +15,13 @@ ThreatScope NodeScope(LastStones last) { return ThreatScope{false, last, {}, {},
 
 namespace {
 
-inline int Ask(Asking& at, Threats what, Player player, ThreatList& list, bool own) {
+inline int AskUnder(Asking& at, Rule rule, Threats what, Player player, ThreatList& list,
+                    bool own) {
     int count = 0;
     ThreatScope& scope = at.scope;
     if (scope.wholeBoard) {
         ThreatTimer timer(at.ctx.stats);
-        FindThreats(at.pos, {what, player}, list, count);
+        FindThreats(at.pos, rule, {what, player}, list, count);
         return count;
     }
     Square anchor = own ? scope.last.own : scope.last.opp;
@@ -28,9 +29,20 @@ inline int Ask(Asking& at, Threats what, Player player, ThreatList& list, bool o
     // the time.
     if (WholeBoard(anchor)) at.ctx.stats.threatCalls++;
     ThreatTimer timer(at.ctx.stats);
-    FindThreats(at.pos, {what, player, anchor}, list, count,
+    FindThreats(at.pos, rule, {what, player, anchor}, list, count,
                 own ? &scope.ownLines : &scope.oppLines);
     return count;
+}
+
+inline int Ask(Asking& at, Threats what, Player player, ThreatList& list, bool own) {
+    return AskUnder(at, CurrentRule(), what, player, list, own);
+}
+
+// A node's own five query that its parent's answer settles, counted as it would count.
+inline int AnswerKnown(Asking& at) {
+    const ThreatScope& scope = at.scope;
+    at.ctx.stats.threatCalls += !scope.wholeBoard && WholeBoard(scope.last.own) ? 2 : 1;
+    return 0;
 }
 
 // Caro: a square where p's stone leaves none of the opponent's n fives winning, though they have
@@ -167,10 +179,16 @@ ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
     Player q = ~p;
     const ThreatRecord& first = lists.threats.records[0];
 
-    int n = Ask(at, Threats::FIVES, p, lists.threats, true);
+    // Under caro a stone can turn a line of the other player's into a five that wins, so only
+    // the other rules may count on the parent.
+    const LastStones& last = at.scope.last;
+    int n = last.quiet && last.quietRule == CurrentRule()
+                ? AnswerKnown(at)
+                : Ask(at, Threats::FIVES, p, lists.threats, true);
     if (n > 0) return {THREATS_FIVE, first.gain, SCORE_FIVE_NOW};
 
-    n = Ask(at, Threats::FIVES, q, lists.threats, false);
+    Rule rule = CurrentRule();
+    n = AskUnder(at, rule, Threats::FIVES, q, lists.threats, false);
     if (n > 0) {
         ThreatAnswer lost{THREATS_TWO_FIVES, first.replies[0], SCORE_TWO_FIVES};
         Square blocks[MAX_REPLY_SQUARES];
@@ -195,7 +213,7 @@ ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
     Square four;
     if (IsRestricted(at.pos, q) && FindForbiddenFour(at, p, lists, four))
         return {THREATS_OPEN_FOUR, four, SCORE_OPEN_FOUR_NOW};
-    return {THREATS_OPEN, NO_SQUARE, 0};
+    return {THREATS_OPEN, NO_SQUARE, 0, !IsCaro(rule), rule};
 }
 
 int BuildMoveList(Asking& at, Player p, MoveLists& lists, ListRequest request) {

@@ -14,10 +14,14 @@
 #include "threats/finder.h"
 
 // The last stone of the player to move (own) and of the other side (opp); NO_SQUARE where there
-// is none to look at.
+// is none to look at. `quiet`: the parent asked for the mover's fives through `own` (or on the
+// whole board, where `own` is none) under `quietRule` and found none before it played `opp`,
+// which cannot make one under that rule: the node's own five query would find nothing.
 struct LastStones {
     Square own;
     Square opp;
+    bool quiet = false;
+    Rule quietRule = Rule::FREESTYLE;
     LastStones Swapped() const { return {opp, own}; }
 };
 
@@ -50,7 +54,17 @@ struct ThreatAnswer {
     ThreatVerdict verdict;
     Square square;  // the square to play; with THREATS_TWO_FIVES one of the blocks
     Value score;    // the decided score, or 0 for a block
+    // THREATS_OPEN with the opponent's fives asked for and none found, under this rule: the
+    // children the node plays may count on it (LastStones::quiet).
+    bool quiet = false;
+    Rule quietRule = Rule::FREESTYLE;
 };
+
+// What a child of a node told `answer` is told of the position its parent leaves, after the
+// parent's stone on `move`.
+inline LastStones ChildStones(const ThreatAnswer& answer, Square own, Square move) {
+    return {own, move, answer.quiet, answer.quietRule};
+}
 
 // Where a node or the root asks: its search, the position and the scope of its queries.
 struct Asking {

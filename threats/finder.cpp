@@ -32,11 +32,10 @@ inline void ScanTable(const Position& pos, const CompiledTable& table, const Thr
 
 }  // namespace
 
-void FindThreats(const Position& pos, const ThreatQuery& query, ThreatList& list, int& listCount,
-                 AnchorLines* lines) {
+void FindThreats(const Position& pos, Rule rule, const ThreatQuery& query, ThreatList& list,
+                 int& listCount, AnchorLines* lines) {
     if (!query.patterns) {
         // The rule's table, picked directly.
-        Rule rule = CurrentRule();
         bool black = query.player == pos.Black();
         int index = query.what == Threats::FOURS ? FourThreatIndex(rule, black)
                                                  : FiveThreatIndex(rule, black);

@@ -41,5 +41,11 @@ PatternSet QueryTable(const Position& pos, const ThreatQuery& query);
 // definition the anchored scan is held equal to, filtered to the windows through the anchor, by
 // FinderProperty.AnchoredScansAreFilteredWholeBoardScans (tests/threats/finder_property_test.cpp)
 // and, along the search's own placing and taking back, by Position.FollowsPlacingAndTakingBack.
-void FindThreats(const Position& pos, const ThreatQuery& query, ThreatList& list, int& listCount,
-                 AnchorLines* lines = nullptr);
+// `rule` stands for the rule in force, for a caller that must know which rule its query read.
+void FindThreats(const Position& pos, Rule rule, const ThreatQuery& query, ThreatList& list,
+                 int& listCount, AnchorLines* lines = nullptr);
+
+inline void FindThreats(const Position& pos, const ThreatQuery& query, ThreatList& list,
+                        int& listCount, AnchorLines* lines = nullptr) {
+    FindThreats(pos, CurrentRule(), query, list, listCount, lines);
+}
