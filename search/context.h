@@ -40,6 +40,10 @@ struct SearchContext {
     SearchContext() : plies(new MoveLists[MAX_PLY]) {}
 
     SearchStats stats;
+    // The clock is read at every clockStride-th time check; each check counts down to the next
+    // reading. One, reading it at every check, unless a root search sets more.
+    int clockCountdown = 1;
+    int clockStride = 1;
     SearchReporter* reporter = nullptr;  // none: nothing is told
     // Caps the search's time for searches that share one turn, each counted from its own start.
     double timeCap = SEARCH_UNCAPPED;

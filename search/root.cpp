@@ -152,6 +152,9 @@ Value Deepen(Deepening& run, int maxDepth) {
 Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth) {
     ctx.stats = SearchStats{};
     ctx.stats.startTick = TickMs();
+    // A test clock moves only by hand, at checks a test names: it is read at every one.
+    ctx.clockStride = TestClockSet() ? 1 : CLOCK_STRIDE;
+    ctx.clockCountdown = 1;
     ctx.ply = 0;
     ctx.depthReached = 0;
     pos.SetBlack(BlackByCount(pos));

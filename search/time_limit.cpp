@@ -17,6 +17,10 @@ double TurnTimeLimit() {
     return std::min(turn, match);
 }
 
+bool ClockTimeUp(const SearchContext& ctx) {
+    return static_cast<double>(TickMs() - ctx.stats.startTick) >= SearchTimeLimit(ctx);
+}
+
 double SearchTimeLimit(const SearchContext& ctx) {
     // No turn limit reaches the uncapped value, so without a cap nothing changes.
     return std::min(TurnTimeLimit(), ctx.timeCap);

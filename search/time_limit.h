@@ -15,13 +15,22 @@ double TurnTimeLimit();
 // Milliseconds the search may use: TurnTimeLimit, at most its context's cap.
 double SearchTimeLimit(const SearchContext& ctx);
 
-// True when the search must stop: its time is used up, its node budget (INFO max_node) is
-// spent or a stop was requested. The root checks it after every move, so an iteration that
-// spends the budget is the last. Inline: every node asks it after every child.
-inline bool SearchTimeUp(const SearchContext& ctx) {
-    double elapsed = static_cast<double>(TickMs() - ctx.stats.startTick);
-    if (elapsed >= SearchTimeLimit(ctx) || StopFlag.load(std::memory_order_relaxed) != 0)
-        return true;
+// Whether the search's time is used up, read on the clock.
+bool ClockTimeUp(const SearchContext& ctx);
+
+// Time checks between two readings of the clock in a root search: a few microseconds of
+// search, where the coarse clock moves every few milliseconds.
+constexpr int CLOCK_STRIDE = 16;
+
+// True when the search must stop: a stop was requested, its node budget (INFO max_node) is
+// spent, or its time is used up, read on the clock at every clockStride-th check. The root checks
+// it after every move, so an iteration that spends the budget is the last. Inline: every node
+// asks it after every child.
+inline bool SearchTimeUp(SearchContext& ctx) {
+    if (StopFlag.load(std::memory_order_relaxed) != 0) return true;
     int32_t maxNode = MatchState.maxNode.load(std::memory_order_relaxed);
-    return maxNode > 0 && ctx.stats.nodeCount >= maxNode;
+    if (maxNode > 0 && ctx.stats.nodeCount >= maxNode) return true;
+    if (--ctx.clockCountdown > 0) return false;
+    ctx.clockCountdown = ctx.clockStride;
+    return ClockTimeUp(ctx);
 }
