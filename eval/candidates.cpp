@@ -128,7 +128,7 @@ static void OfferNearSquares(BestSquares<SIZE>& best, int width, const uint32_t*
                              const MoveScore* score) {
     for (int x = 0; x < width; x++) {
         if (!near[x]) continue;
-        const MoveScore* column = score + SquareIndex({x, 0});
+        const MoveScore* column = score + Position::ScoreIndex({x, 0});
         for (uint32_t bits = near[x] & ScoresAbove(column, best.floor); bits; bits &= bits - 1) {
             int y = __builtin_ctz(bits);
             best.Offer(column[y], SquareIndex({x, y}));
@@ -191,7 +191,7 @@ static int SelectRestricted(const ListSource& in, int enough, MoveScore& hint, S
         for (uint32_t bits = in.near[x]; bits; bits &= bits - 1) {
             Square square = {x, __builtin_ctz(bits)};
             int order = SquareIndex(square);
-            MoveScore s = in.score[order];
+            MoveScore s = in.score[Position::ScoreIndex(square)];
             // Only a square that would enter the list is worth the renju check.
             if (!best.Admits(s) || IsForbidden(pos, in.p, square)) continue;
             best.Offer(s, order);
@@ -204,7 +204,8 @@ static int SelectRestricted(const ListSource& in, int enough, MoveScore& hint, S
 static int CountAllowed(const ListSource& in, int wanted, Square allowed) {
     int count = 1;
     for (int i = 0; i < in.pos.Width() && count < wanted; i++) {
-        uint32_t bits = in.near[i] & ScoresAbove(in.score + SquareIndex({i, 0}), SCORE_NONE);
+        uint32_t bits =
+            in.near[i] & ScoresAbove(in.score + Position::ScoreIndex({i, 0}), SCORE_NONE);
         if (i == allowed.x) bits &= ~(1u << allowed.y);
         for (; bits && count < wanted; bits &= bits - 1)
             count += !IsForbidden(in.pos, in.p, {i, __builtin_ctz(bits)});
@@ -276,7 +277,8 @@ static int SelectBest(const ListSource& in, int enough, ListHints& hints, Square
     // Counted only until there are enough.
     int count = 0;
     for (int x = 0; x < in.pos.Width() && count < wanted; x++)
-        count += BitCount(in.near[x] & ScoresAbove(in.score + SquareIndex({x, 0}), SCORE_NONE));
+        count +=
+            BitCount(in.near[x] & ScoresAbove(in.score + Position::ScoreIndex({x, 0}), SCORE_NONE));
     count = std::min(count, wanted);
     BestSquares<1> best;
     OfferNearSquares(best, in.pos.Width(), in.near, in.score);

@@ -40,21 +40,10 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
     return pl == 0 ? index : SwapPlayers(index);
 }
 
-constexpr uint32_t WHOLE_RUN = (1u << SQUARES_AROUND) - 1;
-
-// Adds to a score modulo 2^32: the spare score takes any sum, the others never leave int32_t.
+// Adds to a score modulo 2^32: the scores of squares off the board take any sum, those on it
+// never leave int32_t.
 inline void AddToScore(int32_t& score, int32_t change) {
     score = int32_t(uint32_t(score) + uint32_t(change));
-}
-
-// Where in a score array square k of the run around a square along direction D is: `spare`
-// when it is off the board, so that partial runs are visited like whole ones.
-template <int D>
-inline int RunSquare(int centre, uint32_t on, int k, int spare) {
-    constexpr int step = IndexStep(ScoreStep(D));
-    // A mask, not a branch: partial runs come and go with the stones.
-    int onBoard = -int(on >> (k + WINDOW_REACH) & 1);
-    return spare + ((centre + k * step - spare) & onBoard);
 }
 
 }  // namespace
@@ -94,9 +83,8 @@ void Position::WriteSquare(Square s, Cell v) {
 // out; returns its end.
 template <int PL, bool TAKE_OUT, int D>
 [[gnu::always_inline]] inline int32_t* Position::RescoreAlong(Square s, int32_t* changes) const {
-    int centre = SquareIndex(s);
-    const SquareLines& lines = squareLines[centre];
-    int32_t* scores = score[PL];
+    const SquareLines& lines = squareLines[SquareIndex(s)];
+    int32_t* scores = score[PL] + ScoreIndex(s);
     // The squares -8..8 around the stone, -8 lowest: the nine around square k of the run start
     // at k + 4, the stone their square 4 - k. Squares past the line's margins read as anything:
     // only the segments of squares off the board reach them.
@@ -104,7 +92,6 @@ template <int PL, bool TAKE_OUT, int D>
         scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >> SQUARE_BITS * ScorePlace(D, s);
     // The opponent reads the whole run swapped: the swap keeps each square in its place.
     if (PL == 1) around = SwapPlayers(around);
-    uint32_t on = lines.on[D];
     auto rescore = [&](int at, int k) {
         uint32_t with = uint32_t(around >> SQUARE_BITS * (k + WINDOW_REACH)) & SEGMENT_MASK;
         uint32_t without = with & ~uint32_t(SQUARE_MASK << (SQUARE_BITS * (WINDOW_REACH - k)));
@@ -113,15 +100,10 @@ template <int PL, bool TAKE_OUT, int D>
         *changes++ = change;
         AddToScore(scores[at], change);
     };
-    constexpr int step = IndexStep(ScoreStep(D));
-    if (on == WHOLE_RUN) {
-        // The common case, with no square to send aside.
-        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
-            if (k != 0) rescore(centre + k * step, k);
-    } else {
-        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
-            if (k != 0) rescore(RunSquare<D>(centre, on, k, OFF_BOARD_SCORE), k);
-    }
+    constexpr int step = ScoreIndexStep(ScoreStep(D));
+    // Squares off the board have scores of their own in the margin, which no list reads.
+    for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+        if (k != 0) rescore(k * step, k);
     return changes;
 }
 
@@ -137,18 +119,10 @@ void Position::RescoreFor(Square s, int32_t* changes) const {
 template <int PL, int D>
 [[gnu::always_inline]] inline const int32_t* Position::RestoreAlong(Square s,
                                                                     const int32_t* changes) const {
-    int32_t* scores = score[PL];
-    int centre = SquareIndex(s);
-    uint32_t on = squareLines[centre].on[D];
-    constexpr int step = IndexStep(ScoreStep(D));
-    if (on == WHOLE_RUN) {
-        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
-            if (k != 0) scores[centre + k * step] -= *changes++;  // on the board: no wrap
-    } else {
-        for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
-            if (k != 0)
-                AddToScore(scores[RunSquare<D>(centre, on, k, OFF_BOARD_SCORE)], -*changes++);
-    }
+    int32_t* scores = score[PL] + ScoreIndex(s);
+    constexpr int step = ScoreIndexStep(ScoreStep(D));
+    for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
+        if (k != 0) AddToScore(scores[k * step], -*changes++);
     return changes;
 }
 
@@ -226,16 +200,8 @@ void Position::Resize(int newWidth, int newHeight) noexcept {
     for (int x = 0; x < MAX_BOARD_SIDE; x++)
         for (int y = 0; y < MAX_BOARD_SIDE; y++) {
             SquareLines& lines = squareLines[SquareIndex({x, y})];
-            for (int d = 0; d < DIRECTION_COUNT; d++) {
-                int lo = -WINDOW_REACH, hi = WINDOW_REACH;
-                StepRange(x, ScoreStep(d).dx, width, lo, hi);
-                StepRange(y, ScoreStep(d).dy, height, lo, hi);
+            for (int d = 0; d < DIRECTION_COUNT; d++)
                 lines.line[d] = uint8_t(LineOf(d, {x, y}, height));
-                // A square past the board's end (the loop covers the largest size) has none.
-                int span = hi - lo + 1;
-                lines.on[d] =
-                    span > 0 ? uint16_t(((1u << span) - 1) << (lo + WINDOW_REACH)) : uint16_t(0);
-            }
         }
     for (auto& lines : scoreLines)
         for (uint64_t& line : lines) line = ~uint64_t(0);
@@ -252,7 +218,7 @@ void Position::Resize(int newWidth, int newHeight) noexcept {
             for (int d = 0; d < DIRECTION_COUNT; d++) {
                 int line = LineOf(d, {x, y}, height), place = ScorePlace(d, {x, y});
                 for (int pl = 0; pl < 2; pl++)
-                    score[pl][SquareIndex({x, y})] +=
+                    score[pl][ScoreIndex({x, y})] +=
                         SEGMENTS.gain[SegmentFor(pl, scoreLines[d][line], place)];
             }
     evalTotal = 0;
@@ -281,7 +247,7 @@ MoveScore Position::PlacementChange(Player p, Square s) const noexcept {
     // lines.
     int32_t change = 0;
     if (applied[pl] == placedCount) {
-        change = score[pl][SquareIndex(s)];
+        change = score[pl][ScoreIndex(s)];
     } else {
         const SquareLines& lines = squareLines[SquareIndex(s)];
         for (int d = 0; d < DIRECTION_COUNT; d++)

@@ -82,10 +82,14 @@ public:
     // Brings player p's scores up to the stones placed.
     void ApplyScores(Player p) const noexcept;
 
-    // Player p's move scores by SquareIndex once ApplyScores(p) has run: on an empty square, what
-    // p's stone there adds to p's window total.
+    // Player p's move scores by ScoreIndex once ApplyScores(p) has run: on an empty square, what
+    // p's stone there adds to p's window total. A column's MAX_BOARD_SIDE scores lie side by
+    // side; those of squares off the board hold anything.
     const MoveScore* Scores(Player p) const { return score[PlayerIndex(p)]; }
-    MoveScore Score(Player p, Square s) const { return score[PlayerIndex(p)][SquareIndex(s)]; }
+    MoveScore Score(Player p, Square s) const { return score[PlayerIndex(p)][ScoreIndex(s)]; }
+    static constexpr int ScoreIndex(Square s) {
+        return (s.x + SCORE_MARGIN) * SCORE_SIDE + s.y + SCORE_MARGIN;
+    }
 
     // Which line of direction d holds the on-board square s.
     int LineIndex(int d, Square s) const { return squareLines[SquareIndex(s)].line[d]; }
@@ -129,7 +133,11 @@ public:
     const Cell* CellArray() const { return &cells[0][0]; }
 
 private:
-    static constexpr int OFF_BOARD_SCORE = SQUARE_COUNT;
+    // The scores have a margin of the reach of a window around the largest board, so that the
+    // squares of every run around a stone have a score to change, and none is sent aside.
+    static constexpr int SCORE_MARGIN = WINDOW_REACH;
+    static constexpr int SCORE_SIDE = MAX_BOARD_SIDE + 2 * SCORE_MARGIN;
+    static constexpr int ScoreIndexStep(LineStep step) { return step.dx * SCORE_SIDE + step.dy; }
     // The score changes of a stone's re-scoring, for each player, in the order it visits them, so
     // that taking the stone back subtracts them instead of re-scoring. Only the first
     // LOGGED_STONES stones placed keep them; later ones are re-scored.
@@ -161,12 +169,10 @@ private:
     uint64_t onLines[DIRECTION_COUNT][PACKED_LINE_COUNT];
     uint64_t ownLines[2][DIRECTION_COUNT][PACKED_LINE_COUNT];
     uint64_t onBits[DIRECTION_COUNT][PACKED_LINE_COUNT];  // as ownLines: the squares on the board
-    mutable int32_t score[2][SQUARE_COUNT + 1];  // the last: where off-board squares' changes go
-    // Per square and direction, of the current size: its line, and bit k + 4 for each step k of
-    // the nine squares around it that is on the board.
+    mutable int32_t score[2][SCORE_SIDE * SCORE_SIDE];
+    // Per square and direction, of the current size: its line.
     struct SquareLines {
         uint8_t line[DIRECTION_COUNT];
-        uint16_t on[DIRECTION_COUNT];
     } squareLines[SQUARE_COUNT];
     WindowTotal evalTotal = 0;
     // Stones the search placed, newest last; applied[i] of them are in player i + 1's scores.
