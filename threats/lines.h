@@ -41,26 +41,25 @@ inline Squares ReadRun(const Position& pos, Square start, int d, int count, Play
     return SetsOf(cells, on, count, player);
 }
 
-// The keys of the ANCHOR_REACH squares on each side of one anchor for one player, read by the
-// first anchored query that needs them and reused by the next ones on the same anchor and player.
-// Valid only while the position is unchanged: a search node shares one per anchor among its
-// threat queries, and drops it before it plays.
+// The keys of the player's stones on the ANCHOR_REACH squares on each side of one anchor, read by
+// the first anchored query that needs them and reused by the next ones on the same anchor and
+// player. Valid only while the position is unchanged: a search node shares one per anchor among
+// its threat queries, and drops it before it plays. The keys of the blocked squares are read only
+// for the lines the stones leave tries on, which are few.
 struct AnchorLines {
     // Provided, so that a value-initialized one leaves the arrays alone: they are read only once
     // written for the square in `anchor`.
     AnchorLines() {}
     Square anchor = NO_SQUARE;
     Player keyPlayer = Player::ENGINE;
-    uint32_t ownKey[DIRECTION_COUNT], blockedKey[DIRECTION_COUNT];
+    uint32_t ownKey[DIRECTION_COUNT];
 };
 
 // The keys of `lines` for player on the anchor, read unless they are already.
 inline void ReadKeys(const Position& pos, Player player, Square anchor, AnchorLines& lines) {
     if (lines.keyPlayer == player && lines.anchor == anchor) return;
-    for (int d = 0; d < DIRECTION_COUNT; d++) {
+    for (int d = 0; d < DIRECTION_COUNT; d++)
         lines.ownKey[d] = pos.OwnKey(player, d, anchor, ANCHOR_REACH);
-        lines.blockedKey[d] = pos.BlockedKey(player, d, anchor, ANCHOR_REACH);
-    }
     lines.anchor = anchor;
     lines.keyPlayer = player;
 }

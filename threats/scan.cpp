@@ -129,7 +129,8 @@ inline void ScanKeyed(const Scan& scan, const AnchorLines& keys) {
             tries = (a[0] & b[1]) | (a[1] & b[0]);
         }
         if (!tries) continue;
-        uint32_t blocked = (keys.blockedKey[d] >> skip) & mask;
+        uint32_t blocked =
+            (scan.pos.BlockedKey(scan.player, d, keys.anchor, ANCHOR_REACH) >> skip) & mask;
         tries &= t.triesByBlocked[0][blocked & low] & t.triesByBlocked[1][blocked >> lowBits];
         if (tries) ScanLineTries(scan, keys.anchor, d, tries);
     }
