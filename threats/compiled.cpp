@@ -158,6 +158,9 @@ void BuildTries(TryPool& pool, CompiledTable& c) {
         if (!m[0] || !m[1]) return;
     c.tryCount = tries;
     c.tryLowBits = lowBits;
+    c.tryLowMask = (uint32_t(1) << lowBits) - 1;
+    c.keySkip = ANCHOR_REACH - (c.length - 1);
+    c.keyMask = (uint32_t(1) << (2 * (c.length - 1) + 1)) - 1;
     for (int half = 0; half < 2; half++) {
         c.triesByOwn[half] = masks[0][half];
         c.moveTriesByOwn[half] = masks[1][half];

@@ -61,6 +61,11 @@ struct CompiledTable {
     // window through the anchor.
     int tryCount = 0;
     int tryLowBits = 0;
+    // What a scan keeps of an anchor's keys of the whole reach: the key >> keySkip & keyMask,
+    // looked up as its low tryLowMask bits and the rest.
+    uint32_t tryLowMask = 0;
+    int keySkip = 0;
+    uint32_t keyMask = 0;
     int8_t tryPlace[64] = {}, tryPattern[64] = {};
     const uint64_t* triesByOwn[2] = {};      // [low half, high half]
     const uint64_t* moveTriesByOwn[2] = {};  // pairs: missing no "x", missing one

@@ -113,10 +113,10 @@ void ScanLineTries(const Scan& scan, Square anchor, int d, uint64_t tries) {
 template <bool MOVES>
 inline void ScanKeyed(const Scan& scan, const AnchorLines& keys) {
     const CompiledTable& t = scan.table;
-    int reach = t.length - 1, skip = ANCHOR_REACH - reach;
-    uint32_t mask = (uint32_t(1) << (2 * reach + 1)) - 1;
+    int skip = t.keySkip;
+    uint32_t mask = t.keyMask;
     int lowBits = t.tryLowBits;
-    uint32_t low = (uint32_t(1) << lowBits) - 1;
+    uint32_t low = t.tryLowMask;
     for (int d = 0; d < DIRECTION_COUNT; d++) {
         // The player's stones first: they most often rule out every try alone.
         uint32_t own = (keys.ownKey[d] >> skip) & mask;
