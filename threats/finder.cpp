@@ -32,8 +32,10 @@ inline void ScanTable(const Position& pos, const CompiledTable& table, const Thr
 
 }  // namespace
 
-void FindThreats(const Position& pos, Rule rule, const ThreatQuery& query, ThreatList& list,
-                 int& listCount, AnchorLines* lines) {
+void FindThreatsOf(const Position& pos, Rule rule, Threats what, Player player, Square anchor,
+                   const PatternSet* patterns, ThreatList& list, int& listCount,
+                   AnchorLines* lines) {
+    const ThreatQuery query{what, player, anchor, patterns};
     if (!query.patterns) {
         // The rule's table, picked directly.
         bool black = query.player == pos.Black();

@@ -41,9 +41,18 @@ PatternSet QueryTable(const Position& pos, const ThreatQuery& query);
 // definition the anchored scan is held equal to, filtered to the windows through the anchor, by
 // FinderProperty.AnchoredScansAreFilteredWholeBoardScans (tests/threats/finder_property_test.cpp)
 // and, along the search's own placing and taking back, by Position.FollowsPlacingAndTakingBack.
+// The query's fields one by one, so that they travel in registers: a query built on the caller's
+// stack field by field and read back whole would wait for the stores to reach the cache.
+void FindThreatsOf(const Position& pos, Rule rule, Threats what, Player player, Square anchor,
+                   const PatternSet* patterns, ThreatList& list, int& listCount,
+                   AnchorLines* lines);
+
 // `rule` stands for the rule in force, for a caller that must know which rule its query read.
-void FindThreats(const Position& pos, Rule rule, const ThreatQuery& query, ThreatList& list,
-                 int& listCount, AnchorLines* lines = nullptr);
+inline void FindThreats(const Position& pos, Rule rule, const ThreatQuery& query, ThreatList& list,
+                        int& listCount, AnchorLines* lines = nullptr) {
+    FindThreatsOf(pos, rule, query.what, query.player, query.anchor, query.patterns, list,
+                  listCount, lines);
+}
 
 inline void FindThreats(const Position& pos, const ThreatQuery& query, ThreatList& list,
                         int& listCount, AnchorLines* lines = nullptr) {
