@@ -182,7 +182,7 @@ ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
     // Under caro a stone can turn a line of the other player's into a five that wins, so only
     // the other rules may count on the parent.
     const LastStones& last = at.scope.last;
-    int n = last.quiet && last.quietRule == CurrentRule()
+    int n = last.quietRule == int64_t(CurrentRule())
                 ? AnswerKnown(at)
                 : Ask(at, Threats::FIVES, p, lists.threats, true);
     if (n > 0) return {THREATS_FIVE, first.gain, SCORE_FIVE_NOW};

@@ -14,14 +14,16 @@
 #include "threats/finder.h"
 
 // The last stone of the player to move (own) and of the other side (opp); NO_SQUARE where there
-// is none to look at. `quiet`: the parent asked for the mover's fives through `own` (or on the
-// whole board, where `own` is none) under `quietRule` and found none before it played `opp`,
-// which cannot make one under that rule: the node's own five query would find nothing.
+// is none to look at. `quietRule`: when not NOT_QUIET, the parent asked for the mover's fives
+// through `own` (or on the whole board, where `own` is none) under that rule and found none
+// before it played `opp`, which cannot make one under that rule: the node's own five query would
+// find nothing. One word, written and read whole: stores of its parts would stall the read.
+constexpr int64_t NOT_QUIET = -1;
+
 struct LastStones {
     Square own;
     Square opp;
-    bool quiet = false;
-    Rule quietRule = Rule::FREESTYLE;
+    int64_t quietRule = NOT_QUIET;
     LastStones Swapped() const { return {opp, own}; }
 };
 
@@ -63,7 +65,7 @@ struct ThreatAnswer {
 // What a child of a node told `answer` is told of the position its parent leaves, after the
 // parent's stone on `move`.
 inline LastStones ChildStones(const ThreatAnswer& answer, Square own, Square move) {
-    return {own, move, answer.quiet, answer.quietRule};
+    return {own, move, answer.quiet ? int64_t(answer.quietRule) : NOT_QUIET};
 }
 
 // Where a node or the root asks: its search, the position and the scope of its queries.
