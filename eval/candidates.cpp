@@ -164,9 +164,11 @@ constexpr int RESTRICTED_POOL = CANDIDATE_COUNT + 2;
 
 // What one list reads of the position: the player's scores and the near squares.
 struct ListSource {
+    ListSource(const Position& pos, Player p) : pos(pos), p(p), score(pos.Scores(p)) {}
     const Position& pos;
     Player p;
     const MoveScore* score;
+    // Written for the columns of the board alone, and read only there.
     uint32_t near[MAX_BOARD_SIDE];
 };
 
@@ -291,7 +293,7 @@ int ListCandidates(const Position& pos, Player p, ListRequest request, ListHints
                    Square* out) {
     // The scores kept up to date on the position: a selection, not a rebuild.
     pos.ApplyScores(p);
-    ListSource in{pos, p, pos.Scores(p), {}};
+    ListSource in(pos, p);
     NearSquares(pos, in.near, request.distance);
     if (request.excluded)
         for (int x = 0; x < pos.Width(); x++) in.near[x] &= ~request.excluded[x];
