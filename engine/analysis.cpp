@@ -167,6 +167,8 @@ void AnswerBalanceTwo(SearchContext& ctx, Position& board, PlayOrder& order, int
     int count = 0;
     Square firsts[CANDIDATE_COUNT], replies[CANDIDATE_COUNT];
     int n = std::min(Candidates(ctx, board, Player::ENGINE, firsts), BALANCE_TWO_FIRSTS);
+    // An empty board: the first stone nearest the centre.
+    if (n == 0 && NearestAllowed(ctx, board, firsts[0])) n = 1;
     for (int f = 0; f < n; f++) {
         board.Set(firsts[f], CELL_OWN);
         int r = std::min(Candidates(ctx, board, Player::OPPONENT, replies), BALANCE_TWO_REPLIES);
