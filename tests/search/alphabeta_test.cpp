@@ -477,3 +477,41 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child counts on its parent's answer that the mover has no five through its last stone only
+// under the rule the parent asked under: closed on the left, "x x x x . x" completes only an
+// overline, a five under freestyle and none under exact five. The query it spares counts as
+// asked.
+TEST_F(SearchTest, AParentsQuietAnswerHoldsUnderItsOwnRuleAlone) {
+    SetBoard(pos, {15, 15, {2, 7}, 7, "o x x x x . x"});
+    const struct {
+        const char* name;
+        Rule rule;   // in force at the child
+        bool quiet;  // the parent's answer, found under exact five
+        bool findsFive;
+    } cases[] = {
+        {"asked afresh under exact five", Rule::EXACT_FIVE, false, false},
+        {"spared under exact five", Rule::EXACT_FIVE, true, false},
+        {"the rule changed to freestyle since", Rule::FREESTYLE, true, true},
+        {"asked afresh under freestyle", Rule::FREESTYLE, false, true},
+    };
+    static MoveLists lists;
+    for (const auto& c : cases) {
+        MatchState.rule.store(c.rule);
+        LastStones last{{3, 7}, {0, 0}, c.quiet ? int64_t(Rule::EXACT_FIVE) : NOT_QUIET};
+        ThreatScope scope = NodeScope(last);
+        Asking at{ctx, pos, scope};
+        ctx.stats = SearchStats{};
+        ThreatAnswer answer = AnswerThreats(at, X, lists);
+        EXPECT_EQ(answer.verdict == THREATS_FIVE, c.findsFive) << c.name;
+        if (c.findsFive) {
+            EXPECT_EQ(answer.square, (Square{7, 7})) << c.name;
+        }
+        // Own fives, the opponent's fives, own fours, whether asked or spared.
+        EXPECT_EQ(ctx.stats.threatCalls, c.findsFive ? 1u : 3u) << c.name;
+    }
+}
+
+}  // namespace
