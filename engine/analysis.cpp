@@ -29,26 +29,14 @@ bool CompletesFive(const Position& pos, Player p, Square s) {
     return false;
 }
 
-bool IsExcluded(const SearchContext& ctx, Square s) { return ctx.excluded[s.x] >> s.y & 1; }
-
 bool MayPlay(const SearchContext& ctx, const Position& pos, Square s) {
-    return pos.OnBoard(s) && pos.IsEmpty(s) && !IsExcluded(ctx, s) &&
+    return pos.OnBoard(s) && pos.IsEmpty(s) && !IsExcludedIn(ctx.excluded, s) &&
            !ForbiddenFor(pos, Player::ENGINE, s);
 }
 
 // The square nearest the centre the engine may play and no analysis left out; false when none.
 bool NearestAllowed(const SearchContext& ctx, const Position& pos, Square& nearest) {
-    int cx = pos.Width() / 2, cy = pos.Height() / 2;
-    long best = -1;
-    for (int x = 0; x < pos.Width(); x++)
-        for (int y = 0; y < pos.Height(); y++) {
-            long distance = long(x - cx) * (x - cx) + long(y - cy) * (y - cy);
-            if ((best < 0 || distance < best) && MayPlay(ctx, pos, {x, y})) {
-                best = distance;
-                nearest = {x, y};
-            }
-        }
-    return best >= 0;
+    return NearestToCentre(pos, nearest, [&](Square s) { return MayPlay(ctx, pos, s); });
 }
 
 // The value of the position for the engine's side, to move, and its best square.
@@ -62,25 +50,14 @@ Value SearchValue(SearchContext& ctx, Position& pos, Square& move) {
 // The value for the engine's side of its move on s, searched from the side that answers it.
 Value MoveValue(SearchContext& ctx, const Position& pos, Square s) {
     if (CompletesFive(pos, Player::ENGINE, s)) return SCORE_FIVE_NOW;
-    Position answering(pos.Width(), pos.Height());
-    for (int x = 0; x < pos.Width(); x++)
-        for (int y = 0; y < pos.Height(); y++) {
-            Cell cell = pos.At({x, y});
-            answering.Set({x, y}, IsPlayerStone(cell) ? StoneOf(~OwnerOf(cell)) : cell);
-        }
+    Position answering = pos;
+    SwapColours(answering);
     answering.Set(s, CELL_OPP);
     Square reply;
     return -SearchValue(ctx, answering, reply);
 }
 
 int64_t Gap(Value value, int target) { return std::llabs(int64_t(value) - target); }
-
-// The engine's move, as the think thread plays its turns.
-void PlayMove(Position& board, PlayOrder& order, Square s, Player p) {
-    board.Set(s, StoneOf(p));
-    order.Stone(p);
-    MatchState.moveCount++;
-}
 
 int Candidates(SearchContext& ctx, Position& board, Player p, Square* out) {
     CandidateTimer timer(ctx.stats);
@@ -126,7 +103,7 @@ void AnswerBestMoves(SearchContext& ctx, Position& board, PlayOrder& order, int 
         WriteLine("ERROR no square to play");
         return;
     }
-    PlayMove(board, order, best, Player::ENGINE);
+    PlayStone(board, order, best, Player::ENGINE);
     WriteLine("%d,%d", best.x, best.y);
 }
 
@@ -154,7 +131,7 @@ void AnswerBalanceOne(SearchContext& ctx, Position& board, PlayOrder& order, int
             }
         }
     }
-    PlayMove(board, order, best, Player::ENGINE);
+    PlayStone(board, order, best, Player::ENGINE);
     WriteLine("%d,%d", best.x, best.y);
 }
 
@@ -210,8 +187,8 @@ void AnswerBalanceTwo(SearchContext& ctx, Position& board, PlayOrder& order, int
             }
         }
     }
-    PlayMove(board, order, best.first, Player::ENGINE);
-    PlayMove(board, order, best.reply, Player::OPPONENT);
+    PlayStone(board, order, best.first, Player::ENGINE);
+    PlayStone(board, order, best.reply, Player::OPPONENT);
     WriteLine("%d,%d", best.first.x, best.first.y);
     WriteLine("%d,%d", best.reply.x, best.reply.y);
 }

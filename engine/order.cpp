@@ -1,5 +1,13 @@
 #include "engine/order.h"
 
+#include "core/match.h"
+
+void PlayStone(Position& board, PlayOrder& order, Square s, Player p) {
+    board.Set(s, StoneOf(p));
+    order.Stone(p);
+    MatchState.moveCount++;
+}
+
 void SwapColours(Position& pos) {
     for (int x = 0; x < pos.Width(); x++)
         for (int y = 0; y < pos.Height(); y++) {

@@ -25,6 +25,10 @@ private:
     Player black = Player::ENGINE;
 };
 
+// A stone of p played on the empty square s of the engine's board, by the engine or for the
+// GUI: the board, who opened and the match's move count follow it.
+void PlayStone(Position& board, PlayOrder& order, Square s, Player p);
+
 // Every stone of one player becomes the other's: the engine changes colour.
 void SwapColours(Position& pos);
 

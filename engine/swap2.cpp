@@ -265,14 +265,15 @@ void PlayColour(Position& board, PlayOrder& order, bool black) {
 
 void AnswerSwap2Step(SearchContext& ctx, Position& board, PlayOrder& order, int step) {
     if (step == 1) {
+        // A new game, which the GUI starts without a word.
         board.Resize(board.Width(), board.Height());
         order.Clear();
+        MatchState.moveCount = 1;
         Swap2Answer answer = ChooseSwap2(ctx, board.Width(), board.Height(), {});
         // Proposed as black: the GUI plays the proposer black unless the opponent swaps.
         for (int i = 0; i < 3; i++) {
-            Player p = i % 2 == 0 ? Player::ENGINE : Player::OPPONENT;
-            board.Set(answer.stones[i], StoneOf(p));
-            order.Stone(p);
+            PlayStone(board, order, answer.stones[i],
+                      i % 2 == 0 ? Player::ENGINE : Player::OPPONENT);
             WriteLine("MESSAGE SWAP2 MOVE%d %d %d", i + 1, answer.stones[i].x, answer.stones[i].y);
         }
         return;
@@ -296,8 +297,8 @@ void AnswerSwap2Step(SearchContext& ctx, Position& board, PlayOrder& order, int 
         WriteLine("MESSAGE SWAP2 SWAP%d NO", step - 1);
         break;
     case Swap2Answer::PAIR:
-        board.Set(answer.stones[0], StoneOf(~order.Black()));
-        board.Set(answer.stones[1], StoneOf(order.Black()));
+        PlayStone(board, order, answer.stones[0], ~order.Black());
+        PlayStone(board, order, answer.stones[1], order.Black());
         WriteLine("MESSAGE SWAP2 MOVE4 %d %d", answer.stones[0].x, answer.stones[0].y);
         WriteLine("MESSAGE SWAP2 MOVE5 %d %d", answer.stones[1].x, answer.stones[1].y);
         break;

@@ -106,9 +106,7 @@ void ThinkTurn() {
     if (!IsFreeSquare(move)) {
         WriteLine("ERROR my move [%d,%d]", move.x, move.y);
     } else {
-        Board.Set(move, CELL_OWN);
-        Order.Stone(Player::ENGINE);
-        MatchState.moveCount++;
+        PlayStone(Board, Order, move, Player::ENGINE);
     }
     WriteLine("%d,%d", move.x, move.y);
 }

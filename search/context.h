@@ -36,6 +36,11 @@ struct ScoredMove {
 
 constexpr int NEXT_LIST_CAPACITY = 20;
 
+// Whether `excluded` (bit y of entry x, or nullptr for none) leaves the square out.
+inline bool IsExcludedIn(const uint32_t* excluded, Square s) {
+    return excluded && (excluded[s.x] >> s.y & 1);
+}
+
 struct SearchContext {
     SearchContext() : plies(new MoveLists[MAX_PLY]) {}
 

@@ -178,29 +178,6 @@ Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth) 
     return Deepen(run, maxDepth);
 }
 
-namespace {
-
-// The empty square nearest the centre that `allowed` accepts; false, with the centre named, when
-// there is none.
-template <typename Allowed>
-bool NearestToCentre(const Position& pos, Square& nearest, Allowed allowed) {
-    int cx = pos.Width() / 2, cy = pos.Height() / 2;
-    nearest = {cx, cy};
-    long best = -1;
-    for (int i = 0; i < pos.Width(); i++)
-        for (int j = 0; j < pos.Height(); j++) {
-            if (!pos.IsEmpty({i, j}) || !allowed(Square{i, j})) continue;
-            long distance = long(i - cx) * (i - cx) + long(j - cy) * (j - cy);
-            if (best < 0 || distance < best) {
-                best = distance;
-                nearest = {i, j};
-            }
-        }
-    return best >= 0;
-}
-
-}  // namespace
-
 Square FallbackSquare(const Position& pos, Player p, bool& onlyForbidden) {
     Square move;
     onlyForbidden = false;

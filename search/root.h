@@ -16,6 +16,25 @@
 // this must clear it first. The position is left as found; the context keeps the statistics.
 Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth = MAX_SEARCH_DEPTH);
 
+// The empty square nearest the centre that `allowed` accepts (squared distance, ties in scan
+// order); false, with the centre named, when there is none.
+template <typename Allowed>
+bool NearestToCentre(const Position& pos, Square& nearest, Allowed allowed) {
+    int cx = pos.Width() / 2, cy = pos.Height() / 2;
+    nearest = {cx, cy};
+    long best = -1;
+    for (int i = 0; i < pos.Width(); i++)
+        for (int j = 0; j < pos.Height(); j++) {
+            if (!pos.IsEmpty({i, j}) || !allowed(Square{i, j})) continue;
+            long distance = long(i - cx) * (i - cx) + long(j - cy) * (j - cy);
+            if (best < 0 || distance < best) {
+                best = distance;
+                nearest = {i, j};
+            }
+        }
+    return best >= 0;
+}
+
 // A legal square for p when neither the openings nor the search name one: the empty square
 // nearest the centre that p may play (squared distance, ties in scan order). When renju forbids
 // every empty square to p as black, the nearest of them, with `onlyForbidden` set. On a full

@@ -119,9 +119,7 @@ int AskThreats(Asking& at, Threats what, Player player, ThreatList& list, bool o
 
 namespace {
 
-bool IsExcluded(const ThreatScope& scope, Square s) {
-    return scope.excluded && (scope.excluded[s.x] >> s.y & 1);
-}
+bool IsExcluded(const ThreatScope& scope, Square s) { return IsExcludedIn(scope.excluded, s); }
 
 // The first of the n records whose gain square the scope does not exclude, or nullptr.
 const ThreatRecord* FirstAllowedGain(const ThreatScope& scope, const ThreatList& list, int n) {
@@ -213,7 +211,7 @@ ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
     Square four;
     if (IsRestricted(at.pos, q) && FindForbiddenFour(at, p, lists, four))
         return {THREATS_OPEN_FOUR, four, SCORE_OPEN_FOUR_NOW};
-    return {THREATS_OPEN, NO_SQUARE, 0, !IsCaro(rule), rule};
+    return {THREATS_OPEN, NO_SQUARE, 0, IsCaro(rule) ? NOT_QUIET : int64_t(rule)};
 }
 
 int BuildMoveList(Asking& at, Player p, MoveLists& lists, ListRequest request) {

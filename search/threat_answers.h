@@ -56,16 +56,16 @@ struct ThreatAnswer {
     ThreatVerdict verdict;
     Square square;  // the square to play; with THREATS_TWO_FIVES one of the blocks
     Value score;    // the decided score, or 0 for a block
-    // THREATS_OPEN with the opponent's fives asked for and none found, under this rule: the
-    // children the node plays may count on it (LastStones::quiet).
-    bool quiet = false;
-    Rule quietRule = Rule::FREESTYLE;
+    // THREATS_OPEN with the opponent's fives asked for and none found: the rule they were asked
+    // under, which the children the node plays may count on (LastStones::quietRule); else
+    // NOT_QUIET.
+    int64_t quietRule = NOT_QUIET;
 };
 
 // What a child of a node told `answer` is told of the position its parent leaves, after the
 // parent's stone on `move`.
 inline LastStones ChildStones(const ThreatAnswer& answer, Square own, Square move) {
-    return {own, move, answer.quiet ? int64_t(answer.quietRule) : NOT_QUIET};
+    return {own, move, answer.quietRule};
 }
 
 // Where a node or the root asks: its search, the position and the scope of its queries.
