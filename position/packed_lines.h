@@ -72,6 +72,18 @@ struct SegmentTable {
 };
 extern const SegmentTable SEGMENTS;
 
+// What a stone changes in the move scores of the other four squares of one window through it,
+// by the stone's place in the window and the window's five squares in the player coding (the
+// stone's own among them): for each of those squares in order, what the stone adds to the value
+// a move there adds to the window. Summed over the windows through both, it is the change of the
+// square's segment gain, a window leaving the board counting nothing; the other square's own
+// code is not read, as a segment leaves out its middle.
+struct StoneChangeTable {
+    alignas(16) int32_t change[WINDOW_LENGTH][WINDOW_MASK + 1][WINDOW_LENGTH - 1];
+    StoneChangeTable();
+};
+extern const StoneChangeTable STONE_CHANGES;
+
 // The segment index of the square at `place` of a packed line.
 inline uint32_t SegmentAt(uint64_t line, int place) {
     return uint32_t(line >> PlaceShift(place - WINDOW_REACH)) & SEGMENT_MASK;

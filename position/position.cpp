@@ -1,6 +1,9 @@
 #include "position/position.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/bits.h"
 #include "position/window.h"
@@ -40,6 +43,14 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
     return pl == 0 ? index : SwapPlayers(index);
 }
 
+#ifdef __SSE2__
+// Adds to four scores side by side, as AddToScore does.
+inline void AddToScores(int32_t* scores, __m128i changes) {
+    __m128i* at = reinterpret_cast<__m128i*>(scores);
+    _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), changes));
+}
+#endif
+
 // Adds to a score modulo 2^32: the scores of squares off the board take any sum, those on it
 // never leave int32_t.
 inline void AddToScore(int32_t& score, int32_t change) {
@@ -77,34 +88,58 @@ void Position::WriteSquare(Square s, Cell v) {
 }
 
 // Re-scores for player PL + 1 the squares whose segments hold the stone on s along direction D:
-// each gains its segment's gain with the stone less its gain without. TAKE_OUT takes that change
-// away instead, the stone still on the lines. The square itself changes nothing, its segments
-// leaving it out. The changes are written to `changes` in visiting order, the square's own left
-// out; returns its end.
+// each gains its segment's gain with the stone less its gain without, the sum of what the stone
+// changes in the windows through both. TAKE_OUT takes that change away instead, the stone still
+// on the lines. The square itself changes nothing, its segments leaving it out. The changes are
+// written to `changes` in visiting order, the square's own left out; returns its end.
 template <int PL, bool TAKE_OUT, int D>
 [[gnu::always_inline]] inline int32_t* Position::RescoreAlong(Square s, int32_t* changes) const {
     const SquareLines& lines = squareLines[SquareIndex(s)];
     int32_t* scores = score[PL] + ScoreIndex(s);
-    // The squares -8..8 around the stone, -8 lowest: the nine around square k of the run start
-    // at k + 4, the stone their square 4 - k. Squares past the line's margins read as anything:
-    // only the segments of squares off the board reach them.
+    // The squares -8..8 around the stone, -8 lowest. Squares past the line's margins read as
+    // anything: only the windows of squares off the board reach them.
     uint64_t around =
         scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >> SQUARE_BITS * ScorePlace(D, s);
     // The opponent reads the whole run swapped: the swap keeps each square in its place.
     if (PL == 1) around = SwapPlayers(around);
-    auto rescore = [&](int at, int k) {
-        uint32_t with = uint32_t(around >> SQUARE_BITS * (k + WINDOW_REACH)) & SEGMENT_MASK;
-        uint32_t without = with & ~uint32_t(SQUARE_MASK << (SQUARE_BITS * (WINDOW_REACH - k)));
-        int32_t change = SEGMENTS.gain[with] - SEGMENTS.gain[without];
-        if (TAKE_OUT) change = -change;
-        *changes++ = change;
-        AddToScore(scores[at], change);
+    // The window starting m squares from the stone (m = -4..0) holds the stone at place -m, and
+    // the changes of the neighbours m..m + 4 but the stone: of changes m + 4 .. m + 7.
+    auto window = [&](int m) {
+        uint32_t squares = uint32_t(around >> SQUARE_BITS * (m + 2 * WINDOW_REACH)) & WINDOW_MASK;
+        return STONE_CHANGES.change[-m][squares];
     };
     constexpr int step = ScoreIndexStep(ScoreStep(D));
+#ifdef __SSE2__
+    auto load = [&](int m) { return _mm_load_si128(reinterpret_cast<const __m128i*>(window(m))); };
+    __m128i w4 = load(-4), w3 = load(-3), w2 = load(-2), w1 = load(-1), w0 = load(0);
+    __m128i low = _mm_add_epi32(_mm_add_epi32(w4, _mm_slli_si128(w3, 4)),
+                                _mm_add_epi32(_mm_slli_si128(w2, 8), _mm_slli_si128(w1, 12)));
+    __m128i high = _mm_add_epi32(_mm_add_epi32(w0, _mm_srli_si128(w1, 4)),
+                                 _mm_add_epi32(_mm_srli_si128(w2, 8), _mm_srli_si128(w3, 12)));
+    if (TAKE_OUT) {
+        low = _mm_sub_epi32(_mm_setzero_si128(), low);
+        high = _mm_sub_epi32(_mm_setzero_si128(), high);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(changes), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(changes + WINDOW_REACH), high);
+    if constexpr (step == 1) {
+        AddToScores(scores - WINDOW_REACH, low);
+        AddToScores(scores + 1, high);
+        return changes + 2 * WINDOW_REACH;
+    }
+#else
+    int32_t sum[2 * WINDOW_REACH] = {};
+    for (int m = -WINDOW_REACH; m <= 0; m++) {
+        const int32_t* change = window(m);
+        for (int i = 0; i < WINDOW_LENGTH - 1; i++) sum[m + WINDOW_REACH + i] += change[i];
+    }
+    for (int i = 0; i < 2 * WINDOW_REACH; i++) changes[i] = TAKE_OUT ? -sum[i] : sum[i];
+#endif
     // Squares off the board have scores of their own in the margin, which no list reads.
+    const int32_t* change = changes;
     for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
-        if (k != 0) rescore(k * step, k);
-    return changes;
+        if (k != 0) AddToScore(scores[k * step], *change++);
+    return changes + 2 * WINDOW_REACH;
 }
 
 template <int PL, bool TAKE_OUT>
@@ -121,6 +156,17 @@ template <int PL, int D>
                                                                     const int32_t* changes) const {
     int32_t* scores = score[PL] + ScoreIndex(s);
     constexpr int step = ScoreIndexStep(ScoreStep(D));
+#ifdef __SSE2__
+    if constexpr (step == 1) {
+        auto taken = [&](int i) {
+            __m128i change = _mm_loadu_si128(reinterpret_cast<const __m128i*>(changes + i));
+            return _mm_sub_epi32(_mm_setzero_si128(), change);
+        };
+        AddToScores(scores - WINDOW_REACH, taken(0));
+        AddToScores(scores + 1, taken(WINDOW_REACH));
+        return changes + 2 * WINDOW_REACH;
+    }
+#endif
     for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++)
         if (k != 0) AddToScore(scores[k * step], -*changes++);
     return changes;
