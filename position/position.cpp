@@ -102,15 +102,14 @@ template <int PL, bool TAKE_OUT, int D>
         scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >> SQUARE_BITS * ScorePlace(D, s);
     // The opponent reads the whole run swapped: the swap keeps each square in its place.
     if (PL == 1) around = SwapPlayers(around);
-    // The window starting m squares from the stone (m = -4..0) holds the stone at place -m, and
-    // the changes of the neighbours m..m + 4 but the stone: of changes m + 4 .. m + 7.
-    auto window = [&](int m) {
-        uint32_t squares = uint32_t(around >> SQUARE_BITS * (m + 2 * WINDOW_REACH)) & WINDOW_MASK;
-        return STONE_CHANGES.change[-m][squares];
-    };
     constexpr int step = ScoreIndexStep(ScoreStep(D));
 #ifdef __SSE2__
-    auto load = [&](int m) { return _mm_load_si128(reinterpret_cast<const __m128i*>(window(m))); };
+    // The window starting m squares from the stone (m = -4..0) holds the stone at place -m, and
+    // the changes of the neighbours m..m + 4 but the stone: of changes m + 4 .. m + 7.
+    auto load = [&](int m) {
+        uint32_t squares = uint32_t(around >> SQUARE_BITS * (m + 2 * WINDOW_REACH)) & WINDOW_MASK;
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(STONE_CHANGES.change[-m][squares]));
+    };
     __m128i w4 = load(-4), w3 = load(-3), w2 = load(-2), w1 = load(-1), w0 = load(0);
     __m128i low = _mm_add_epi32(_mm_add_epi32(w4, _mm_slli_si128(w3, 4)),
                                 _mm_add_epi32(_mm_slli_si128(w2, 8), _mm_slli_si128(w1, 12)));
@@ -128,12 +127,16 @@ template <int PL, bool TAKE_OUT, int D>
         return changes + 2 * WINDOW_REACH;
     }
 #else
-    int32_t sum[2 * WINDOW_REACH] = {};
-    for (int m = -WINDOW_REACH; m <= 0; m++) {
-        const int32_t* change = window(m);
-        for (int i = 0; i < WINDOW_LENGTH - 1; i++) sum[m + WINDOW_REACH + i] += change[i];
+    // Added one by one, the window sums cost more than two segment reads a square. The nine
+    // squares around square k of the run start at k + 4, the stone their square 4 - k.
+    for (int k = -WINDOW_REACH; k <= WINDOW_REACH; k++) {
+        if (k == 0) continue;
+        uint32_t with = uint32_t(around >> SQUARE_BITS * (k + WINDOW_REACH)) & SEGMENT_MASK;
+        uint32_t without = with & ~uint32_t(SQUARE_MASK << (SQUARE_BITS * (WINDOW_REACH - k)));
+        int32_t change = SEGMENTS.gain[with] - SEGMENTS.gain[without];
+        *changes++ = TAKE_OUT ? -change : change;
     }
-    for (int i = 0; i < 2 * WINDOW_REACH; i++) changes[i] = TAKE_OUT ? -sum[i] : sum[i];
+    changes -= 2 * WINDOW_REACH;
 #endif
     // Squares off the board have scores of their own in the margin, which no list reads.
     const int32_t* change = changes;
