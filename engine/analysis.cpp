@@ -59,6 +59,27 @@ Value MoveValue(SearchContext& ctx, const Position& pos, Square s) {
 
 int64_t Gap(Value value, int target) { return std::llabs(int64_t(value) - target); }
 
+// Of n choices, the one whose value lies nearest the target, the first among equals, weighed as
+// far as the turn's time allows: valueOf(i) searches choice i, report(i, value) tells its value.
+// The first choice when none was weighed.
+template <typename ValueOf, typename Report>
+int NearestToTarget(SearchContext& ctx, int n, int target, ValueOf valueOf, Report report) {
+    TimeShare time(ctx);
+    time.Plan(n);
+    int best = 0;
+    int64_t bestGap = -1;
+    for (int i = 0; i < n && time.Next(); i++) {
+        Value value = valueOf(i);
+        time.Done();
+        report(i, value);
+        if (bestGap < 0 || Gap(value, target) < bestGap) {
+            bestGap = Gap(value, target);
+            best = i;
+        }
+    }
+    return best;
+}
+
 int Candidates(SearchContext& ctx, Position& board, Player p, Square* out) {
     CandidateTimer timer(ctx.stats);
     return ListCandidates(board, p, {BALANCE_DISTANCE}, ctx.hints, out);
@@ -116,21 +137,11 @@ void AnswerBalanceOne(SearchContext& ctx, Position& board, PlayOrder& order, int
         WriteLine("ERROR no square to play");
         return;
     }
-    Square best = moves[0];
-    {
-        TimeShare time(ctx);
-        time.Plan(n);
-        int64_t bestGap = -1;
-        for (int i = 0; i < n && time.Next(); i++) {
-            Value value = MoveValue(ctx, board, moves[i]);
-            time.Done();
-            WriteLine("MESSAGE balance %d,%d value %d", moves[i].x, moves[i].y, value);
-            if (bestGap < 0 || Gap(value, target) < bestGap) {
-                bestGap = Gap(value, target);
-                best = moves[i];
-            }
-        }
-    }
+    auto valueOf = [&](int i) { return MoveValue(ctx, board, moves[i]); };
+    auto report = [&](int i, Value value) {
+        WriteLine("MESSAGE balance %d,%d value %d", moves[i].x, moves[i].y, value);
+    };
+    Square best = moves[NearestToTarget(ctx, n, target, valueOf, report)];
     PlayStone(board, order, best, Player::ENGINE);
     WriteLine("%d,%d", best.x, best.y);
 }
@@ -156,37 +167,29 @@ void AnswerBalanceTwo(SearchContext& ctx, Position& board, PlayOrder& order, int
         WriteLine("ERROR no two squares to play");
         return;
     }
-    Pair best = pairs[0];
-    {
-        TimeShare time(ctx);
-        time.Plan(count);
-        int64_t bestGap = -1;
-        for (int i = 0; i < count && time.Next(); i++) {
-            const Pair& pair = pairs[i];
-            Value value;
-            if (CompletesFive(board, Player::ENGINE, pair.first)) {
-                value = SCORE_FIVE_NOW;
-            } else {
-                board.Set(pair.first, CELL_OWN);
-                if (CompletesFive(board, Player::OPPONENT, pair.reply)) {
-                    value = -SCORE_FIVE_NOW;
-                } else {
-                    board.Set(pair.reply, CELL_OPP);
-                    Square move;
-                    value = SearchValue(ctx, board, move);
-                    board.Set(pair.reply, CELL_EMPTY);
-                }
-                board.Set(pair.first, CELL_EMPTY);
-            }
-            time.Done();
-            WriteLine("MESSAGE balance %d,%d %d,%d value %d", pair.first.x, pair.first.y,
-                      pair.reply.x, pair.reply.y, value);
-            if (bestGap < 0 || Gap(value, target) < bestGap) {
-                bestGap = Gap(value, target);
-                best = pair;
-            }
+    // The pair's value for the engine: a five either stone completes decides it unsearched.
+    auto valueOf = [&](int i) {
+        const Pair& pair = pairs[i];
+        if (CompletesFive(board, Player::ENGINE, pair.first)) return SCORE_FIVE_NOW;
+        board.Set(pair.first, CELL_OWN);
+        Value value;
+        if (CompletesFive(board, Player::OPPONENT, pair.reply)) {
+            value = -SCORE_FIVE_NOW;
+        } else {
+            board.Set(pair.reply, CELL_OPP);
+            Square move;
+            value = SearchValue(ctx, board, move);
+            board.Set(pair.reply, CELL_EMPTY);
         }
-    }
+        board.Set(pair.first, CELL_EMPTY);
+        return value;
+    };
+    auto report = [&](int i, Value value) {
+        const Pair& pair = pairs[i];
+        WriteLine("MESSAGE balance %d,%d %d,%d value %d", pair.first.x, pair.first.y, pair.reply.x,
+                  pair.reply.y, value);
+    };
+    Pair best = pairs[NearestToTarget(ctx, count, target, valueOf, report)];
     PlayStone(board, order, best.first, Player::ENGINE);
     PlayStone(board, order, best.reply, Player::OPPONENT);
     WriteLine("%d,%d", best.first.x, best.first.y);
