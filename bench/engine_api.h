@@ -1,6 +1,9 @@
 // What the bench uses of the engine, as a few calls. tools/compare_baseline.sh builds the bench
 // against older commits too, so each call is given here for each interface the engine has had:
-// - a position passed to the search with a search context (position/position.h);
+// - a position that carries its rule, searched for a side with a context that carries its limits
+//   and stop flag (engine/game.h);
+// - before that, a position passed to the search with a search context, the rule, limits and stop
+//   flag process-wide (position/position.h);
 // - before that, one global board and match state read by every query, the ground in core/;
 // - before the folders stood on floors, the ground in protocol/ and search/, squares as x and y.
 #pragma once
@@ -9,7 +12,67 @@
 #include <istream>
 #include <sstream>
 
-#if __has_include("position/position.h")
+#if __has_include("engine/game.h")
+#include "core/output.h"
+#include "core/rule.h"
+#include "core/score.h"
+#include "engine/report.h"
+#include "position/forbidden.h"
+#include "search/context.h"
+#include "search/root.h"
+
+namespace bench {
+
+struct Counters {
+    int64_t nodes;
+    uint64_t cutoffs, evaluations, candidateLists, threatQueries;
+};
+
+inline Position& BenchPosition() {
+    static Position position;
+    return position;
+}
+
+inline SearchContext& BenchSearch() {
+    static SearchContext context;
+    static DebugLines lines;
+    context.reporter = &lines;
+    return context;
+}
+
+// The rule as INFO rule reads its value outside a board GUI.
+inline void SetRule(int rule) { BenchPosition().SetRule(PlayedRule(rule)); }
+
+inline void NewPosition(int width, int height) {
+    BenchPosition().Resize(width, height);
+    BenchSearch().limits.Reset();
+}
+
+inline void SetTimes(int32_t timeoutTurn, int32_t timeLeft) {
+    BenchSearch().limits.timeoutTurn.store(timeoutTurn);
+    BenchSearch().limits.timeLeft.store(timeLeft);
+}
+
+inline void PutStone(Square s, int who) {
+    if (BenchPosition().OnBoard(s)) BenchPosition().Set(s, Cell(who));
+}
+
+// The engine's side to move; renju's black by the stone count, as the engine takes it.
+inline int32_t Search(Square& move, int depth) {
+    Position& pos = BenchPosition();
+    pos.SetBlack(BlackByCount(pos, Player::ENGINE));
+    BenchSearch().stop.store(0);
+    return SearchRoot(BenchSearch(), pos, Player::ENGINE, move, depth);
+}
+
+inline Counters LastCounters() {
+    const SearchStats& s = BenchSearch().stats;
+    return {s.nodeCount, uint64_t(s.cutoffCount), s.evalCalls, s.genCalls, s.threatCalls};
+}
+
+}  // namespace bench
+
+#elif __has_include("position/position.h")
 #include "core/match.h"
 #include "core/output.h"
 #include "core/score.h"

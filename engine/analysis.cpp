@@ -39,22 +39,24 @@ bool NearestAllowed(const SearchContext& ctx, const Position& pos, Square& neare
     return NearestToCentre(pos, nearest, [&](Square s) { return MayPlay(ctx, pos, s); });
 }
 
-// The value of the position for the engine's side, to move, and its best square.
-Value SearchValue(SearchContext& ctx, Position& pos, Square& move) {
+// The value of the game's position for `side`, to move, and its best square.
+Value SearchValue(SearchContext& ctx, Game& game, Player side, Square& move) {
     move = NO_SQUARE;
-    Value value = SearchRoot(ctx, pos, move, SearchDepth());
+    game.PrepareSearch(side);
+    Value value = SearchRoot(ctx, game.Board(), side, move, SearchDepth());
     // A lone candidate is played unscored: the sides count as even.
     return value == SCORE_NONE ? 0 : value;
 }
 
 // The value for the engine's side of its move on s, searched from the side that answers it.
-Value MoveValue(SearchContext& ctx, const Position& pos, Square s) {
+Value MoveValue(SearchContext& ctx, Game& game, Square s) {
+    Position& pos = game.Board();
     if (CompletesFive(pos, Player::ENGINE, s)) return SCORE_FIVE_NOW;
-    Position answering = pos;
-    SwapColours(answering);
-    answering.Set(s, CELL_OPP);
+    pos.Place(s, Player::ENGINE);
     Square reply;
-    return -SearchValue(ctx, answering, reply);
+    Value value = -SearchValue(ctx, game, Player::OPPONENT, reply);
+    pos.TakeBack(s);
+    return value;
 }
 
 int64_t Gap(Value value, int target) { return std::llabs(int64_t(value) - target); }
@@ -87,7 +89,8 @@ int Candidates(SearchContext& ctx, Position& board, Player p, Square* out) {
 
 }  // namespace
 
-void AnswerBestMoves(SearchContext& ctx, Position& board, PlayOrder& order, int count) {
+void AnswerBestMoves(SearchContext& ctx, Game& game, int count) {
+    const Position& board = game.Board();
     Square best = NO_SQUARE;
     {
         TimeShare time(ctx);
@@ -95,7 +98,7 @@ void AnswerBestMoves(SearchContext& ctx, Position& board, PlayOrder& order, int 
         for (int i = 0; i < count && time.Next(); i++) {
             ctx.anyExcluded = i > 0;
             Square move = NO_SQUARE;
-            Value value = SearchRoot(ctx, board, move, SearchDepth());
+            Value value = SearchValue(ctx, game, Player::ENGINE, move);
             int depth = ctx.depthReached;
             time.Done();
             bool searched = value != SCORE_NONE && MayPlay(ctx, board, move);
@@ -104,7 +107,7 @@ void AnswerBestMoves(SearchContext& ctx, Position& board, PlayOrder& order, int 
                 if (!MayPlay(ctx, board, move) && !NearestAllowed(ctx, board, move)) break;
                 time.Plan(1);
                 if (time.Next()) {
-                    value = MoveValue(ctx, board, move);
+                    value = MoveValue(ctx, game, move);
                     depth = ctx.depthReached;
                     time.Done();
                 } else {
@@ -124,12 +127,13 @@ void AnswerBestMoves(SearchContext& ctx, Position& board, PlayOrder& order, int 
         WriteLine("ERROR no square to play");
         return;
     }
-    PlayStone(board, order, best, Player::ENGINE);
+    game.Play(best, Player::ENGINE);
     WriteLine("%d,%d", best.x, best.y);
 }
 
-void AnswerBalanceOne(SearchContext& ctx, Position& board, PlayOrder& order, int target) {
-    board.SetBlack(BlackByCount(board));
+void AnswerBalanceOne(SearchContext& ctx, Game& game, int target) {
+    Position& board = game.Board();
+    game.PrepareSearch(Player::ENGINE);
     Square moves[CANDIDATE_COUNT];
     int n = Candidates(ctx, board, Player::ENGINE, moves);
     if (n == 0 && NearestAllowed(ctx, board, moves[0])) n = 1;
@@ -137,17 +141,18 @@ void AnswerBalanceOne(SearchContext& ctx, Position& board, PlayOrder& order, int
         WriteLine("ERROR no square to play");
         return;
     }
-    auto valueOf = [&](int i) { return MoveValue(ctx, board, moves[i]); };
+    auto valueOf = [&](int i) { return MoveValue(ctx, game, moves[i]); };
     auto report = [&](int i, Value value) {
         WriteLine("MESSAGE balance %d,%d value %d", moves[i].x, moves[i].y, value);
     };
     Square best = moves[NearestToTarget(ctx, n, target, valueOf, report)];
-    PlayStone(board, order, best, Player::ENGINE);
+    game.Play(best, Player::ENGINE);
     WriteLine("%d,%d", best.x, best.y);
 }
 
-void AnswerBalanceTwo(SearchContext& ctx, Position& board, PlayOrder& order, int target) {
-    board.SetBlack(BlackByCount(board));
+void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
+    Position& board = game.Board();
+    game.PrepareSearch(Player::ENGINE);
     struct Pair {
         Square first, reply;
     };
@@ -158,10 +163,10 @@ void AnswerBalanceTwo(SearchContext& ctx, Position& board, PlayOrder& order, int
     // An empty board: the first stone nearest the centre.
     if (n == 0 && NearestAllowed(ctx, board, firsts[0])) n = 1;
     for (int f = 0; f < n; f++) {
-        board.Set(firsts[f], CELL_OWN);
+        board.Place(firsts[f], Player::ENGINE);
         int r = std::min(Candidates(ctx, board, Player::OPPONENT, replies), BALANCE_TWO_REPLIES);
         for (int i = 0; i < r; i++) pairs[count++] = {firsts[f], replies[i]};
-        board.Set(firsts[f], CELL_EMPTY);
+        board.TakeBack(firsts[f]);
     }
     if (count == 0) {
         WriteLine("ERROR no two squares to play");
@@ -171,17 +176,17 @@ void AnswerBalanceTwo(SearchContext& ctx, Position& board, PlayOrder& order, int
     auto valueOf = [&](int i) {
         const Pair& pair = pairs[i];
         if (CompletesFive(board, Player::ENGINE, pair.first)) return SCORE_FIVE_NOW;
-        board.Set(pair.first, CELL_OWN);
+        board.Place(pair.first, Player::ENGINE);
         Value value;
         if (CompletesFive(board, Player::OPPONENT, pair.reply)) {
             value = -SCORE_FIVE_NOW;
         } else {
-            board.Set(pair.reply, CELL_OPP);
+            board.Place(pair.reply, Player::OPPONENT);
             Square move;
-            value = SearchValue(ctx, board, move);
-            board.Set(pair.reply, CELL_EMPTY);
+            value = SearchValue(ctx, game, Player::ENGINE, move);
+            board.TakeBack(pair.reply);
         }
-        board.Set(pair.first, CELL_EMPTY);
+        board.TakeBack(pair.first);
         return value;
     };
     auto report = [&](int i, Value value) {
@@ -190,8 +195,8 @@ void AnswerBalanceTwo(SearchContext& ctx, Position& board, PlayOrder& order, int
                   pair.reply.y, value);
     };
     Pair best = pairs[NearestToTarget(ctx, count, target, valueOf, report)];
-    PlayStone(board, order, best.first, Player::ENGINE);
-    PlayStone(board, order, best.reply, Player::OPPONENT);
+    game.Play(best.first, Player::ENGINE);
+    game.Play(best.reply, Player::OPPONENT);
     WriteLine("%d,%d", best.first.x, best.first.y);
     WriteLine("%d,%d", best.reply.x, best.reply.y);
 }

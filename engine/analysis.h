@@ -1,23 +1,22 @@
-// A board GUI's analyses of the engine's board, side to move as the engine: the best moves in
+// A board GUI's analyses of the engine's game, side to move as the engine: the best moves in
 // order, and the balancing moves. Each shares the time of one turn among its searches, as the
 // swap2 answers do, ends early with what it weighed when a stop is asked for, and answers with
-// move lines the GUI plays on its board, so the engine plays them on its own.
+// move lines the GUI plays on its board, so the engine plays them in its game.
 #pragma once
 
-#include "engine/order.h"
-#include "position/position.h"
+#include "engine/game.h"
 #include "search/context.h"
 
 // The `count` best moves (fewer when fewer may be played), each found by a search that leaves
 // out those listed before it, forced answers included: a "MESSAGE nbest ..." line each with its
 // value and depth, then the best as the move.
-void AnswerBestMoves(SearchContext& ctx, Position& board, PlayOrder& order, int count);
+void AnswerBestMoves(SearchContext& ctx, Game& game, int count);
 
 // The move whose value, searched from the side that plays it, is nearest `target` (the scale of
 // the turn's evaluation line, 0 even): a "MESSAGE balance ..." line per move weighed, then the
 // move.
-void AnswerBalanceOne(SearchContext& ctx, Position& board, PlayOrder& order, int target);
+void AnswerBalanceOne(SearchContext& ctx, Game& game, int target);
 
 // A move and the reply after which the value for the side that moved first is nearest `target`:
 // a "MESSAGE balance ..." line per pair weighed, then the two moves, one line each.
-void AnswerBalanceTwo(SearchContext& ctx, Position& board, PlayOrder& order, int target);
+void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/player.h"
-#include "position/position.h"
 
 class PlayOrder {
 public:
@@ -24,15 +23,3 @@ private:
     bool opened = false;
     Player black = Player::ENGINE;
 };
-
-// A stone of p played on the empty square s of the engine's board, by the engine or for the
-// GUI: the board, who opened and the match's move count follow it.
-void PlayStone(Position& board, PlayOrder& order, Square s, Player p);
-
-// Every stone of one player becomes the other's: the engine changes colour.
-void SwapColours(Position& pos);
-
-// Before the opponent's stone of a turn: the opponent plays the colour the stone count gives
-// (black on an even count), the engine the other. When the engine's stones are of that colour,
-// because a swap handed the colours over unsaid, they change sides.
-void FollowTurnColours(Position& pos, PlayOrder& order);

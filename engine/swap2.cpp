@@ -22,8 +22,9 @@
 
 namespace {
 
-// Every position judged holds three or five stones: white is to move, and the search plays it as
-// the engine's side. Black's two or three stones can make no forbidden square under renju.
+// Every position judged holds three or five stones and white is to move: the searches are for
+// white. On the boards of the judging the engine's cells are white's. Black's two or three stones
+// can make no forbidden square under renju.
 constexpr Player WHITE = Player::ENGINE;
 constexpr Player BLACK = Player::OPPONENT;
 
@@ -64,8 +65,9 @@ void ClearListing(Position& board, const Swap2Listing& listing) {
 
 Judgement Judge(TimeShare& time, Position& board, const Swap2Listing& stones) {
     PlaceListing(board, stones);
+    board.SetBlack(BLACK);
     Judgement judged{NO_SQUARE, 0};
-    judged.score = SearchRoot(time.ctx, board, judged.square, SearchDepth());
+    judged.score = SearchRoot(time.ctx, board, WHITE, judged.square, SearchDepth());
     Square s = judged.square;
     if (!board.OnBoard(s) || !board.IsEmpty(s)) {
         // White to move: renju forbids it nothing.
@@ -213,9 +215,11 @@ void ProposePair(const Swap2Listing& listing, const Judgement& three, TimeShare&
 
 }  // namespace
 
-Swap2Answer ChooseSwap2(SearchContext& ctx, int width, int height, const Swap2Listing& listing) {
+Swap2Answer ChooseSwap2(SearchContext& ctx, const Position& like, const Swap2Listing& listing) {
     Choice choice;
-    Position board(width, height);
+    // Its size and rule, and none of its stones.
+    Position board = like;
+    board.Resize(like.Width(), like.Height());
     TimeShare time(ctx);
     if (listing.count == 0) {
         Propose(time, board, choice);
@@ -227,8 +231,8 @@ Swap2Answer ChooseSwap2(SearchContext& ctx, int width, int height, const Swap2Li
     return choice.best.answer;
 }
 
-void AnswerSwap2(SearchContext& ctx, int width, int height, const Swap2Listing& listing) {
-    WriteLine("%s", ChooseSwap2(ctx, width, height, listing).text);
+void AnswerSwap2(SearchContext& ctx, const Position& like, const Swap2Listing& listing) {
+    WriteLine("%s", ChooseSwap2(ctx, like, listing).text);
 }
 
 namespace {
@@ -254,51 +258,41 @@ bool ListingOf(const Position& board, Player black, int count, Swap2Listing& lis
     return true;
 }
 
-// The engine takes black, or white.
-void PlayColour(Position& board, PlayOrder& order, bool black) {
-    if ((order.Black() == Player::ENGINE) == black) return;
-    SwapColours(board);
-    order.SwapSides();
-}
-
 }  // namespace
 
-void AnswerSwap2Step(SearchContext& ctx, Position& board, PlayOrder& order, int step) {
+void AnswerSwap2Step(SearchContext& ctx, Game& game, int step) {
     if (step == 1) {
         // A new game, which the GUI starts without a word.
-        board.Resize(board.Width(), board.Height());
-        order.Clear();
-        MatchState.moveCount = 1;
-        Swap2Answer answer = ChooseSwap2(ctx, board.Width(), board.Height(), {});
+        game.NewGame(game.Width(), game.Height());
+        Swap2Answer answer = ChooseSwap2(ctx, game.Board(), {});
         // Proposed as black: the GUI plays the proposer black unless the opponent swaps.
         for (int i = 0; i < 3; i++) {
-            PlayStone(board, order, answer.stones[i],
-                      i % 2 == 0 ? Player::ENGINE : Player::OPPONENT);
+            game.Play(answer.stones[i], i % 2 == 0 ? Player::ENGINE : Player::OPPONENT);
             WriteLine("MESSAGE SWAP2 MOVE%d %d %d", i + 1, answer.stones[i].x, answer.stones[i].y);
         }
         return;
     }
     int count = step == 2 ? 3 : 5;
     Swap2Listing listing{};
-    if (!order.Opened() || !ListingOf(board, order.Black(), count, listing)) {
+    if (!game.Opened() || !ListingOf(game.Board(), game.Opener(), count, listing)) {
         WriteLine("ERROR yxswap2step%d needs the %d stones of the opening on the board", step,
                   count);
         return;
     }
-    Swap2Answer answer = ChooseSwap2(ctx, board.Width(), board.Height(), listing);
+    Swap2Answer answer = ChooseSwap2(ctx, game.Board(), listing);
     switch (answer.kind) {
     case Swap2Answer::SWAP:
-        PlayColour(board, order, true);
+        game.PlayColour(true);
         WriteLine("MESSAGE SWAP2 SWAP%d YES", step - 1);
         break;
     case Swap2Answer::STONE:
         // The GUI asks for the stone as a turn of its own.
-        PlayColour(board, order, false);
+        game.PlayColour(false);
         WriteLine("MESSAGE SWAP2 SWAP%d NO", step - 1);
         break;
     case Swap2Answer::PAIR:
-        PlayStone(board, order, answer.stones[0], ~order.Black());
-        PlayStone(board, order, answer.stones[1], order.Black());
+        game.Play(answer.stones[0], ~game.Opener());
+        game.Play(answer.stones[1], game.Opener());
         WriteLine("MESSAGE SWAP2 MOVE4 %d %d", answer.stones[0].x, answer.stones[0].y);
         WriteLine("MESSAGE SWAP2 MOVE5 %d %d", answer.stones[1].x, answer.stones[1].y);
         break;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/square.h"
-#include "engine/order.h"
+#include "engine/game.h"
 #include "position/position.h"
 #include "search/context.h"
 
@@ -25,16 +25,16 @@ struct Swap2Answer {
 };
 
 // Judges the listing as AnswerSwap2 does, and returns the answer instead of writing its line.
-Swap2Answer ChooseSwap2(SearchContext& ctx, int width, int height, const Swap2Listing& listing);
+Swap2Answer ChooseSwap2(SearchContext& ctx, const Position& like, const Swap2Listing& listing);
 
-// Judges the listing on an empty board of the given size, with positions of its own, within the
-// time of one turn shared by its searches, and writes a "MESSAGE swap2 <option> <value>" line per
-// option weighed, then the answer line. A stop request ends the weighing early; the answer still
-// comes. The searches run in `ctx`, which tells its reporter of them.
-void AnswerSwap2(SearchContext& ctx, int width, int height, const Swap2Listing& listing);
+// Judges the listing on an empty board of the size and rule of `like`, with positions of its own,
+// within the time of one turn shared by its searches, and writes a "MESSAGE swap2 <option>
+// <value>" line per option weighed, then the answer line. A stop request ends the weighing early;
+// the answer still comes. The searches run in `ctx`, which tells its reporter of them.
+void AnswerSwap2(SearchContext& ctx, const Position& like, const Swap2Listing& listing);
 
-// A board GUI's swap2 steps, on the engine's board: step 1 proposes three stones on the emptied
+// A board GUI's swap2 steps, in the engine's game: step 1 proposes three stones on the emptied
 // board, step 2 judges the three stones on it and step 3 the five, choosing as AnswerSwap2 does.
-// Writes the GUI's "MESSAGE SWAP2 ..." lines and leaves the board as the GUI will hold it: the
-// colours as the choice left them, the proposed or added stones placed.
-void AnswerSwap2Step(SearchContext& ctx, Position& board, PlayOrder& order, int step);
+// Writes the GUI's "MESSAGE SWAP2 ..." lines and leaves the game as the GUI will hold it: the
+// colours as the choice left them, the proposed or added stones played.
+void AnswerSwap2Step(SearchContext& ctx, Game& game, int step);

@@ -15,8 +15,7 @@
 #include "search/context.h"
 #include "search/root.h"
 
-Position Board;
-PlayOrder Order;
+Game EngineGame;
 
 PlatformEvent* StartEvent = nullptr;
 PlatformEvent* IdleEvent = nullptr;
@@ -33,14 +32,20 @@ bool requestQueued = false;
 
 }  // namespace
 
-void StopSearch() {
+void RequestStop() {
+    // Before the search's own flag, so that a run of searches that sees its flag set can tell a
+    // stop request from one search's own time out.
     StopRequested.store(1);
-    StopFlag.store(1);
+    engineSearch.stop.store(1);
+}
+
+void StopSearch() {
+    RequestStop();
     EventWait(IdleEvent);
 }
 
 void StartTurn() {
-    StopFlag.store(0, std::memory_order_relaxed);
+    engineSearch.stop.store(0, std::memory_order_relaxed);
     EventReset(IdleEvent);
     EventSet(StartEvent);
 }
@@ -51,12 +56,23 @@ void QueueRequest(const EngineRequest& request) {
     StopRequested.store(0);
 }
 
+void SetTurnTimeout(int32_t ms) {
+    engineSearch.limits.timeoutTurn.store(ms, std::memory_order_relaxed);
+}
+void SetTimeLeft(int32_t ms) { engineSearch.limits.timeLeft.store(ms, std::memory_order_relaxed); }
+void SetNodeBudget(int32_t nodes) {
+    engineSearch.limits.maxNode.store(nodes, std::memory_order_relaxed);
+}
+void SetGuiLevels() { engineSearch.limits.guiLevels.store(true, std::memory_order_relaxed); }
+
 const SearchStats& LastSearchStats() { return engineSearch.stats; }
+const SearchLimits& EngineLimits() { return engineSearch.limits; }
 
 void ResetEngine() {
-    Board.Resize(0, 0);
-    Order.Clear();
+    EngineGame.NewGame(0, 0);
     ResetMatchState();
+    engineSearch.limits.Reset();
+    engineSearch.stop.store(0, std::memory_order_relaxed);
 }
 
 // Without the think thread or its events the first stop would wait forever: better said and ended.
@@ -77,16 +93,16 @@ void StartEngine() {
     if (!ThreadStart(ThinkLoop)) StartFailed("start the think thread");
 }
 
-static bool IsFreeSquare(Square s) { return Board.OnBoard(s) && Board.IsEmpty(s); }
+static bool IsFreeSquare(Square s) { return EngineGame.OnBoard(s) && EngineGame.IsEmpty(s); }
 
 static bool IsPlayable(Square s) {
-    return IsFreeSquare(s) && !ForbiddenFor(Board, Player::ENGINE, s);
+    return IsFreeSquare(s) && !ForbiddenFor(EngineGame.Board(), Player::ENGINE, s);
 }
 
 // A legal square when neither the openings nor the search name one.
 static Square LastResortMove() {
     bool onlyForbidden;
-    Square move = FallbackSquare(Board, Player::ENGINE, onlyForbidden);
+    Square move = FallbackSquare(EngineGame.Board(), Player::ENGINE, onlyForbidden);
     // Renju: black has only forbidden squares left and loses whichever it plays.
     if (onlyForbidden)
         WriteLine("MESSAGE every empty square is forbidden for black: the game is lost");
@@ -96,17 +112,20 @@ static Square LastResortMove() {
 void ThinkTurn() {
     // Squares are chosen afresh each turn: a stale square from an earlier turn is never played.
     Square move = NO_SQUARE;
-    Board.SetBlack(BlackByCount(Board));
-    if (!OpeningMove(Board.Width(), Board.Height(), move) || !IsPlayable(move)) {
+    Game& game = EngineGame;
+    game.PrepareSearch(Player::ENGINE);
+    if (!OpeningMove(game.Width(), game.Height(), game.MoveCount(), game.LastOpponentStone(),
+                     move) ||
+        !IsPlayable(move)) {
         move = NO_SQUARE;
-        Value score = SearchRoot(engineSearch, Board, move, SearchDepth());
+        Value score = SearchRoot(engineSearch, game.Board(), Player::ENGINE, move, SearchDepth());
         WriteLine("MESSAGE Evalute: %d", score);
     }
     if (!IsPlayable(move)) move = LastResortMove();
     if (!IsFreeSquare(move)) {
         WriteLine("ERROR my move [%d,%d]", move.x, move.y);
     } else {
-        PlayStone(Board, Order, move, Player::ENGINE);
+        game.Play(move, Player::ENGINE);
     }
     WriteLine("%d,%d", move.x, move.y);
 }
@@ -114,19 +133,19 @@ void ThinkTurn() {
 static void AnswerRequest(const EngineRequest& request) {
     switch (request.kind) {
     case EngineRequest::SWAP2_BOARD:
-        AnswerSwap2(engineSearch, Board.Width(), Board.Height(), request.listing);
+        AnswerSwap2(engineSearch, EngineGame.Board(), request.listing);
         break;
     case EngineRequest::SWAP2_STEP:
-        AnswerSwap2Step(engineSearch, Board, Order, request.number);
+        AnswerSwap2Step(engineSearch, EngineGame, request.number);
         break;
     case EngineRequest::BEST_MOVES:
-        AnswerBestMoves(engineSearch, Board, Order, request.number);
+        AnswerBestMoves(engineSearch, EngineGame, request.number);
         break;
     case EngineRequest::BALANCE_ONE:
-        AnswerBalanceOne(engineSearch, Board, Order, request.number);
+        AnswerBalanceOne(engineSearch, EngineGame, request.number);
         break;
     case EngineRequest::BALANCE_TWO:
-        AnswerBalanceTwo(engineSearch, Board, Order, request.number);
+        AnswerBalanceTwo(engineSearch, EngineGame, request.number);
         break;
     }
 }

@@ -3,19 +3,19 @@
 // (engine/swap2.h), a board GUI's swap2 step or analysis (engine/analysis.h).
 #pragma once
 
+#include <cstdint>
+
 #include "core/square.h"
-#include "engine/order.h"
+#include "engine/game.h"
 #include "engine/swap2.h"
-#include "position/position.h"
 #include "search/stats.h"
 
 struct PlatformEvent;
+struct SearchLimits;
 
-// The engine's position: written by the command reader only while the think thread is idle, and
-// by the think thread and its searches while it thinks.
-extern Position Board;
-// Who opened the game on it; written with it.
-extern PlayOrder Order;
+// The engine's game: written by the command reader only while the think thread is idle, and by
+// the think thread and its searches while it thinks.
+extern Game EngineGame;
 
 extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
 extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being computed
@@ -24,6 +24,16 @@ extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being c
 // until the think thread is idle; StartTurn hands it the next turn.
 void StopSearch();
 void StartTurn();
+
+// Asks a running search to stop as its time would, without waiting: its answer follows.
+void RequestStop();
+
+// The limits of every turn, as INFO sets them; a running search takes them at its next check.
+void SetTurnTimeout(int32_t ms);
+void SetTimeLeft(int32_t ms);
+void SetNodeBudget(int32_t nodes);
+// A board GUI drives the engine: its unlimited level holds.
+void SetGuiLevels();
 
 // What the think thread answers at its next start instead of playing a turn.
 struct EngineRequest {
@@ -51,6 +61,9 @@ void ThinkTurn();
 // The statistics of the engine's last search, kept until the next one starts. Read only while
 // the engine is idle.
 const SearchStats& LastSearchStats();
+
+// The limits as the engine's searches read them, for tests.
+const SearchLimits& EngineLimits();
 
 // Back to a fresh process: no board size, an empty board, the default settings. For tests and
 // fuzzers that drive the engine in-process; call only while the engine is idle.

@@ -27,10 +27,10 @@ public:
     bool Next() {
         if (searched > 0) {
             // A search that ran out of time left the stop flag set; a stop request keeps it.
-            StopFlag.store(0);
+            ctx.stop.store(0);
             if (StopRequested.load() != 0) return false;
         }
-        double left = TurnTimeLimit() - static_cast<double>(TickMs() - start);
+        double left = TurnTimeLimit(ctx.limits) - static_cast<double>(TickMs() - start);
         if (searched > 0 && left <= 0) return false;
         double share = left / std::max(planned, 1);
         ctx.timeCap = static_cast<int32_t>(std::clamp(share, -1.0, SEARCH_UNCAPPED - 1.0));

@@ -6,7 +6,6 @@
 #endif
 
 #include "core/bits.h"
-#include "core/match.h"
 #include "core/score.h"
 #include "eval/evaluate.h"
 #include "position/forbidden.h"
@@ -219,8 +218,8 @@ static int CountAllowed(const ListSource& in, int wanted, Square allowed) {
 // one scores it as won, yet the five may win nothing there. Such squares are rare, and lists
 // that hold one are chosen again square by square with the evaluation's discount taken off.
 template <int SIZE>
-static bool CaroFiveFirst(const BestSquares<SIZE>& best) {
-    return best.filled > 0 && (best.keys[0] >> 32) > SCORE_DECISIVE && IsCaro(CurrentRule());
+static bool CaroFiveFirst(const Position& pos, const BestSquares<SIZE>& best) {
+    return best.filled > 0 && (best.keys[0] >> 32) > SCORE_DECISIVE && IsCaro(pos.GameRule());
 }
 
 // A square's score for the lists under caro: the move score, less the discount where it makes a
@@ -261,7 +260,7 @@ static int SelectCandidates(const ListSource& in, MoveScore& hint, ListHints& hi
     if (IsRestricted(in.pos, in.p))
         return SelectRestricted(in, SIZE, hints.pool[PlayerIndex(in.p)], out);
     BestSquares<SIZE> best = BestNearSquares<SIZE>(in.pos.Width(), in.near, in.score, hint);
-    if (CaroFiveFirst(best)) best = CaroBestSquares<SIZE>(in);
+    if (CaroFiveFirst(in.pos, best)) best = CaroBestSquares<SIZE>(in);
     return best.Write(out);
 }
 
@@ -284,7 +283,7 @@ static int SelectBest(const ListSource& in, int enough, ListHints& hints, Square
     count = std::min(count, wanted);
     BestSquares<1> best;
     OfferNearSquares(best, in.pos.Width(), in.near, in.score);
-    if (CaroFiveFirst(best)) best = CaroBestSquares<1>(in);
+    if (CaroFiveFirst(in.pos, best)) best = CaroBestSquares<1>(in);
     best.Write(out);
     return count;
 }
@@ -319,7 +318,7 @@ int RankMoves(const Position& pos, Player p, const Square* in, int n, Square* ou
         if (restricted && (!best.Admits(s) || IsForbidden(pos, p, square))) continue;
         best.Offer(s, i);
     }
-    if (CaroFiveFirst(best)) best = CaroRankedSquares(pos, p, in, n);
+    if (CaroFiveFirst(pos, best)) best = CaroRankedSquares(pos, p, in, n);
     for (int i = 0; i < best.filled; i++) out[i] = in[best.OrderOf(best.keys[i])];
     return best.filled;
 }

@@ -72,7 +72,7 @@ struct ExtraStone {
 Value FromTotal(const Position& pos, Player p, WindowTotal total,
                 ExtraStone extra = {NO_SQUARE, Player::ENGINE, false}) {
     if (total > SCORE_DECISIVE || total < -SCORE_DECISIVE) {
-        Rule rule = CurrentRule();
+        Rule rule = pos.GameRule();
         if (IsCaro(rule)) total -= DeadFiveTotal(pos, rule == Rule::CARO_EXACT, extra);
     }
     bool engine = p == Player::ENGINE;
@@ -90,7 +90,7 @@ Value EvaluateWithStone(const Position& pos, Player p, Square s, Player stone) {
 }
 
 MoveScore DeadFiveDiscount(const Position& pos, Player p, Square s) {
-    Rule rule = CurrentRule();
+    Rule rule = pos.GameRule();
     if (!IsCaro(rule)) return 0;
     bool exact = rule == Rule::CARO_EXACT;
     // Only the lines through the stone change.

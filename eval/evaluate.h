@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/match.h"
 #include "core/player.h"
+#include "core/rule.h"
 #include "core/score.h"
 #include "core/square.h"
 #include "position/position.h"
@@ -33,6 +33,6 @@ MoveScore DeadFiveDiscount(const Position& pos, Player p, Square s);
 // candidate lists rank it: always, except under caro while a five stands on the board, whose
 // status a stone can change. The search's nodes above the leaves rely on it.
 inline bool LeafValuesFollowMoveScores(const Position& pos) {
-    if (!IsCaro(CurrentRule())) return true;
+    if (!IsCaro(pos.GameRule())) return true;
     return pos.Total() >= -SCORE_DECISIVE && pos.Total() <= SCORE_DECISIVE;
 }

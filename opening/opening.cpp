@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "core/match.h"
-
 // Private to the openings, seeded once per process; only the parity of a draw is used.
 static uint32_t openingRandomState = 1;
 
@@ -12,10 +10,10 @@ static int OpeningDraw() {
     return static_cast<int>((openingRandomState >> 16) & 32767);
 }
 
-int OpeningMove(int width, int height, Square& move) {
+int OpeningMove(int width, int height, int32_t moveCount, Square lastOpp, Square& move) {
     int cx = width / 2, cy = height / 2;
-    int ox = MatchState.lastOpp.x, oy = MatchState.lastOpp.y;
-    switch (MatchState.moveCount) {
+    int ox = lastOpp.x, oy = lastOpp.y;
+    switch (moveCount) {
     case 1:
         move = {cx, cy};
         return 1;

@@ -1,7 +1,6 @@
 // Renju: the squares black may not play, and whom the rule in force restricts.
 #pragma once
 
-#include "core/match.h"
 #include "core/player.h"
 #include "core/rule.h"
 #include "core/square.h"
@@ -22,9 +21,9 @@
 // test referee's plain form (harness/referee.h) by tests/position/forbidden_test.cpp.
 bool IsForbidden(const Position& pos, Player black, Square s) noexcept;
 
-// Whether the rule in force restricts player p: renju, and p is the position's black.
+// Whether the position's rule restricts player p: renju, and p is the position's black.
 inline bool IsRestricted(const Position& pos, Player p) {
-    return p == pos.Black() && IsRenju(CurrentRule());
+    return p == pos.Black() && IsRenju(pos.GameRule());
 }
 
 // Whether player p may not play on s: renju forbids it to black. Decides the rule afresh.
@@ -32,8 +31,8 @@ inline bool ForbiddenFor(const Position& pos, Player p, Square s) {
     return IsRestricted(pos, p) && IsForbidden(pos, p, s);
 }
 
-// Renju's black as the stones tell it when players alternate: the engine when the board holds
-// an even number of stones, winning-line stones included.
-inline Player BlackByCount(const Position& pos) {
-    return pos.StoneCount() % 2 == 0 ? Player::ENGINE : Player::OPPONENT;
+// Renju's black as the stones tell it when players alternate: the side to move when the board
+// holds an even number of stones, winning-line stones included, else the other.
+inline Player BlackByCount(const Position& pos, Player toMove) {
+    return pos.StoneCount() % 2 == 0 ? toMove : ~toMove;
 }

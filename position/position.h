@@ -1,6 +1,7 @@
 // The position: the cells of a board of one size, kept up to date stone by stone with the window
 // total, every square's move score for both players and the lines the threat finder reads; and
-// the renju colour (position/forbidden.h has the test of the squares renju forbids to black).
+// the rule it is played under and the renju colour (position/forbidden.h has the test of the
+// squares renju forbids to black).
 //
 // Every writer goes through it: Set for any change of a cell (the command reader, the think
 // thread, a position set up by hand), Place and TakeBack for the search's own stones, taken back
@@ -29,9 +30,9 @@
 // Memory: about 37 KB, fixed; nothing is allocated.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
-#include "core/match.h"
 #include "core/player.h"
 #include "core/rule.h"
 #include "core/score.h"
@@ -39,6 +40,31 @@
 #include "position/packed_lines.h"
 
 constexpr int OWN_MARGIN = 16;
+
+// The rule a position is played under: its own, or a live one that another thread may change
+// while a search reads it (the engine's game follows the match's rule, so that a rule sent during
+// a search takes effect where the search next reads it). A copy reads what the original reads.
+class RuleSource {
+public:
+    RuleSource() = default;
+    RuleSource(const RuleSource& other) { *this = other; }
+    RuleSource& operator=(const RuleSource& other) {
+        own.store(other.own.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        read = other.read == &other.own ? &own : other.read;
+        return *this;
+    }
+
+    Rule Get() const { return read->load(std::memory_order_relaxed); }
+    void Set(Rule rule) {
+        own.store(rule, std::memory_order_relaxed);
+        read = &own;
+    }
+    void Follow(const std::atomic<Rule>* live) { read = live; }
+
+private:
+    std::atomic<Rule> own{Rule::FREESTYLE};
+    const std::atomic<Rule>* read = &own;
+};
 
 class Position {
 public:
@@ -71,6 +97,11 @@ public:
     // Renju: the player who moved first. Whoever sets up a position for a turn says who that is.
     Player Black() const { return black; }
     void SetBlack(Player p) { black = p; }
+
+    // The rule the position is played under, freestyle unless set; read afresh at each call.
+    Rule GameRule() const { return rule.Get(); }
+    void SetRule(Rule r) { rule.Set(r); }
+    void FollowRule(const std::atomic<Rule>* live) { rule.Follow(live); }
 
     // The window total seen from the engine.
     WindowTotal Total() const { return evalTotal; }
@@ -161,6 +192,7 @@ private:
 
     int width = 0, height = 0;
     Player black = Player::ENGINE;
+    RuleSource rule;
     Cell cells[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
     uint32_t occupied[MAX_BOARD_SIDE];
     // ApplyScores takes stones out of the score lines and puts them back as it re-scores.

@@ -1,47 +1,34 @@
 #include "protocol/board_setup.h"
 
-#include "core/match.h"
 #include "core/output.h"
 #include "engine/think.h"
 #include "protocol/reading.h"
 
 void EnsureBoardSize() {
-    if (Board.Width() != 0) return;
-    Board.Resize(MAX_BOARD_SIDE, MAX_BOARD_SIDE);
-    Order.Clear();
-    MatchState.moveCount = 1;
+    if (EngineGame.HasBoard()) return;
+    EngineGame.NewGame(MAX_BOARD_SIDE, MAX_BOARD_SIDE);
     WriteLine("OK");
 }
 
 void FinishStart(int width, int height) {
     if (width == 0) {
         width = height = MAX_BOARD_SIDE;
-        MatchState.moveCount = 1;
         WriteLine("OK");
     }
     if (width < 5 || width > MAX_BOARD_SIDE || height < 5 || height > MAX_BOARD_SIDE) {
         WriteLine("ERROR size of the board");
         return;
     }
-    Board.Resize(width, height);
-    Order.Clear();
-    MatchState.moveCount = 1;
+    EngineGame.NewGame(width, height);
     WriteLine("OK");
 }
 
 void PlaceReceivedStone(Square square, Cell who) {
-    if (!Board.IsEmpty(square)) {
-        const char* owner = who == CELL_OWN   ? "my move"
-                            : who == CELL_OPP ? "opponents's move"
-                                              : "winning move";
-        WriteLine("ERROR %s [%d,%d]", owner, square.x, square.y);
-        return;
-    }
-    Board.Set(square, who);
-    if (who == CELL_WIN) return;
-    Order.Stone(OwnerOf(who));
-    MatchState.moveCount++;
-    if (who == CELL_OPP) MatchState.lastOpp = square;
+    if (EngineGame.Receive(square, who)) return;
+    const char* owner = who == CELL_OWN   ? "my move"
+                        : who == CELL_OPP ? "opponents's move"
+                                          : "winning move";
+    WriteLine("ERROR %s [%d,%d]", owner, square.x, square.y);
 }
 
 bool ReadBoardListing(std::istream& input, const char* command) {
@@ -51,8 +38,8 @@ bool ReadBoardListing(std::istream& input, const char* command) {
         Square square;
         int who;
         const char* rest = ReadPair(line, square);
-        bool stone = rest && *rest == ',' && ParseInt(rest + 1, who) && Board.OnBoard(square) &&
-                     who >= CELL_OWN && who <= CELL_WIN;
+        bool stone = rest && *rest == ',' && ParseInt(rest + 1, who) &&
+                     EngineGame.OnBoard(square) && who >= CELL_OWN && who <= CELL_WIN;
         if (!stone) break;
         PlaceReceivedStone(square, Cell(who));
     }

@@ -16,7 +16,7 @@ void EnsureBoardSize();
 void FinishStart(int width, int height);
 
 // Puts a stone of `who` on an on-board square, or writes the error line a taken square calls
-// for. A winning-line stone is not a move and leaves moveCount alone.
+// for. A winning-line stone is not a move and is not counted.
 void PlaceReceivedStone(Square square, Cell who);
 
 // A listing of "x,y,who" lines ended by DONE, for BOARD and its like: each stone placed as

@@ -5,10 +5,8 @@
 
 #include "core/match.h"
 #include "core/output.h"
-#include "engine/order.h"
 #include "engine/swap2.h"
 #include "engine/think.h"
-#include "position/position.h"
 #include "protocol/board_setup.h"
 #include "protocol/gui.h"
 #include "protocol/reading.h"
@@ -21,7 +19,7 @@ const char* const ABOUT_TEXT = "name=\"kelo\", version=\"" KELO_VERSION
                                "\", author=\"Kelo developers\", country=\"International\"";
 
 static bool ReadValidPair(const char* text, Square& square) {
-    return ReadPair(text, square) && Board.OnBoard(square);
+    return ReadPair(text, square) && EngineGame.OnBoard(square);
 }
 
 // An INFO value; 0 when the text after the key holds no number.
@@ -37,16 +35,16 @@ static void CommandInfo(const char* key) {
     // accepted and ignored.
     const char* rest;
     if ((rest = MatchWord(key, "timeout_turn")))
-        MatchState.timeoutTurn.store(InfoValue(rest), std::memory_order_relaxed);
+        SetTurnTimeout(InfoValue(rest));
     else if ((rest = MatchWord(key, "time_left")))
-        MatchState.timeLeft.store(InfoValue(rest), std::memory_order_relaxed);
+        SetTimeLeft(InfoValue(rest));
     else if ((rest = MatchWord(key, "rule")))
         MatchState.rule.store(PlayedRule(InfoValue(rest), MatchState.guiMode.load()),
                               std::memory_order_relaxed);
     else if ((rest = MatchWord(key, "max_depth")))
         MatchState.maxDepth.store(InfoValue(rest), std::memory_order_relaxed);
     else if ((rest = MatchWord(key, "max_node")))
-        MatchState.maxNode.store(InfoValue(rest), std::memory_order_relaxed);
+        SetNodeBudget(InfoValue(rest));
     else if ((rest = MatchWord(key, "show_detail")))
         ShowDetail(InfoValue(rest) != 0);
 }
@@ -56,7 +54,7 @@ static void CommandStart(const char* argument) {
     int read = 0;
     if (const char* rest = ParseInt(argument, first)) read = ParseInt(rest, second) ? 2 : 1;
     StopSearch();
-    int width = Board.Width(), height = Board.Height();
+    int width = EngineGame.Width(), height = EngineGame.Height();
     if (read == 2) {
         // A board GUI gives columns and rows but names squares row first: its rows are our x.
         bool gui = MatchState.guiMode.load(std::memory_order_relaxed);
@@ -92,8 +90,8 @@ static bool PlaceNamedStone(const char* argument, Cell who, Square& square) {
     // A board GUI hands the colours over in its swap2 flow and its analyses without a word; its
     // players alternate, so the turn's stone tells which colour the engine now plays.
     if (who == CELL_OPP && MatchState.guiMode.load(std::memory_order_relaxed) &&
-        Board.IsEmpty(square))
-        FollowTurnColours(Board, Order);
+        EngineGame.IsEmpty(square))
+        EngineGame.FollowTurnColours();
     PlaceReceivedStone(square, who);
     return true;
 }
@@ -110,7 +108,7 @@ static void CommandPlay(const char* argument) {
 
 static void CommandBegin() {
     StopSearch();
-    MatchState.moveCount = 1;
+    EngineGame.RestartCount();
     EnsureBoardSize();
     StartTurn();
 }
@@ -139,7 +137,7 @@ static DispatchResult CommandSwap2Board(std::istream& input) {
         Square square;
         const char* rest = ParseInt(line, square.x);
         bool stone = rest && *rest == ',' && (rest = ParseInt(rest + 1, square.y)) && *rest == 0 &&
-                     Board.OnBoard(square) && !listed[square.x][square.y];
+                     EngineGame.OnBoard(square) && !listed[square.x][square.y];
         if (!stone) {
             WriteLine("ERROR x,y or DONE expected after SWAP2BOARD");
             return DISPATCH_CONTINUE;
@@ -162,9 +160,7 @@ static void CommandTakeback(const char* argument) {
     StopSearch();
     EnsureBoardSize();
     Square square;
-    if (ReadValidPair(argument, square) && !Board.IsEmpty(square)) {
-        Board.Set(square, CELL_EMPTY);
-        if (Board.StoneCount() == 0) Order.Clear();
+    if (ReadValidPair(argument, square) && EngineGame.TakeBack(square)) {
         WriteLine("OK");
     } else {
         WriteLine("ERROR bad coordinates");
@@ -176,14 +172,15 @@ static void CommandTakeback(const char* argument) {
 static void CommandShowBoard() {
     StopSearch();
     char text[16 * COMMAND_LINE_SIZE];
-    int length = std::snprintf(text, sizeof text, "DEBUG board %d %d black %s", Board.Width(),
-                               Board.Height(),
-                               !Order.Opened()                   ? "none"
-                               : Order.Black() == Player::ENGINE ? "own"
-                                                                 : "opp");
-    for (int x = 0; x < Board.Width(); x++) {
+    const Game& game = EngineGame;
+    int length =
+        std::snprintf(text, sizeof text, "DEBUG board %d %d black %s", game.Width(), game.Height(),
+                      !game.Opened()                    ? "none"
+                      : game.Opener() == Player::ENGINE ? "own"
+                                                        : "opp");
+    for (int x = 0; x < game.Width(); x++) {
         text[length++] = x == 0 ? ' ' : '/';
-        for (int y = 0; y < Board.Height(); y++) text[length++] = ".oxw"[Board.At({x, y})];
+        for (int y = 0; y < game.Height(); y++) text[length++] = ".oxw"[game.At({x, y})];
     }
     text[length] = 0;
     WriteLine("%s", text);

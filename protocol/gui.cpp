@@ -7,7 +7,6 @@
 #include "core/match.h"
 #include "core/output.h"
 #include "engine/think.h"
-#include "position/forbidden.h"
 #include "protocol/board_setup.h"
 
 namespace {
@@ -26,7 +25,10 @@ const char* MatchCommand(const char* line, const char* word) {
     return after == 0 || after == ' ' || after == '\t' ? rest : nullptr;
 }
 
-void EnterGuiMode() { MatchState.guiMode.store(true); }
+void EnterGuiMode() {
+    MatchState.guiMode.store(true);
+    SetGuiLevels();
+}
 
 int NumberOr(const char* argument, int fallback) {
     int value = fallback;
@@ -95,15 +97,15 @@ const Unsupported UNSUPPORTED[] = {
 void ShowForbidden() {
     char text[8 + 4 * SQUARE_COUNT + 2] = "FORBID ";
     size_t length = std::strlen(text);
-    if (IsRenju(CurrentRule()) && Order.Opened())
-        for (int x = 0; x < Board.Width(); x++)
-            for (int y = 0; y < Board.Height(); y++)
-                if (Board.IsEmpty({x, y}) && IsForbidden(Board, Order.Black(), {x, y})) {
-                    text[length++] = char('0' + x / 10);
-                    text[length++] = char('0' + x % 10);
-                    text[length++] = char('0' + y / 10);
-                    text[length++] = char('0' + y % 10);
-                }
+    Square marks[SQUARE_COUNT];
+    int count = EngineGame.ForbiddenMarks(marks);
+    for (int i = 0; i < count; i++) {
+        Square s = marks[i];
+        text[length++] = char('0' + s.x / 10);
+        text[length++] = char('0' + s.x % 10);
+        text[length++] = char('0' + s.y / 10);
+        text[length++] = char('0' + s.y % 10);
+    }
     text[length++] = '.';
     text[length] = 0;
     WriteLine("%s", text);
@@ -132,9 +134,7 @@ bool DispatchGuiCommand(const char* line, std::istream& input, DispatchResult& r
         WriteLine("MESSAGE INFO MAX_THREAD_NUM %d", GUI_MAX_THREADS);
         WriteLine("MESSAGE INFO MAX_HASH_SIZE %d", GUI_MAX_HASH_SIZE);
     } else if ((argument = MatchCommand(line, "yxstop"))) {
-        // Ends a running search as its time would, without waiting: its answer follows.
-        StopRequested.store(1);
-        StopFlag.store(1);
+        RequestStop();
     } else if ((argument = MatchCommand(line, "yxboard"))) {
         StopSearch();
         EnsureBoardSize();

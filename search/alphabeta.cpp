@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/match.h"
 #include "core/score.h"
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
@@ -22,8 +21,8 @@ struct PlyGuard {
 };
 
 // Time is up or a stop was asked for: the flag makes every node above return at once, with 0.
-Value AbandonSearch() {
-    StopFlag.store(1, std::memory_order_relaxed);
+Value AbandonSearch(SearchContext& ctx) {
+    ctx.stop.store(1, std::memory_order_relaxed);
     return 0;
 }
 
@@ -44,7 +43,7 @@ Value SearchLeafChildren(SearchContext& ctx, const Position& pos, Player p, Valu
         EvalTimer timer(ctx.stats);
         r = EvaluateWithStone(pos, ~p, lists.moves[0], p);
     }
-    if (SearchTimeUp(ctx)) return AbandonSearch();
+    if (SearchTimeUp(ctx)) return AbandonSearch(ctx);
     Value best = BackUpScore(r);
     if (std::max(alpha, best) >= beta) {
         ctx.stats.cutoffCount++;
@@ -58,7 +57,7 @@ Value SearchLeafChildren(SearchContext& ctx, const Position& pos, Player p, Valu
     for (int i = 1; i < visited; i++) {
         ctx.stats.nodeCount++;
         { EvalTimer counted(ctx.stats); }  // an evaluation whose value is known
-        if (SearchTimeUp(ctx)) return AbandonSearch();
+        if (SearchTimeUp(ctx)) return AbandonSearch(ctx);
     }
     return best;
 }
@@ -127,7 +126,7 @@ Value AlphaBeta(SearchContext& ctx, Position& pos, Player p, int depth, Value al
                           ChildStones(answer, last.opp, move));
             pos.TakeBack(move);
         }
-        if (SearchTimeUp(ctx)) return AbandonSearch();
+        if (SearchTimeUp(ctx)) return AbandonSearch(ctx);
         Value s = BackUpScore(r);
         alpha = std::max(alpha, s);
         best = std::max(best, s);

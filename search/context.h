@@ -1,13 +1,16 @@
-// What one search needs besides the position: its statistics, its working lists, the bars of its
-// candidate lists, its time cap and its reporter. A search takes one; the engine keeps its own
-// after the search for the lines and tools that read its statistics.
+// What one search needs besides the position: its limits and its stop flag, its statistics, its
+// working lists, the bars of its candidate lists, its time cap and its reporter. A search takes
+// one; the engine keeps its own after the search for the lines and tools that read its
+// statistics.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "core/square.h"
 #include "eval/candidates.h"
+#include "search/limits.h"
 #include "search/reporter.h"
 #include "search/stats.h"
 #include "search/threat_lists.h"
@@ -44,6 +47,12 @@ inline bool IsExcludedIn(const uint32_t* excluded, Square s) {
 struct SearchContext {
     SearchContext() : plies(new MoveLists[MAX_PLY]) {}
 
+    // Set by whoever runs the search; the engine's are written by the command reader while its
+    // search runs, and read at every time check.
+    SearchLimits limits;
+    // 1 asks the search to stop as soon as it looks. The search sets it itself when it abandons,
+    // so that every node above returns at once; whoever runs a search clears it first.
+    std::atomic<int32_t> stop{0};
     SearchStats stats;
     // The clock is read at every clockStride-th time check; each check counts down to the next
     // reading. One, reading it at every check, unless a root search sets more.

@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "core/match.h"
 #include "platform/platform.h"
 #include "position/forbidden.h"
 #include "search/alphabeta.h"
@@ -48,6 +47,7 @@ int SpeedFigure(const SearchContext& ctx) {
 struct Deepening {
     SearchContext& ctx;
     Position& pos;
+    Player side;  // who the search is for, to move at the root
     Square& move;
     ThreatAnswer answer;        // the root's threat checks, which left the moves open
     Value result = SCORE_NONE;  // the best score of the last completed iteration
@@ -67,14 +67,14 @@ bool SearchIteration(Deepening& run, int depth) {
     for (int i = 0; i < run.moves && (i < ROOT_MOVES || best < -SCORE_DECISIVE); i++) {
         Square move = lists.moves[i];
         reporter.MoveStarted(move);
-        run.pos.Place(move, Player::ENGINE);
-        Value r = AlphaBeta(ctx, run.pos, Player::OPPONENT, childDepth, SCORE_NONE, -best,
+        run.pos.Place(move, run.side);
+        Value r = AlphaBeta(ctx, run.pos, ~run.side, childDepth, SCORE_NONE, -best,
                             ChildStones(run.answer, NO_SQUARE, move));
         run.pos.TakeBack(move);
         Value s = BackUpScore(r);
         reporter.MoveSearched(move, s);
         if (SearchTimeUp(ctx)) {
-            StopFlag.store(1, std::memory_order_relaxed);
+            ctx.stop.store(1, std::memory_order_relaxed);
             reporter.TimedOut();
             if (i == 0) {
                 // Time-out on the first move: the last completed iteration stands.
@@ -134,9 +134,9 @@ Value Deepen(Deepening& run, int maxDepth) {
         reporter.Speed(SpeedFigure(ctx));
         double elapsed = static_cast<double>(TickMs() - ctx.stats.startTick);
         if (elapsed * NEXT_ITERATION_FACTOR >= SearchTimeLimit(ctx) ||
-            StopFlag.load(std::memory_order_relaxed)) {
+            ctx.stop.load(std::memory_order_relaxed)) {
             // No further iteration: too little time left, or a stop was requested.
-            StopFlag.store(1, std::memory_order_relaxed);
+            ctx.stop.store(1, std::memory_order_relaxed);
             reporter.NoTimeForNext();
             return run.result;
         }
@@ -149,7 +149,7 @@ Value Deepen(Deepening& run, int maxDepth) {
 
 }  // namespace
 
-Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth) {
+Value SearchRoot(SearchContext& ctx, Position& pos, Player side, Square& move, int maxDepth) {
     ctx.stats = SearchStats{};
     ctx.stats.startTick = TickMs();
     // A test clock moves only by hand, at checks a test names: it is read at every one.
@@ -157,19 +157,18 @@ Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth) 
     ctx.clockCountdown = 1;
     ctx.ply = 0;
     ctx.depthReached = 0;
-    pos.SetBlack(BlackByCount(pos));
 
     // Forced answers on the whole board decide the move without a search.
     ThreatScope scope = WholeBoardScope(ctx.anyExcluded ? ctx.excluded : nullptr);
     Asking at{ctx, pos, scope};
-    ThreatAnswer answer = AnswerThreats(at, Player::ENGINE, ctx.root);
+    ThreatAnswer answer = AnswerThreats(at, side, ctx.root);
     if (answer.verdict != THREATS_OPEN) {
         move = answer.square;
         return answer.score;
     }
 
-    Deepening run{ctx, pos, move, answer};
-    run.moves = BuildMoveList(at, Player::ENGINE, ctx.root, {ROOT_DISTANCE});
+    Deepening run{ctx, pos, side, move, answer};
+    run.moves = BuildMoveList(at, side, ctx.root, {ROOT_DISTANCE});
     if (run.moves < 0) {
         // Open-four threats with no common answer: block one and hope.
         move = ctx.root.threats.records[0].replies[0];

@@ -9,12 +9,13 @@
 #include "position/position.h"
 #include "search/context.h"
 
-// Chooses the engine's square into `move` and returns its value; `move` is left alone when there
-// is no move at all. Renju's black is taken from the stone count as the search starts. Deepens
-// from 6 in steps of 2 up to maxDepth, telling the context's reporter as it goes. The stop flag
-// is left as the caller set it: protocol turns clear it when they start, anything else calling
-// this must clear it first. The position is left as found; the context keeps the statistics.
-Value SearchRoot(SearchContext& ctx, Position& pos, Square& move, int maxDepth = MAX_SEARCH_DEPTH);
+// Chooses the square of `side`, to move, into `move` and returns its value for that side; `move`
+// is left alone when there is no move at all. Renju's black is the position's, as whoever set it
+// up said. Deepens from 6 in steps of 2 up to maxDepth, telling the context's reporter as it goes.
+// The context's stop flag is left as the caller set it: whoever starts a search clears it first.
+// The position is left as found; the context keeps the statistics.
+Value SearchRoot(SearchContext& ctx, Position& pos, Player side, Square& move,
+                 int maxDepth = MAX_SEARCH_DEPTH);
 
 // The empty square nearest the centre that `allowed` accepts (squared distance, ties in scan
 // order); false, with the centre named, when there is none.

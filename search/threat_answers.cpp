@@ -1,6 +1,5 @@
 #include "search/threat_answers.h"
 
-#include "core/match.h"
 #include "core/score.h"
 #include "eval/candidates.h"
 #include "position/forbidden.h"
@@ -35,7 +34,7 @@ inline int AskUnder(Asking& at, Rule rule, Threats what, Player player, ThreatLi
 }
 
 inline int Ask(Asking& at, Threats what, Player player, ThreatList& list, bool own) {
-    return AskUnder(at, CurrentRule(), what, player, list, own);
+    return AskUnder(at, at.pos.GameRule(), what, player, list, own);
 }
 
 // A node's own five query that its parent's answer settles, counted as it would count.
@@ -121,24 +120,34 @@ namespace {
 
 bool IsExcluded(const ThreatScope& scope, Square s) { return IsExcludedIn(scope.excluded, s); }
 
-// The first of the n records whose gain square the scope does not exclude, or nullptr.
+// The first of the n records whose gain square the scope leaves open, or nullptr.
+template <bool EXCLUDING>
 const ThreatRecord* FirstAllowedGain(const ThreatScope& scope, const ThreatList& list, int n) {
     for (int i = 0; i < n; i++)
-        if (!IsExcluded(scope, list.records[i].gain)) return &list.records[i];
+        if (!EXCLUDING || !IsExcluded(scope, list.records[i].gain)) return &list.records[i];
     return nullptr;
 }
 
-// An analysis that excludes squares: the forced answers as AnswerThreats gives them, on the
-// squares left; where every one is excluded nothing is forced, and the search weighs the rest.
-[[gnu::noinline, gnu::cold]] ThreatAnswer AnswerWithExclusions(Asking& at, Player p,
-                                                               MoveLists& lists) {
+// The forced answers, in the order AnswerThreats gives them. EXCLUDING: an analysis's root that
+// leaves squares out passes over an answer on one of them, and where every one is excluded
+// nothing is forced and the search weighs the rest; compiled apart, so that a node's own path
+// stays as tight as it is without exclusions.
+template <bool EXCLUDING>
+ThreatAnswer AnswerLadder(Asking& at, Player p, MoveLists& lists) {
     const ThreatScope& scope = at.scope;
+    auto allowed = [&](Square s) { return !EXCLUDING || !IsExcluded(scope, s); };
     Player q = ~p;
-    int n = Ask(at, Threats::FIVES, p, lists.threats, true);
-    if (const ThreatRecord* five = FirstAllowedGain(scope, lists.threats, n))
+    Rule rule = at.pos.GameRule();
+
+    // Under caro a stone can turn a line of the other player's into a five that wins, so only
+    // the other rules may count on the parent.
+    int n = scope.last.quietRule == int64_t(rule)
+                ? AnswerKnown(at)
+                : AskUnder(at, rule, Threats::FIVES, p, lists.threats, true);
+    if (const ThreatRecord* five = FirstAllowedGain<EXCLUDING>(scope, lists.threats, n))
         return {THREATS_FIVE, five->gain, SCORE_FIVE_NOW};
 
-    n = Ask(at, Threats::FIVES, q, lists.threats, false);
+    n = AskUnder(at, rule, Threats::FIVES, q, lists.threats, false);
     if (n > 0) {
         Square blocks[MAX_REPLY_SQUARES];
         int blockCount = 0;
@@ -147,71 +156,38 @@ const ThreatRecord* FirstAllowedGain(const ThreatScope& scope, const ThreatList&
             blockCount = 1;
         } else if (!FindCommonReplies(lists.threats, n, blocks, blockCount)) {
             Square save;
-            if (IsCaro(CurrentRule()) && FindCaroSave(at, p, lists, n, save) &&
-                !IsExcluded(scope, save))
+            if (IsCaro(rule) && FindCaroSave(at, p, lists, n, save) && allowed(save))
                 return {THREATS_BLOCK, save, 0};
         }
+        // Renju: a block black may not play is no block.
         for (int i = 0; i < blockCount; i++)
-            if (!IsExcluded(scope, blocks[i]) && !ForbiddenFor(at.pos, p, blocks[i]))
+            if (allowed(blocks[i]) && !ForbiddenFor(at.pos, p, blocks[i]))
                 return {THREATS_BLOCK, blocks[i], 0};
         for (int i = 0; i < n; i++)
-            if (!IsExcluded(scope, lists.threats.records[i].replies[0]))
+            if (allowed(lists.threats.records[i].replies[0]))
                 return {THREATS_TWO_FIVES, lists.threats.records[i].replies[0], SCORE_TWO_FIVES};
         return {THREATS_OPEN, NO_SQUARE, 0};
     }
 
-    n = Ask(at, Threats::FOURS, p, lists.threats, true);
-    if (const ThreatRecord* four = FirstAllowedGain(scope, lists.threats, n))
+    n = AskUnder(at, rule, Threats::FOURS, p, lists.threats, true);
+    if (const ThreatRecord* four = FirstAllowedGain<EXCLUDING>(scope, lists.threats, n))
         return {THREATS_OPEN_FOUR, four->gain, SCORE_OPEN_FOUR_NOW};
     Square four;
-    if (IsRestricted(at.pos, q) && FindForbiddenFour(at, p, lists, four) &&
-        !IsExcluded(scope, four))
+    if (IsRestricted(at.pos, q) && FindForbiddenFour(at, p, lists, four) && allowed(four))
         return {THREATS_OPEN_FOUR, four, SCORE_OPEN_FOUR_NOW};
-    return {THREATS_OPEN, NO_SQUARE, 0};
+    return {THREATS_OPEN, NO_SQUARE, 0, EXCLUDING || IsCaro(rule) ? NOT_QUIET : int64_t(rule)};
+}
+
+[[gnu::noinline, gnu::cold]] ThreatAnswer AnswerWithExclusions(Asking& at, Player p,
+                                                               MoveLists& lists) {
+    return AnswerLadder<true>(at, p, lists);
 }
 
 }  // namespace
 
 ThreatAnswer AnswerThreats(Asking& at, Player p, MoveLists& lists) {
     if (at.scope.excluded) return AnswerWithExclusions(at, p, lists);
-    Player q = ~p;
-    const ThreatRecord& first = lists.threats.records[0];
-
-    // Under caro a stone can turn a line of the other player's into a five that wins, so only
-    // the other rules may count on the parent.
-    const LastStones& last = at.scope.last;
-    int n = last.quietRule == int64_t(CurrentRule())
-                ? AnswerKnown(at)
-                : Ask(at, Threats::FIVES, p, lists.threats, true);
-    if (n > 0) return {THREATS_FIVE, first.gain, SCORE_FIVE_NOW};
-
-    Rule rule = CurrentRule();
-    n = AskUnder(at, rule, Threats::FIVES, q, lists.threats, false);
-    if (n > 0) {
-        ThreatAnswer lost{THREATS_TWO_FIVES, first.replies[0], SCORE_TWO_FIVES};
-        Square blocks[MAX_REPLY_SQUARES];
-        int blockCount = 0;
-        if (n == 1) {
-            blocks[0] = first.replies[0];
-            blockCount = 1;
-        } else if (!FindCommonReplies(lists.threats, n, blocks, blockCount)) {
-            Square save;
-            if (IsCaro(CurrentRule()) && FindCaroSave(at, p, lists, n, save))
-                return {THREATS_BLOCK, save, 0};
-            return lost;
-        }
-        // Renju: a block black may not play is no block.
-        for (int i = 0; i < blockCount; i++)
-            if (!ForbiddenFor(at.pos, p, blocks[i])) return {THREATS_BLOCK, blocks[i], 0};
-        return lost;
-    }
-
-    n = Ask(at, Threats::FOURS, p, lists.threats, true);
-    if (n > 0) return {THREATS_OPEN_FOUR, first.gain, SCORE_OPEN_FOUR_NOW};
-    Square four;
-    if (IsRestricted(at.pos, q) && FindForbiddenFour(at, p, lists, four))
-        return {THREATS_OPEN_FOUR, four, SCORE_OPEN_FOUR_NOW};
-    return {THREATS_OPEN, NO_SQUARE, 0, IsCaro(rule) ? NOT_QUIET : int64_t(rule)};
+    return AnswerLadder<false>(at, p, lists);
 }
 
 int BuildMoveList(Asking& at, Player p, MoveLists& lists, ListRequest request) {

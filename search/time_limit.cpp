@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/match.h"
 #include "platform/platform.h"
 
-double TurnTimeLimit() {
-    int32_t timeoutTurn = MatchState.timeoutTurn.load(std::memory_order_relaxed);
-    if (timeoutTurn >= GUI_UNLIMITED_TURN_MS && MatchState.guiMode.load(std::memory_order_relaxed))
+double TurnTimeLimit(const SearchLimits& limits) {
+    int32_t timeoutTurn = limits.timeoutTurn.load(std::memory_order_relaxed);
+    if (timeoutTurn >= GUI_UNLIMITED_TURN_MS && limits.guiLevels.load(std::memory_order_relaxed))
         return std::numeric_limits<double>::infinity();
     double turn = static_cast<double>(int64_t(timeoutTurn) - 100);
-    double match = MatchState.timeLeft.load(std::memory_order_relaxed) / 10.0;
+    double match = limits.timeLeft.load(std::memory_order_relaxed) / 10.0;
     return std::min(turn, match);
 }
 
@@ -23,5 +22,5 @@ bool ClockTimeUp(const SearchContext& ctx) {
 
 double SearchTimeLimit(const SearchContext& ctx) {
     // No turn limit reaches the uncapped value, so without a cap nothing changes.
-    return std::min(TurnTimeLimit(), ctx.timeCap);
+    return std::min(TurnTimeLimit(ctx.limits), ctx.timeCap);
 }

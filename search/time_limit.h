@@ -4,13 +4,13 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/match.h"
 #include "platform/platform.h"
 #include "search/context.h"
+#include "search/limits.h"
 
 // Milliseconds one turn may use: the turn limit less 100, at most a tenth of the match time; no
 // limit at all on a board GUI's unlimited level.
-double TurnTimeLimit();
+double TurnTimeLimit(const SearchLimits& limits);
 
 // Milliseconds the search may use: TurnTimeLimit, at most its context's cap.
 double SearchTimeLimit(const SearchContext& ctx);
@@ -22,13 +22,13 @@ bool ClockTimeUp(const SearchContext& ctx);
 // search, where the coarse clock moves every few milliseconds.
 constexpr int CLOCK_STRIDE = 16;
 
-// True when the search must stop: a stop was requested, its node budget (INFO max_node) is
-// spent, or its time is used up, read on the clock at every clockStride-th check. The root checks
+// True when the search must stop: its stop flag is set, its node budget is spent, or its time is
+// used up, read on the clock at every clockStride-th check. The root checks
 // it after every move, so an iteration that spends the budget is the last. Inline: every node
 // asks it after every child.
 inline bool SearchTimeUp(SearchContext& ctx) {
-    if (StopFlag.load(std::memory_order_relaxed) != 0) return true;
-    int32_t maxNode = MatchState.maxNode.load(std::memory_order_relaxed);
+    if (ctx.stop.load(std::memory_order_relaxed) != 0) return true;
+    int32_t maxNode = ctx.limits.maxNode.load(std::memory_order_relaxed);
     if (maxNode > 0 && ctx.stats.nodeCount >= maxNode) return true;
     if (--ctx.clockCountdown > 0) return false;
     ctx.clockCountdown = ctx.clockStride;

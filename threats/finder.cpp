@@ -1,13 +1,12 @@
 #include "threats/finder.h"
 
-#include "core/match.h"
 #include "position/forbidden.h"
 #include "threats/compiled.h"
 #include "threats/scan.h"
 
 PatternSet QueryTable(const Position& pos, const ThreatQuery& query) {
     if (query.patterns) return *query.patterns;
-    Rule rule = CurrentRule();
+    Rule rule = pos.GameRule();
     bool black = query.player == pos.Black();
     return query.what == Threats::FOURS ? FourThreatTable(rule, black)
                                         : FiveThreatTable(rule, black);
@@ -15,12 +14,14 @@ PatternSet QueryTable(const Position& pos, const ThreatQuery& query) {
 
 namespace {
 
-inline void ScanTable(const Position& pos, const CompiledTable& table, const ThreatQuery& query,
-                      ThreatList& list, int& listCount, AnchorLines* lines) {
+inline void ScanTable(const Position& pos, Rule rule, const CompiledTable& table,
+                      const ThreatQuery& query, ThreatList& list, int& listCount,
+                      AnchorLines* lines) {
     bool moves = query.what == Threats::MOVES;
     int kind = query.what == Threats::FOURS ? THREAT_FOUR : THREAT_FIVE;
     // Fives need no renju check: a square that makes exactly five is always allowed.
-    bool restricted = (moves || kind == THREAT_FOUR) && IsRestricted(pos, query.player);
+    bool restricted =
+        (moves || kind == THREAT_FOUR) && query.player == pos.Black() && IsRenju(rule);
     Scan scan{pos,          table, list, listCount,
               query.player, moves, kind, moves ? table.minOwnMoves : table.minOwnThreats,
               restricted};
@@ -41,14 +42,14 @@ void FindThreatsOf(const Position& pos, Rule rule, Threats what, Player player, 
         bool black = query.player == pos.Black();
         int index = query.what == Threats::FOURS ? FourThreatIndex(rule, black)
                                                  : FiveThreatIndex(rule, black);
-        ScanTable(pos, COMPILED_TABLES.tables[index], query, list, listCount, lines);
+        ScanTable(pos, rule, COMPILED_TABLES.tables[index], query, list, listCount, lines);
         return;
     }
     const PatternSet& set = *query.patterns;
     if (set.count > PATTERN_SLOTS || set.length > MAX_PATTERN_LENGTH) return;
     if (const CompiledTable* known = KnownTable(set)) {
-        ScanTable(pos, *known, query, list, listCount, lines);
+        ScanTable(pos, rule, *known, query, list, listCount, lines);
         return;
     }
-    ScanTable(pos, Compile(set), query, list, listCount, lines);
+    ScanTable(pos, rule, Compile(set), query, list, listCount, lines);
 }

@@ -27,7 +27,7 @@ struct ThreatQuery {
     // The windows with an "x" on this square; an anchor with a negative coordinate (NO_SQUARE)
     // means the whole board, and one on no square of the board finds nothing.
     Square anchor = NO_SQUARE;
-    // The table of the rule in force, read afresh at each query, unless the query names its own.
+    // The table of the position's rule, read afresh at each query, unless the query names its own.
     const PatternSet* patterns = nullptr;
 };
 
@@ -47,7 +47,7 @@ void FindThreatsOf(const Position& pos, Rule rule, Threats what, Player player, 
                    const PatternSet* patterns, ThreatList& list, int& listCount,
                    AnchorLines* lines);
 
-// `rule` stands for the rule in force, for a caller that must know which rule its query read.
+// `rule` stands for the position's rule, for a caller that must know which rule its query read.
 inline void FindThreats(const Position& pos, Rule rule, const ThreatQuery& query, ThreatList& list,
                         int& listCount, AnchorLines* lines = nullptr) {
     FindThreatsOf(pos, rule, query.what, query.player, query.anchor, query.patterns, list,
@@ -56,5 +56,5 @@ inline void FindThreats(const Position& pos, Rule rule, const ThreatQuery& query
 
 inline void FindThreats(const Position& pos, const ThreatQuery& query, ThreatList& list,
                         int& listCount, AnchorLines* lines = nullptr) {
-    FindThreats(pos, CurrentRule(), query, list, listCount, lines);
+    FindThreats(pos, pos.GameRule(), query, list, listCount, lines);
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/match.h"
 #include "core/output.h"
 #include "engine/report.h"
 #include "harness/engine_process.h"
@@ -166,23 +165,22 @@ std::vector<std::string> inProcessLines;
 // The turn of QUIET_BOARD as SearchRoot plays it in this process, deepening to maxDepth under a
 // node budget, with no time limit that could fire.
 std::vector<std::string> InProcessTurn(int maxDepth, int32_t maxNode) {
-    ResetMatchState();
     Position pos(15, 15);
     pos.Set({7, 7}, CELL_OWN);
     pos.Set({6, 8}, CELL_OWN);
     pos.Set({8, 8}, CELL_OPP);
     pos.Set({8, 6}, CELL_OPP);
-    MatchState.timeoutTurn = INT_MAX;
-    MatchState.maxNode = maxNode;
     inProcessLines.clear();
     SetLineSink([](const char* line) { inProcessLines.emplace_back(line); });
     static SearchContext ctx;
+    ctx.stop = 0;
+    ctx.limits.timeoutTurn = INT_MAX;
+    ctx.limits.maxNode = maxNode;
     DebugLines lines;
     ctx.reporter = &lines;
     Square move = NO_SQUARE;
-    int32_t score = SearchRoot(ctx, pos, move, maxDepth);
+    int32_t score = SearchRoot(ctx, pos, Player::ENGINE, move, maxDepth);
     SetLineSink(nullptr);
-    ResetMatchState();
     std::string text;
     for (const std::string& line : inProcessLines) text += line + "\n";
     text += "MESSAGE Evalute: " + std::to_string(score) + "\n";

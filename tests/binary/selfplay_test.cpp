@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/match.h"
 #include "core/score.h"
 #include "harness/engine_process.h"
 #include "harness/referee.h"

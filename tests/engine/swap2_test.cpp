@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/match.h"
 #include "search/search_fixture.h"
 #include "search/time_limit.h"
 
@@ -22,7 +21,7 @@ bool IsSwap2Chatter(const std::string& line) {
 class Swap2Shares : public SearchTest {};
 
 TEST_F(Swap2Shares, SearchesShareOneTurn) {
-    MatchState.timeoutTurn = 20100;  // 20000 ms for the whole answer
+    ctx.limits.timeoutTurn = 20100;  // 20000 ms for the whole answer
     manualClock.step = 1;
     const Swap2Listing three = {3, {{7, 7}, {8, 7}, {7, 10}}};
     const Swap2Listing five = {5, {{7, 7}, {8, 7}, {7, 10}, {8, 8}, {6, 9}}};
@@ -41,9 +40,10 @@ TEST_F(Swap2Shares, SearchesShareOneTurn) {
     for (const auto& c : cases) {
         capturedLines.clear();
         lineTrigger = c.trigger;
-        StopFlag = 0;
+        lineTrigger.search = &ctx;
+        ctx.stop = 0;
         const uint64_t start = manualClock.now;
-        AnswerSwap2(ctx, 15, 15, c.listing);
+        AnswerSwap2(ctx, Position(15, 15), c.listing);
         size_t options = std::count_if(
             capturedLines.begin(), capturedLines.end(),
             [](const std::string& line) { return line.rfind("MESSAGE swap2 ", 0) == 0; });

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/match.h"
 #include "harness/referee.h"
 #include "support/board_text.h"
 #include "support/recount.h"
@@ -283,7 +282,7 @@ TEST(CandidateLists, CaroRanksAFiveByWhatItWins) {
     Position pos;
     for (Rule rule : {Rule::FREESTYLE, Rule::CARO, Rule::CARO_EXACT}) {
         SetBoard(pos, {15, 15, {2, 7}, 10, DEAD_FIVE_SQUARE});
-        MatchState.rule.store(rule);
+        pos.SetRule(rule);
         Output out;
         List(pos, X, 2, ListNeed::WHOLE, out.squares);
         EXPECT_EQ(out.First(1)[0] == Square({7, 7}), rule == Rule::FREESTYLE)
@@ -294,7 +293,7 @@ TEST(CandidateLists, CaroRanksAFiveByWhatItWins) {
     for (int round = 0; round < 300; round++) {
         int n = 9 + int(random() % 7);
         pos.Resize(n, n);
-        MatchState.rule.store(random() % 2 ? Rule::CARO : Rule::CARO_EXACT);
+        pos.SetRule(random() % 2 ? Rule::CARO : Rule::CARO_EXACT);
         for (int i = 0; i < 12; i++)
             pos.Set({int(random() % n), int(random() % n)}, Cell(1 + random() % 2));
         Cell who = Cell(1 + random() % 2);
@@ -306,14 +305,13 @@ TEST(CandidateLists, CaroRanksAFiveByWhatItWins) {
         ExpectListsRankByListScore(pos, random,
                                    "round " + std::to_string(round) + "\n" + BoardToText(pos));
     }
-    ResetMatchState();
 }
 
 // Renju: black's lists hold only squares it may play.
 class RenjuCandidates : public testing::Test {
 protected:
-    void SetUp() override { MatchState.rule.store(Rule::RENJU); }
-    void TearDown() override { ResetMatchState(); }
+    void SetUp() override { pos.SetRule(Rule::RENJU); }
+    Position pos;
 };
 
 // The candidates are the best of the squares black may play, in the order a stable sort by score
@@ -339,7 +337,6 @@ void ExpectBestAllowedFirst(const Position& pos, const std::string& name, int di
 
 TEST_F(RenjuCandidates, LeaveOutForbiddenSquaresOnTheJudgesPositions) {
     int checked = 0;
-    Position pos;
     for (const RenjuPosition& position : LoadRenjuPositions()) {
         SetBoardFromPosition(pos, position, X);
         for (int distance : {2, 5}) ExpectBestAllowedFirst(pos, position.name, distance);
@@ -370,7 +367,6 @@ const char* const MOSTLY_FORBIDDEN =
 // clang-format on
 
 TEST_F(RenjuCandidates, ReachPastManyForbiddenSquares) {
-    Position pos;
     SetBoardFromText(pos, 15, 15, MOSTLY_FORBIDDEN);
     pos.SetBlack(X);
     ExpectBestAllowedFirst(pos, "mostly forbidden", 2);

@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 
-#include "core/match.h"
 #include "core/score.h"
 #include "position/window.h"
 #include "support/board_text.h"
@@ -173,7 +172,7 @@ TEST(EvaluatePosition, CaroFivesThatWinNothingDecideNothing) {
                 pos.Resize(15, 15);
                 DrawStrip(pos, from, d, c.strip + (edge ? 1 : 0));
                 if (owner == Player::OPPONENT) SwapPlayers(pos);
-                MatchState.rule.store(c.rule);
+                pos.SetRule(c.rule);
                 std::string label = std::string(c.strip) + ", rule " + std::to_string(int(c.rule)) +
                                     ", direction (" + std::to_string(d.dx) + "," +
                                     std::to_string(d.dy) + "), " + testing::PrintToString(owner);
@@ -188,7 +187,6 @@ TEST(EvaluatePosition, CaroFivesThatWinNothingDecideNothing) {
                 pos.Set(second, CELL_EMPTY);
                 EXPECT_EQ(EvaluateWithStone(pos, owner, second, owner), placed) << label;
             }
-    ResetMatchState();
 }
 
 // A five along the edge of a 20 x 20 game must not haunt a smaller board that follows.

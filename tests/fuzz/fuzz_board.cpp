@@ -15,7 +15,6 @@
 #include <cstring>
 #include <memory>
 
-#include "core/match.h"
 #include "core/output.h"
 #include "core/score.h"
 #include "eval/candidates.h"
@@ -176,23 +175,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (byte >= size) break;
             pos.Set({x, y}, Cell((data[byte] >> (2 * (cell % 4))) & 3));
         }
-    pos.SetBlack(BlackByCount(pos));
+    pos.SetBlack(BlackByCount(pos, Player::ENGINE));
 
     Lists lists;
     for (Rule r : {Rule::FREESTYLE, Rule::EXACT_FIVE, Rule::RENJU, Rule::CARO, Rule::CARO_EXACT}) {
-        MatchState.rule.store(r, std::memory_order_relaxed);
+        pos.SetRule(r);
         for (Player player : PLAYERS) QueryRound(lists, player, anchor, distance);
     }
 
-    MatchState.rule.store(rule, std::memory_order_relaxed);
-    MatchState.timeoutTurn.store(FUZZ_TIMEOUT_TURN, std::memory_order_relaxed);
-    MatchState.timeLeft.store(1000000000, std::memory_order_relaxed);
+    pos.SetRule(rule);
+    search.limits.timeoutTurn.store(FUZZ_TIMEOUT_TURN, std::memory_order_relaxed);
+    search.limits.timeLeft.store(1000000000, std::memory_order_relaxed);
     Cell saved[SQUARE_COUNT];
     std::memcpy(saved, pos.CellArray(), sizeof saved);
     WindowTotal total = pos.Total();
-    StopFlag.store(0, std::memory_order_relaxed);
+    search.stop.store(0, std::memory_order_relaxed);
     Square move = NO_SQUARE;
-    int32_t score = SearchRoot(search, pos, move, 6);
+    int32_t score = SearchRoot(search, pos, Player::ENGINE, move, 6);
     CheckBoard(saved, total, "the root search changed the board");
     // A square is named whenever a score other than "no move" comes back, and it is playable.
     if (score != SCORE_NONE) Check(move.x >= 0, "a score without a square");

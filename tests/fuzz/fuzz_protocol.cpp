@@ -49,7 +49,8 @@ bool IsSwap2Squares(const char* line) {
     int squares = 0;
     for (const char* at = line;; squares++) {
         int x, y, used = 0;
-        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || !Board.OnBoard({x, y})) return false;
+        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || !EngineGame.OnBoard({x, y}))
+            return false;
         for (const char* c = at; c < at + used; ++c)
             if (!(*c == '-' || *c == ',' || (*c >= '0' && *c <= '9'))) return false;
         at += used;
@@ -59,7 +60,9 @@ bool IsSwap2Squares(const char* line) {
     }
 }
 
-bool BoardHasEmptySquare() { return Board.StoneCount() < Board.Width() * Board.Height(); }
+bool BoardHasEmptySquare() {
+    return EngineGame.StoneCount() < EngineGame.Width() * EngineGame.Height();
+}
 
 void CheckLine(const char* line) {
     static const char* const ERRORS[] = {
@@ -86,7 +89,7 @@ void CheckLine(const char* line) {
     int x, y;
     if (ParseMove(line, x, y)) {
         // The dispatcher echoes only valid squares; the think thread falls back to the centre.
-        if (!Board.OnBoard({x, y})) Fail("move off the board", line);
+        if (!EngineGame.OnBoard({x, y})) Fail("move off the board", line);
         return;
     }
     if (StartsWith(line, "ERROR ")) {
@@ -122,16 +125,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetEngine();
     MatchState.depthLimit.store(FUZZ_DEPTH_LIMIT, std::memory_order_relaxed);
-    MatchState.timeoutTurn.store(FUZZ_TIMEOUT_TURN, std::memory_order_relaxed);
+    SetTurnTimeout(FUZZ_TIMEOUT_TURN);
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     RunCommandLoop(input);
     // The input may have raised the limit for its last turn: cut that turn (or swap2 answer)
     // short, as a manager's next command would, so every input ends promptly. A move line or an
     // answer is still owed and waited for.
-    if (TurnTimeLimit() > FUZZ_TIMEOUT_TURN) {
-        StopRequested.store(1);
-        StopFlag.store(1);
-    }
+    if (TurnTimeLimit(EngineLimits()) > FUZZ_TIMEOUT_TURN) RequestStop();
     EventWait(IdleEvent);
     return 0;
 }

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "core/match.h"
 #include "support/board_text.h"
 
 namespace {
@@ -23,10 +22,8 @@ const Size SIZES[] = {{15, 15}, {20, 20}, {16, 9}, {17, 10}};
 // false when there is none.
 bool ReplyOffset(Size size, int moveCount, Square offset, Square& reply) {
     int cx = size.width / 2, cy = size.height / 2;
-    MatchState.moveCount = moveCount;
-    MatchState.lastOpp = {cx + offset.x, cy + offset.y};
     Square move = {-100, -200};
-    if (!OpeningMove(size.width, size.height, move)) {
+    if (!OpeningMove(size.width, size.height, moveCount, {cx + offset.x, cy + offset.y}, move)) {
         // Declining leaves the caller's square alone.
         EXPECT_EQ(move, Square({-100, -200}));
         return false;
@@ -35,10 +32,7 @@ bool ReplyOffset(Size size, int moveCount, Square offset, Square& reply) {
     return true;
 }
 
-class OpeningMoveTest : public testing::Test {
-protected:
-    void TearDown() override { ResetMatchState(); }
-};
+class OpeningMoveTest : public testing::Test {};
 
 TEST_F(OpeningMoveTest, FirstStoneIsTheCentre) {
     struct Case {
@@ -50,10 +44,8 @@ TEST_F(OpeningMoveTest, FirstStoneIsTheCentre) {
         {{5, 5}, {2, 2}},   {{5, 20}, {2, 10}},   {{20, 6}, {10, 3}},
     };
     for (const Case& c : CASES) {
-        MatchState.moveCount = 1;
-        MatchState.lastOpp = {3, 4};
         Square move = {-100, -100};
-        EXPECT_NE(OpeningMove(c.size.width, c.size.height, move), 0);
+        EXPECT_NE(OpeningMove(c.size.width, c.size.height, 1, {3, 4}, move), 0);
         EXPECT_EQ(move, c.reply) << c.size.width << "x" << c.size.height;
     }
 }
@@ -71,10 +63,8 @@ TEST_F(OpeningMoveTest, SecondStoneIsTheDiagonalNeighbourTowardsTheCentre) {
         {{5, 5}, {4, 4}, {3, 3}},       {{5, 5}, {2, 2}, {3, 3}},
     };
     for (const Case& c : CASES) {
-        MatchState.moveCount = 2;
-        MatchState.lastOpp = c.opponent;
         Square move = {-100, -100};
-        EXPECT_NE(OpeningMove(c.size.width, c.size.height, move), 0);
+        EXPECT_NE(OpeningMove(c.size.width, c.size.height, 2, c.opponent, move), 0);
         EXPECT_EQ(move, c.reply) << "opponent at " << c.opponent.x << "," << c.opponent.y;
     }
 }

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/match.h"
 #include "core/score.h"
 #include "eval/candidates.h"
 #include "eval/evaluate.h"
@@ -72,6 +71,7 @@ std::vector<int32_t> Queries(const Position& pos, Square anchor) {
 Position Rebuilt(const Position& pos) {
     Position fresh(pos.Width(), pos.Height());
     fresh.SetBlack(pos.Black());
+    fresh.SetRule(pos.GameRule());
     for (int x = 0; x < pos.Width(); x++)
         for (int y = 0; y < pos.Height(); y++) fresh.Set({x, y}, pos.At({x, y}));
     return fresh;
@@ -92,7 +92,6 @@ Player RandomPlayer(std::mt19937& random) { return PLAYERS[random() % 2]; }
 
 class PositionTest : public testing::Test {
 protected:
-    void TearDown() override { ResetMatchState(); }
 };
 
 TEST_F(PositionTest, FollowsPlacingAndTakingBack) {
@@ -104,7 +103,7 @@ TEST_F(PositionTest, FollowsPlacingAndTakingBack) {
         ScatterStones(pos, random, size[0], size[1], 16);
         Squares placed;
         for (int step = 0; step < 250; step++) {
-            MatchState.rule.store(rules[random() % 4]);
+            pos.SetRule(rules[random() % 4]);
             Square anchor = NO_SQUARE;
             if (!placed.empty() && random() % 5 < 2) {
                 anchor = placed.back();

@@ -45,7 +45,7 @@ protected:
     // returns every line written.
     static std::vector<std::string> Run(const std::string& input) { return RunInProcess(input); }
 
-    static int StonesOnBoard() { return Board.StoneCount(); }
+    static int StonesOnBoard() { return EngineGame.StoneCount(); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -223,23 +223,23 @@ TEST_F(Dispatcher, StartAndRectstartSetTheSizeOrKeepTheOldOne) {
     for (const SizeCase& c : CASES) {
         Reset();
         EXPECT_EQ(Run(c.input + "\n"), c.replies) << c.input;
-        EXPECT_EQ(Board.Width(), c.width) << c.input;
-        EXPECT_EQ(Board.Height(), c.height) << c.input;
+        EXPECT_EQ(EngineGame.Width(), c.width) << c.input;
+        EXPECT_EQ(EngineGame.Height(), c.height) << c.input;
     }
 }
 
 TEST_F(Dispatcher, AcceptedStartEmptiesTheBoardAndRefusedStartChangesNothing) {
     Run("START 20\nPLAY 19,19\nPLAY 3,4\n");
     ASSERT_EQ(StonesOnBoard(), 2);
-    ASSERT_EQ(MatchState.moveCount, 3);
+    ASSERT_EQ(EngineGame.MoveCount(), 3);
 
     EXPECT_EQ(Run("START 25\n"), std::vector<std::string>{"ERROR size of the board"});
     EXPECT_EQ(StonesOnBoard(), 2);
-    EXPECT_EQ(MatchState.moveCount, 3);
+    EXPECT_EQ(EngineGame.MoveCount(), 3);
 
     EXPECT_EQ(Run("RECTSTART 10,12\n"), std::vector<std::string>{"OK"});
     EXPECT_EQ(StonesOnBoard(), 0);  // also the stone left outside the smaller board
-    EXPECT_EQ(MatchState.moveCount, 1);
+    EXPECT_EQ(EngineGame.MoveCount(), 1);
 }
 
 struct InfoCase {
@@ -293,10 +293,10 @@ TEST_F(Dispatcher, InfoSetsTurnTimeTimeLeftAndRuleAndWritesNothing) {
     for (const InfoCase& c : CASES) {
         Reset();
         EXPECT_EQ(Run(c.input + "\n"), std::vector<std::string>{}) << c.input;
-        EXPECT_EQ(MatchState.timeoutTurn.load(), c.timeoutTurn) << c.input;
-        EXPECT_EQ(MatchState.timeLeft.load(), c.timeLeft) << c.input;
+        EXPECT_EQ(EngineLimits().timeoutTurn.load(), c.timeoutTurn) << c.input;
+        EXPECT_EQ(EngineLimits().timeLeft.load(), c.timeLeft) << c.input;
         EXPECT_EQ(MatchState.rule.load(), c.rule) << c.input;
-        EXPECT_EQ(Board.Width(), 0) << c.input;  // INFO sets no size
+        EXPECT_EQ(EngineGame.Width(), 0) << c.input;  // INFO sets no size
     }
 }
 
@@ -336,26 +336,26 @@ TEST_F(Dispatcher, CoordinatePairNeedsTheCommaRightAfterTheFirstNumber) {
 TEST_F(Dispatcher, PlayEchoesAndTakebackKeepsTheMoveCount) {
     const std::string bad = "ERROR bad coordinates";
     EXPECT_EQ(Run("TAKEBACK 1,1\n"), (std::vector<std::string>{"OK", bad}));
-    EXPECT_EQ(Board.Width(), 20);
+    EXPECT_EQ(EngineGame.Width(), 20);
 
     Reset();
     EXPECT_EQ(Run("START 15\nPLAY 7,7\nPLAY 7,7\nPLAY 15,7\n"),
               (std::vector<std::string>{"OK", "7,7", "ERROR my move [7,7]", "7,7", bad}));
-    EXPECT_EQ(Board.At({7, 7}), CELL_OWN);
-    EXPECT_EQ(MatchState.moveCount, 2);
+    EXPECT_EQ(EngineGame.At({7, 7}), CELL_OWN);
+    EXPECT_EQ(EngineGame.MoveCount(), 2);
 
     EXPECT_EQ(Run("TAKEBACK 7,7\nTAKEBACK 7,7\nTAKEBACK 15,15\nTAKEBACK -1,0\n"),
               (std::vector<std::string>{"OK", bad, bad, bad}));
-    EXPECT_EQ(Board.At({7, 7}), CELL_EMPTY);
-    EXPECT_EQ(MatchState.moveCount, 2);
+    EXPECT_EQ(EngineGame.At({7, 7}), CELL_EMPTY);
+    EXPECT_EQ(EngineGame.MoveCount(), 2);
 
     // Any stone can be taken back, the opponent's too, and lastOpp stays.
     Run("TURN 3,4\n");
-    ASSERT_EQ(Board.At({3, 4}), CELL_OPP);
+    ASSERT_EQ(EngineGame.At({3, 4}), CELL_OPP);
     EXPECT_EQ(Run("TAKEBACK 3,4\n"), std::vector<std::string>{"OK"});
-    EXPECT_EQ(Board.At({3, 4}), CELL_EMPTY);
-    EXPECT_EQ(MatchState.lastOpp.x, 3);
-    EXPECT_EQ(MatchState.lastOpp.y, 4);
+    EXPECT_EQ(EngineGame.At({3, 4}), CELL_EMPTY);
+    EXPECT_EQ(EngineGame.LastOpponentStone().x, 3);
+    EXPECT_EQ(EngineGame.LastOpponentStone().y, 4);
 }
 
 struct ListingLineCase {
@@ -385,7 +385,7 @@ TEST_F(Dispatcher, BoardListingLineIsAStoneOnlyWhenAllThreeNumbersAreValid) {
         EXPECT_EQ(out[0], "OK");
         if (c.stone) {
             EXPECT_EQ(out.size(), 2u) << c.line;  // OK and the engine's move
-            EXPECT_EQ(Board.At({c.x, c.y}), c.cell) << c.line;
+            EXPECT_EQ(EngineGame.At({c.x, c.y}), c.cell) << c.line;
             EXPECT_EQ(StonesOnBoard(), 2) << c.line;
         } else {
             // The line ends the listing; DONE then arrives as a command.
@@ -424,24 +424,24 @@ TEST_F(Dispatcher, BoardListingRefusesTakenSquaresAndCountsOnlyPlayersStones) {
               (std::vector<std::string>{"OK", "ERROR my move [7,7]", "ERROR opponents's move [7,7]",
                                         "ERROR winning move [7,7]", "ERROR opponents's move [8,8]",
                                         "ERROR my move [8,8]", "1,1"}));
-    EXPECT_EQ(Board.At({7, 7}), CELL_OWN);
-    EXPECT_EQ(Board.At({8, 8}), CELL_WIN);
-    EXPECT_EQ(Board.At({2, 3}), CELL_WIN);
+    EXPECT_EQ(EngineGame.At({7, 7}), CELL_OWN);
+    EXPECT_EQ(EngineGame.At({8, 8}), CELL_WIN);
+    EXPECT_EQ(EngineGame.At({2, 3}), CELL_WIN);
     // One own stone in the listing, then the engine's reply to the unchanged last opponent square.
-    EXPECT_EQ(MatchState.moveCount, 3);
-    EXPECT_EQ(MatchState.lastOpp.x, 0);
-    EXPECT_EQ(MatchState.lastOpp.y, 0);
-    EXPECT_EQ(Board.At({1, 1}), CELL_OWN);
+    EXPECT_EQ(EngineGame.MoveCount(), 3);
+    EXPECT_EQ(EngineGame.LastOpponentStone().x, 0);
+    EXPECT_EQ(EngineGame.LastOpponentStone().y, 0);
+    EXPECT_EQ(EngineGame.At({1, 1}), CELL_OWN);
 
     // A second listing adds to the stones already there.
     out = Run("BOARD\n5,6,2\nDONE\n");
-    EXPECT_EQ(Board.At({7, 7}), CELL_OWN);
-    EXPECT_EQ(Board.At({5, 6}), CELL_OPP);
-    EXPECT_EQ(MatchState.lastOpp.x, 5);
-    EXPECT_EQ(MatchState.lastOpp.y, 6);
+    EXPECT_EQ(EngineGame.At({7, 7}), CELL_OWN);
+    EXPECT_EQ(EngineGame.At({5, 6}), CELL_OPP);
+    EXPECT_EQ(EngineGame.LastOpponentStone().x, 5);
+    EXPECT_EQ(EngineGame.LastOpponentStone().y, 6);
     // A winning-line stone is a stone for TAKEBACK too.
     EXPECT_EQ(Run("TAKEBACK 2,3\n"), std::vector<std::string>{"OK"});
-    EXPECT_EQ(Board.At({2, 3}), CELL_EMPTY);
+    EXPECT_EQ(EngineGame.At({2, 3}), CELL_EMPTY);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/match.h"
 #include "position/position.h"
 #include "support/board_text.h"
 #include "support/renju_positions.h"

@@ -113,7 +113,7 @@ TEST_F(SearchTest, DecidedNodesReturnTheirCodedScoreWithoutSearching) {
     for (Rule rule : BOTH_RULES)
         for (const CodedCase& c : cases) {
             SetBoardFromText(pos, 9, 9, c.board);
-            MatchState.rule.store(rule);
+            pos.SetRule(rule);
             std::string before = BoardToText(pos);
             ctx.stats = SearchStats{};
             EXPECT_EQ(Node(c.p, c.depth, SCORE_NONE, FULL_BETA, c.own, c.opp), c.score)
@@ -261,8 +261,8 @@ TEST_F(SearchTest, TimeLimitIsTheTurnLessMarginOrATenthOfTheMatch) {
         {.timeoutTurn = 0, .timeLeft = 0, .limit = -100},
     };
     for (const auto& c : cases) {
-        MatchState.timeoutTurn = c.timeoutTurn;
-        MatchState.timeLeft = c.timeLeft;
+        ctx.limits.timeoutTurn = c.timeoutTurn;
+        ctx.limits.timeLeft = c.timeLeft;
         EXPECT_DOUBLE_EQ(SearchTimeLimit(ctx), c.limit) << c.timeoutTurn << " " << c.timeLeft;
         ctx.timeCap = 1000;
         EXPECT_DOUBLE_EQ(SearchTimeLimit(ctx), std::min(c.limit, 1000.0)) << "capped";
@@ -340,8 +340,8 @@ TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
     };
     SetBoardFromText(pos, 9, 9, QUIET);
     for (const auto& c : cases) {
-        MatchState.timeoutTurn = c.timeoutTurn;
-        StopFlag = c.stopRequested ? 1 : 0;
+        ctx.limits.timeoutTurn = c.timeoutTurn;
+        ctx.stop = c.stopRequested ? 1 : 0;
         std::string before = BoardToText(pos);
         ctx.stats = SearchStats{};
         int32_t score = Node(X, 2, SCORE_NONE, FULL_BETA, {5, 5}, {3, 6});
@@ -351,10 +351,10 @@ TEST_F(SearchTest, FailedTimeCheckReturnsZeroAfterTheFirstChild) {
             // The node, its first child and that child's first leaf.
             EXPECT_EQ(score, 0) << label;
             EXPECT_EQ(Stats().nodeCount, 3) << label;
-            EXPECT_EQ(StopFlag, 1) << label;
+            EXPECT_EQ(ctx.stop, 1) << label;
         } else {
             EXPECT_GT(Stats().nodeCount, 3) << label;
-            EXPECT_EQ(StopFlag, 0) << label;
+            EXPECT_EQ(ctx.stop, 0) << label;
         }
     }
 }
@@ -381,7 +381,7 @@ bool PlainLeafParent(SearchContext& ctx, Position& pos, Player p, int32_t alpha,
         }
         pos.TakeBack(lists.moves[i]);
         if (SearchTimeUp(ctx)) {
-            StopFlag = 1;
+            ctx.stop = 1;
             score = 0;
             return true;
         }
@@ -422,11 +422,11 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
             pos.Set({5, n - 1}, StoneOf(~who));
         }
         Player p = PLAYERS[random() % 2], q = ~p;
-        MatchState.rule.store(random() % 2 ? Rule::RENJU : Rule::FREESTYLE);
+        pos.SetRule(random() % 2 ? Rule::RENJU : Rule::FREESTYLE);
         if (random() % 2) {
             // Caro: fives that win nothing, on the board or made by the best move, break the
             // order of the children's values that the node relies on.
-            MatchState.rule.store(random() % 2 ? Rule::CARO : Rule::CARO_EXACT);
+            pos.SetRule(random() % 2 ? Rule::CARO : Rule::CARO_EXACT);
             Player who = PLAYERS[random() % 2];
             int row = int(random() % 2), gap = int(random() % 3);
             pos.Set({0, row}, StoneOf(~who));
@@ -451,8 +451,8 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
         for (Run* run : {&plain, &fast}) {
             ctx.stats = SearchStats{};
             manualClock.now = manualClock.readings = 0;
-            MatchState.timeoutTurn = timeout;
-            StopFlag = 0;
+            ctx.limits.timeoutTurn = timeout;
+            ctx.stop = 0;
             if (run == &plain) {
                 if (!PlainLeafParent(ctx, pos, p, alpha, beta, stones, run->score)) break;
             } else {
@@ -460,7 +460,7 @@ TEST_F(SearchTest, LeafParentsMatchThePlainLoop) {
             }
             run->stats = ctx.stats;
             run->readings = manualClock.readings;
-            run->stop = StopFlag;
+            run->stop = ctx.stop;
         }
         if (plain.stats.nodeCount == 0) continue;
         const std::string board = BoardToText(pos);
@@ -499,7 +499,7 @@ TEST_F(SearchTest, AParentsQuietAnswerHoldsUnderItsOwnRuleAlone) {
     };
     static MoveLists lists;
     for (const auto& c : cases) {
-        MatchState.rule.store(c.rule);
+        pos.SetRule(c.rule);
         LastStones last{{3, 7}, {0, 0}, c.quiet ? int64_t(Rule::EXACT_FIVE) : NOT_QUIET};
         ThreatScope scope = NodeScope(last);
         Asking at{ctx, pos, scope};

@@ -19,10 +19,11 @@ Cell original[MAX_BOARD_SIDE][MAX_BOARD_SIDE];
 Cell firstMover = CELL_OWN;
 long stopAtReading = 0;  // 0: no stop request
 std::string violation;
+SearchContext* searching = nullptr;  // whose stop flag the stop request raises
 
 // Runs at every clock reading, that is inside every node and every threat query.
 void CheckBoardWhileSearching() {
-    if (stopAtReading && manualClock.readings == stopAtReading) StopFlag = 1;
+    if (stopAtReading && manualClock.readings == stopAtReading) searching->stop = 1;
     if (!violation.empty()) return;
     const Position& pos = *manualClock.position;
     const Cell* cells = pos.CellArray();
@@ -53,7 +54,7 @@ void CheckBoardWhileSearching() {
 void RandomBoard(Position& pos, std::mt19937& random) {
     pos.Resize(std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random),
                std::uniform_int_distribution<int>(5, MAX_BOARD_SIDE)(random));
-    MatchState.rule.store(PlayedRule(std::uniform_int_distribution<int>(0, 1)(random)));
+    pos.SetRule(PlayedRule(std::uniform_int_distribution<int>(0, 1)(random)));
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     double density = unit(random) * 0.45;
     for (int x = 0; x < pos.Width(); x++)
@@ -76,9 +77,10 @@ protected:
         Watch();
         manualClock.step = 1;
         manualClock.onReading = CheckBoardWhileSearching;
-        MatchState.timeoutTurn = stop ? 1000000 : 100 + budget;
+        ctx.limits.timeoutTurn = stop ? 1000000 : 100 + budget;
         stopAtReading = stop ? budget : 0;
-        StopFlag = 0;
+        searching = &ctx;
+        ctx.stop = 0;
         capturedLines.clear();
         std::memcpy(original, pos.CellArray(), sizeof original);
         total = pos.Total();

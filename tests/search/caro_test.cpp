@@ -65,7 +65,7 @@ TEST_F(CaroSearch, FivesThatWinNothingLeaveTheSearchOpen) {
         for (bool swapped : {false, true}) {
             SetBoard(pos, c.board);
             if (swapped) SwapPlayers(pos);
-            MatchState.rule.store(PlayedRule(c.rule));
+            pos.SetRule(PlayedRule(c.rule));
             std::string label = std::string("rule ") + std::to_string(c.rule) +
                                 (swapped ? ", the opponent's" : ", the engine's") + "\n" +
                                 BoardToText(pos);
@@ -105,7 +105,7 @@ TEST_F(CaroSearch, AFarBlockSavesAFourWithTwoFiveSquares) {
                 pos.Resize(15, 15);
                 DrawStrip(pos, from, d, c.strip);
                 pos.Set({14, 14}, CELL_OWN);  // x's last stone, far away
-                MatchState.rule.store(PlayedRule(c.rule));
+                pos.SetRule(PlayedRule(c.rule));
                 std::string label = std::string(c.strip) + ", rule " + std::to_string(c.rule) +
                                     ", direction (" + std::to_string(d.dx) + "," +
                                     std::to_string(d.dy) + (wholeBoard ? "), whole board" : ")");
@@ -137,7 +137,7 @@ TEST_F(CaroSearch, AFourWithASavingBlockIsNoWin) {
         pos.Resize(15, 15);
         DrawStrip(pos, {3, 7}, LINE_STEPS[DIR_ROW], c.strip);
         pos.Set({14, 14}, CELL_OWN);
-        MatchState.rule.store(Rule::CARO);
+        pos.SetRule(Rule::CARO);
         int32_t score = Node(Player::ENGINE, 2, SCORE_NONE, -SCORE_NONE, {14, 14}, {5, 7});
         if (c.lost)
             EXPECT_EQ(score, SCORE_TWO_FIVES) << c.strip;

@@ -43,7 +43,7 @@ TEST_F(RenjuSearch, ABlockBlackMayNotPlayLosesTheGame) {
     EXPECT_EQ(move.x, 7);
     EXPECT_EQ(move.y, 10);
     for (int rule : {4, 5}) {
-        MatchState.rule.store(PlayedRule(rule));
+        pos.SetRule(PlayedRule(rule));
         EXPECT_EQ(Root(move, 6), SCORE_TWO_FIVES) << "rule " << rule;
         EXPECT_EQ(pos.Black(), Player::ENGINE);
         EXPECT_EQ(Node(Player::ENGINE, 2, SCORE_NONE, -SCORE_NONE, NO_SQUARE, {6, 10}),
@@ -56,7 +56,7 @@ TEST_F(RenjuSearch, ABlockBlackMayNotPlayLosesTheGame) {
 TEST_F(RenjuSearch, TheColourFollowsTheStoneCount) {
     SetBoard(pos, BLOCK_FORBIDDEN);
     pos.Set({14, 14}, CELL_WIN);  // eleven stones: the engine is white
-    MatchState.rule.store(Rule::RENJU);
+    pos.SetRule(Rule::RENJU);
     Square move = NO_SQUARE;
     EXPECT_EQ(Root(move, 6), 0);
     EXPECT_EQ(pos.Black(), Player::OPPONENT);
@@ -183,8 +183,8 @@ TEST_F(RenjuSearch, WhiteMakesAFourBlackMayNotBlock) {
     // clang-format on
     for (const ForbiddenFourCase& c : cases) {
         SetBoard(pos, c.board);
-        MatchState.rule.store(PlayedRule(c.rule));
-        pos.SetBlack(BlackByCount(pos));
+        pos.SetRule(PlayedRule(c.rule));
+        pos.SetBlack(BlackByCount(pos, Player::ENGINE));
         ASSERT_EQ(pos.Black(), Player::OPPONENT) << c.name;
         std::string before = BoardToText(pos);
         for (bool wholeBoard : {true, false}) {

@@ -62,11 +62,12 @@ protected:
     // One search from a clean start: stop flag clear, clock at 0, no trigger unless given.
     int32_t Search(int maxDepth, int& x, int& y, const LineTrigger& trigger = LineTrigger{},
                    void (*onReading)() = nullptr) {
-        StopFlag = 0;
+        ctx.stop = 0;
         manualClock = ManualClock{};
         Watch();
         manualClock.onReading = onReading;
         lineTrigger = trigger;
+        lineTrigger.search = &ctx;
         capturedLines.clear();
         std::string before = BoardToText(pos);
         Square move = {x, y};
@@ -192,7 +193,7 @@ TEST_F(RootSearchTest, RootThreatsAreAnsweredWithoutSearching) {
     for (const AnswerCase& c : cases)
         for (int rule : c.rules) {
             SetBoardFromText(pos, 9, 9, c.board);
-            MatchState.rule.store(PlayedRule(rule));
+            pos.SetRule(PlayedRule(rule));
             std::string label = std::string(c.name) + ", rule " + std::to_string(rule);
             int x = -1, y = -1;
             EXPECT_EQ(Search(MAX_SEARCH_DEPTH, x, y), c.score) << label;
@@ -398,7 +399,7 @@ TEST_F(RootSearchTest, TimeOutOrStopAfterARootMove) {
             EXPECT_EQ(score, c.returned.score) << label;
             EXPECT_EQ(x, c.returned.x) << label;
             EXPECT_EQ(y, c.returned.y) << label;
-            EXPECT_EQ(StopFlag, 1) << label;
+            EXPECT_EQ(ctx.stop, 1) << label;
         }
     }
 }
@@ -434,19 +435,19 @@ TEST_F(RootSearchTest, NodeBudgetEndsTheSearchWhereATimeOutWould) {
         {"at the second iteration's last nodes", total},
     };
     for (const auto& c : cases) {
-        MatchState.maxNode = static_cast<int32_t>(c.budget);
+        ctx.limits.maxNode = static_cast<int32_t>(c.budget);
         int x = -1, y = -1;
         int32_t score = Search(8, x, y);
         const std::vector<std::string> lines = capturedLines;
         const int64_t nodes = Stats().nodeCount;
         EXPECT_EQ(lines.back(), "DEBUG Timeout") << c.name << "\n" << Joined(lines);
         EXPECT_GE(nodes, c.budget) << c.name;
-        EXPECT_EQ(StopFlag, 1) << c.name;
+        EXPECT_EQ(ctx.stop, 1) << c.name;
         if (c.budget <= firstIteration) {
             EXPECT_EQ(std::count(lines.begin(), lines.end(), "DEBUG Depth 8:"), 0) << c.name;
         }
 
-        MatchState.maxNode = 0;
+        ctx.limits.maxNode = 0;
         nodeBudget = c.budget;
         int tx = -1, ty = -1;
         int32_t timedOut = Search(8, tx, ty, LineTrigger{}, TimeOutOnceTheBudgetIsSpent);
@@ -457,7 +458,7 @@ TEST_F(RootSearchTest, NodeBudgetEndsTheSearchWhereATimeOutWould) {
         EXPECT_EQ(y, ty) << c.name;
     }
     for (int32_t none : {0, -1, INT_MIN}) {
-        MatchState.maxNode = none;
+        ctx.limits.maxNode = none;
         int x = -1, y = -1;
         Search(8, x, y);
         EXPECT_EQ(capturedLines, reference) << none;
@@ -519,8 +520,8 @@ TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheL
         {.timeoutTurn = 100000, .timeLeft = 4005, .elapsed = 160, .stops = false},
     };
     for (const auto& c : cases) {
-        MatchState.timeoutTurn = c.timeoutTurn;
-        MatchState.timeLeft = c.timeLeft;
+        ctx.limits.timeoutTurn = c.timeoutTurn;
+        ctx.limits.timeLeft = c.timeLeft;
         std::string label = std::to_string(c.timeoutTurn) + " " + std::to_string(c.timeLeft) +
                             " after " + std::to_string(c.elapsed) + " ms";
         int x = -1, y = -1;
@@ -536,7 +537,7 @@ TEST_F(RootSearchTest, NoFurtherIterationOnceTwoAndAHalfTimesTheElapsedReachTheL
             EXPECT_EQ(score, best.score) << label;
             EXPECT_EQ(x, best.x) << label;
             EXPECT_EQ(y, best.y) << label;
-            EXPECT_EQ(StopFlag, 1) << label;
+            EXPECT_EQ(ctx.stop, 1) << label;
         } else {
             EXPECT_EQ(*(speed + 1), "DEBUG Depth 8:") << label;
         }

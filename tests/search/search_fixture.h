@@ -1,6 +1,5 @@
 // In-process search tests: a position and a search context of the test's own, a clock the test
-// moves by hand, the DEBUG lines the root's reporter writes, and fresh match settings around
-// every test.
+// moves by hand, and the DEBUG lines the root's reporter writes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/match.h"
 #include "core/output.h"
 #include "engine/report.h"
 #include "platform/platform.h"
+#include "position/forbidden.h"
 #include "position/position.h"
 #include "search/alphabeta.h"
 #include "search/context.h"
@@ -38,6 +37,7 @@ struct LineTrigger {
     bool stop = false;
     uint64_t jumpTo = 0;
     int seen = 0;
+    SearchContext* search = nullptr;  // whose stop flag a stop raises
 };
 
 inline ManualClock manualClock;
@@ -58,7 +58,7 @@ inline void CaptureLine(const char* line) {
     if (t.occurrence > 0 && capturedLines.back().rfind(t.prefix, 0) == 0 &&
         ++t.seen == t.occurrence) {
         if (t.stop)
-            StopFlag.store(1, std::memory_order_relaxed);
+            t.search->stop.store(1, std::memory_order_relaxed);
         else
             manualClock.now = t.jumpTo;
     }
@@ -67,10 +67,10 @@ inline void CaptureLine(const char* line) {
 class SearchTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetMatchState();
         manualClock = ManualClock{};
         Watch();
         lineTrigger = LineTrigger{};
+        lineTrigger.search = &ctx;
         capturedLines.clear();
         SetTestClock(ManualTick);
         SetLineSink(CaptureLine);
@@ -79,7 +79,6 @@ protected:
     void TearDown() override {
         SetLineSink(nullptr);
         SetTestClock(nullptr);
-        ResetMatchState();
     }
 
     // Lets the clock's callback see this test's position and statistics.
@@ -93,9 +92,11 @@ protected:
         return AlphaBeta(ctx, pos, p, depth, alpha, beta, {own, opp});
     }
 
-    // The root search on the test's position.
-    Value Root(Square& move, int maxDepth = MAX_SEARCH_DEPTH) {
-        return SearchRoot(ctx, pos, move, maxDepth);
+    // The root search on the test's position for `side`, to move; renju's black by the stone
+    // count, as the engine takes it.
+    Value Root(Square& move, int maxDepth = MAX_SEARCH_DEPTH, Player side = Player::ENGINE) {
+        pos.SetBlack(BlackByCount(pos, side));
+        return SearchRoot(ctx, pos, side, move, maxDepth);
     }
 
     const SearchStats& Stats() const { return ctx.stats; }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/match.h"
 #include "engine/think.h"
 #include "harness/engine_process.h"
 #include "platform/platform.h"
@@ -168,14 +167,14 @@ TEST_F(SearchStatsTest, ATurnSettledByTheRootThreatChecksSearchesNoNode) {
     for (int rule = 0; rule <= 1; rule++) {
         for (const SettledCase& c : cases) {
             SetBoard(pos, c.board);
-            MatchState.rule.store(PlayedRule(rule));
+            pos.SetRule(PlayedRule(rule));
             // Left over from an earlier search: the reset must clear it.
             ctx.stats.nodeCount = 12345;
             ctx.stats.cutoffCount = 77;
             ctx.stats.evalCalls = ctx.stats.genCalls = ctx.stats.threatCalls = 99;
-            StopFlag = 0;
+            ctx.stop = 0;
             Square move = NO_SQUARE;
-            SearchRoot(ctx, pos, move, 6);
+            SearchRoot(ctx, pos, Player::ENGINE, move, 6);
             EXPECT_EQ(move.x, c.moveX) << c.name << ", rule " << rule;
             EXPECT_EQ(move.y, c.moveY) << c.name << ", rule " << rule;
             EXPECT_EQ(ctx.stats.nodeCount, 0) << c.name << ", rule " << rule;

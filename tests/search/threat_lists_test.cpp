@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/match.h"
 #include "position/position.h"
 #include "support/board_text.h"
 #include "support/canary.h"
@@ -161,7 +160,7 @@ TEST(FindCommonReplies, OnTheFindersRecords) {
     Position pos;
     SetBoard(pos, FOUR_AND_ONE);
     for (int rule = 0; rule <= 1; rule++) {
-        MatchState.rule.store(PlayedRule(rule));
+        pos.SetRule(PlayedRule(rule));
         ThreatList list;
         int count = 0;
         FindThreats(pos, {Threats::FIVES, Player::ENGINE}, list, count);
@@ -171,7 +170,6 @@ TEST(FindCommonReplies, OnTheFindersRecords) {
         EXPECT_EQ(found, rule == 1);
         EXPECT_EQ(out.From(0, commonCount), (rule == 1 ? Squares{{2, 7}} : Squares{}));
     }
-    ResetMatchState();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <sstream>
 
-#include "core/match.h"
 #include "core/output.h"
 #include "engine/think.h"
 #include "platform/platform.h"

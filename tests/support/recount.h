@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/match.h"
 #include "core/player.h"
+#include "core/rule.h"
 #include "core/score.h"
 #include "position/geometry.h"
 #include "position/position.h"
@@ -32,7 +32,7 @@ inline int32_t PlainWindowValue(const Position& pos, Square start, LineStep step
 // under caro: closed at both ends by the other player's stones, or under exact five part of a
 // longer line. The edge and winning-line stones close nothing.
 inline bool DeadFiveWindow(const Position& pos, Square s, LineStep step) {
-    Rule rule = CurrentRule();
+    Rule rule = pos.GameRule();
     Cell who = pos.At(s);
     if (!IsCaro(rule) || !IsPlayerStone(who)) return false;
     for (int i = 1; i < WINDOW_LENGTH; i++)
@@ -84,7 +84,7 @@ inline int32_t ScoreStone(const Position& pos, Player p, Square s) {
 // under caro, where the stone makes a five, the change it makes to the window total.
 inline int32_t ListScore(const Position& pos, Player p, Square s) {
     int32_t score = ScoreStone(pos, p, s);
-    if (!IsCaro(CurrentRule()) || score <= SCORE_DECISIVE) return score;
+    if (!IsCaro(pos.GameRule()) || score <= SCORE_DECISIVE) return score;
     Position with = pos;
     with.Set(s, StoneOf(p));
     int64_t change = PlainTotal(with) - PlainTotal(pos);

@@ -10,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/match.h"
 #include "position/forbidden.h"
 #include "position/geometry.h"
 #include "position/position.h"
@@ -107,7 +106,6 @@ using GuardedThreats = GuardedList<ThreatList>;
 
 class FinderProperty : public testing::Test {
 protected:
-    void TearDown() override { ResetMatchState(); }
 };
 
 TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
@@ -127,7 +125,7 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
             }
         const std::string drawn = BoardToText(pos);
         for (int rule = 0; rule <= 1; rule++) {
-            MatchState.rule.store(PlayedRule(rule));
+            pos.SetRule(PlayedRule(rule));
             for (Threats query : queries)
                 for (Player player : PLAYERS) {
                     Reference ref = ReferenceScan(pos, query, player);
@@ -195,7 +193,7 @@ TEST_F(FinderProperty, ACrowdedBoardKeepsTheFirstFiftyRecords) {
     Position pos;
     SetBoardFromText(pos, 20, 20, CROWDED);
     for (int rule = 0; rule <= 1; rule++) {
-        MatchState.rule.store(PlayedRule(rule));
+        pos.SetRule(PlayedRule(rule));
         for (Threats query : {Threats::FIVES, Threats::FOURS, Threats::MOVES}) {
             Reference ref = ReferenceScan(pos, query, X);
             if (query != Threats::FOURS) {
@@ -277,7 +275,7 @@ TEST_F(FinderProperty, FindersStopAtAFullThreatList) {
 
     for (int rule = 0; rule <= 1; rule++) {
         SCOPED_TRACE(rule);
-        MatchState.rule.store(PlayedRule(rule));
+        pos.SetRule(PlayedRule(rule));
         GuardedThreats moves;
         count = 0;
         FindThreats(pos, {Threats::MOVES, X}, moves.list, count);
@@ -312,7 +310,7 @@ TEST_F(FinderProperty, KeyedScansGiveTheRecordsOfEveryWindow) {
     for (int board = 0; board < 150; board++) {
         int width = 5 + random() % 16, height = 5 + random() % 16;
         pos.Resize(width, height);
-        MatchState.rule.store(rules[board % 5]);
+        pos.SetRule(rules[board % 5]);
         int percent = 15 + board % 7 * 10;
         for (int x = 0; x < width; x++)
             for (int y = 0; y < height; y++) {
@@ -320,7 +318,7 @@ TEST_F(FinderProperty, KeyedScansGiveTheRecordsOfEveryWindow) {
                 int r = random() % 20;
                 pos.Set({x, y}, r < 10 ? CELL_OWN : r < 19 ? CELL_OPP : CELL_WIN);
             }
-        pos.SetBlack(BlackByCount(pos));
+        pos.SetBlack(BlackByCount(pos, Player::ENGINE));
         std::vector<Square> placed, anchors;
         for (int i = 0; i < 10; i++) {
             Square s = {int(random() % width), int(random() % height)};
@@ -338,6 +336,7 @@ TEST_F(FinderProperty, KeyedScansGiveTheRecordsOfEveryWindow) {
             anchors.push_back({int(random() % width), int(random() % height)});
         Position fresh(width, height);
         fresh.SetBlack(pos.Black());
+        fresh.SetRule(pos.GameRule());
         for (int x = 0; x < width; x++)
             for (int y = 0; y < height; y++) fresh.Set({x, y}, pos.At({x, y}));
         const std::string drawn = BoardToText(pos);
@@ -351,7 +350,7 @@ TEST_F(FinderProperty, KeyedScansGiveTheRecordsOfEveryWindow) {
                     Unkeyed table(QueryTable(pos, {query, player}));
                     FindThreats(fresh, {query, player, anchor, &table.set}, plain.list, plainCount);
                     ASSERT_EQ(Describe(keyed.list, keyedCount), Describe(plain.list, plainCount))
-                        << "anchor " << anchor << ", rule " << int(CurrentRule()) << ", query "
+                        << "anchor " << anchor << ", rule " << int(pos.GameRule()) << ", query "
                         << int(query) << ", " << testing::PrintToString(player) << "\n"
                         << drawn;
                     ASSERT_TRUE(keyed.Intact());

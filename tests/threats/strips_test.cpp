@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/match.h"
 #include "position/position.h"
 #include "support/board_text.h"
 #include "threat_text.h"
@@ -40,8 +39,10 @@ ThreatRecord FromDrawing(const std::string& marks, Threats query) {
     return r;
 }
 
-std::vector<std::string> QueryStrip(const std::string& cells, Threats query, Player player) {
+std::vector<std::string> QueryStrip(const std::string& cells, Rule rule, Threats query,
+                                    Player player) {
     Position pos;
+    pos.SetRule(rule);
     SetBoardFromText(pos, int(cells.size()), 1, cells.c_str());
     ThreatList list;
     int count = 0;
@@ -166,14 +167,11 @@ const StripCase STRIPS[] = {
 
 void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
 
-class StripTest : public testing::TestWithParam<StripCase> {
-protected:
-    void TearDown() override { ResetMatchState(); }
-};
+class StripTest : public testing::TestWithParam<StripCase> {};
 
 TEST_P(StripTest, AsDrawnSwappedAndMirrored) {
     const StripCase& c = GetParam();
-    MatchState.rule.store(PlayedRule(c.rule));
+    const Rule rule = PlayedRule(c.rule);
     const std::string cells = Compact(c.strip);
     std::vector<std::string> expected;
     std::vector<ThreatRecord> expectedRecords;
@@ -184,16 +182,17 @@ TEST_P(StripTest, AsDrawnSwappedAndMirrored) {
         expected.push_back(Describe(expectedRecords.back()));
     }
 
-    EXPECT_EQ(QueryStrip(cells, c.query, Player::ENGINE), expected) << "as drawn";
-    EXPECT_EQ(QueryStrip(cells, c.query, Player::OPPONENT), std::vector<std::string>{})
+    EXPECT_EQ(QueryStrip(cells, rule, c.query, Player::ENGINE), expected) << "as drawn";
+    EXPECT_EQ(QueryStrip(cells, rule, c.query, Player::OPPONENT), std::vector<std::string>{})
         << "the other player has nothing here";
 
     std::string swapped = cells;
     for (char& cell : swapped) cell = cell == 'x' ? 'o' : cell == 'o' ? 'x' : cell;
-    EXPECT_EQ(QueryStrip(swapped, c.query, Player::OPPONENT), expected) << "colours swapped";
+    EXPECT_EQ(QueryStrip(swapped, rule, c.query, Player::OPPONENT), expected) << "colours swapped";
 
     std::string mirrored(cells.rbegin(), cells.rend());
     Position pos;
+    pos.SetRule(rule);
     SetBoardFromText(pos, int(mirrored.size()), 1, mirrored.c_str());
     ThreatList list;
     int count = 0;

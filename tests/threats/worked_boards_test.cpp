@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/match.h"
 #include "harness/referee.h"
 #include "position/forbidden.h"
 #include "position/position.h"
@@ -21,8 +20,6 @@ const Player X = Player::ENGINE, O = Player::OPPONENT;
 
 class FinderTest : public testing::Test {
 protected:
-    void TearDown() override { ResetMatchState(); }
-
     Lines Whole(Threats query, Player player) {
         ThreatList list;
         int count = 0;
@@ -53,7 +50,7 @@ TEST_F(FinderTest, FourAndOneUnderBothRules) {
     // (7,7) would make six; the one threat is found by two table entries.
     const Lines exact = {"gain (2,7) replies (2,7) five", "gain (2,7) replies (2,7) five"};
     for (int rule = 0; rule <= 1; rule++) {
-        MatchState.rule.store(PlayedRule(rule));
+        pos.SetRule(PlayedRule(rule));
         const Lines& expected = rule == 0 ? freestyle : exact;
         SetBoard(pos, FOUR_AND_ONE);
         EXPECT_EQ(Whole(Threats::FIVES, X), expected) << "rule " << rule;
@@ -104,7 +101,7 @@ const Drawing BROKEN_FOUR = {
 // clang-format on
 
 TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
-    MatchState.rule.store(Rule::EXACT_FIVE);
+    pos.SetRule(Rule::EXACT_FIVE);
     SetBoard(pos, BROKEN_FOUR);
     EXPECT_EQ(Whole(Threats::MOVES, X), (Lines{"move (4,7) gain (2,7) replies (2,7) five",
                                                "move (2,7) gain (4,7) replies (4,7) five",
@@ -117,7 +114,7 @@ TEST_F(FinderTest, ExactFiveThreatMovesKeepTheirDuplicates) {
 TEST_F(FinderTest, OpenThreeRepliesInReadingOrder) {
     SetBoard(pos, THREE);
     for (int rule = 0; rule <= 1; rule++) {
-        MatchState.rule.store(PlayedRule(rule));
+        pos.SetRule(PlayedRule(rule));
         EXPECT_EQ(Whole(Threats::FOURS, X), Lines{"gain (8,7) replies (4,7) (8,7) four"})
             << "rule " << rule;
     }
@@ -197,11 +194,11 @@ bool HasSquare(const ThreatList& list, int count, bool move, Square s) {
 // renju (4) on the other gain of each three, (4,7) and (8,11), and (8,7) is no threat move.
 TEST_F(FinderTest, RenjuThreatsOnAForbiddenSquareAreNoThreats) {
     SetBoard(pos, GAIN_FORBIDDEN);
-    pos.SetBlack(BlackByCount(pos));
+    pos.SetBlack(BlackByCount(pos, Player::ENGINE));
     ASSERT_EQ(pos.Black(), X);
     ASSERT_TRUE(IsForbiddenPlain(RefereeView(pos), X, {8, 7}));
     for (int rule : {1, 4}) {
-        MatchState.rule.store(PlayedRule(rule));
+        pos.SetRule(PlayedRule(rule));
         bool renju = rule == 4;
         ThreatList list;
         int count = 0;

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "core/match.h"
 #include "harness/engine_process.h"
 #include "position/position.h"
 #include "threats/finder.h"
@@ -80,7 +79,7 @@ struct Game {
 bool RootIsQuiet(const Game& game, int rule) {
     static Position pos;
     pos.Resize(SIDE, SIDE);
-    MatchState.rule.store(PlayedRule(rule));
+    pos.SetRule(PlayedRule(rule));
     for (int x = 0; x < SIDE; x++)
         for (int y = 0; y < SIDE; y++) pos.Set({x, y}, Cell(game.cells[x][y]));
     static ThreatList list;
