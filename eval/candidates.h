@@ -37,6 +37,13 @@ struct ListHints {
 };
 
 // Both lists leave out the squares renju forbids to black.
+//
+// The search leans on the order: a node one ply above the leaves evaluates only its first
+// candidate (SearchLeafChildren in search/alphabeta.cpp), since a leaf's value is the window
+// total plus its stone's move score and no later candidate can score higher. A list ranked by
+// anything but the move score, ties aside, would change that node's value. Under caro the lists
+// take the dead-five discount off where a stone makes a five, so they still rank by what the
+// stone adds to the evaluation (LeafValuesFollowMoveScores in eval/evaluate.h says when).
 
 // The best CANDIDATE_COUNT empty near squares for player p, best first, as the request asks for
 // them into `out`, which has room for CANDIDATE_COUNT. Returns how many entries were filled,

@@ -23,7 +23,7 @@ struct SearchStats {
 #ifdef KELO_STATS_TIMING
 inline uint64_t StatsTick() { return TickMs(); }
 #else
-inline uint64_t StatsTick() { return TestClockSet() ? TickMs() : 0; }
+[[gnu::always_inline]] inline uint64_t StatsTick() { return TestClockSet() ? TickMs() : 0; }
 #endif
 
 // One call counted in a pair of the counters above: counted at once, its time added when the
@@ -33,10 +33,11 @@ inline uint64_t StatsTick() { return TestClockSet() ? TickMs() : 0; }
 template <uint64_t SearchStats::*CALLS, uint64_t SearchStats::*MILLIS>
 class StatsTimer {
 public:
-    explicit StatsTimer(SearchStats& stats) : stats(stats), start(StatsTick()) {
+    [[gnu::always_inline]] explicit StatsTimer(SearchStats& stats)
+        : stats(stats), start(StatsTick()) {
         stats.*CALLS += 1;
     }
-    ~StatsTimer() { stats.*MILLIS += StatsTick() - start; }
+    [[gnu::always_inline]] ~StatsTimer() { stats.*MILLIS += StatsTick() - start; }
 
     StatsTimer(const StatsTimer&) = delete;
     StatsTimer& operator=(const StatsTimer&) = delete;

@@ -14,8 +14,8 @@ ThreatScope NodeScope(LastStones last) { return ThreatScope{false, last, {}, {},
 
 namespace {
 
-inline int AskUnder(Asking& at, Rule rule, Threats what, Player player, ThreatList& list,
-                    bool own) {
+[[gnu::always_inline]] inline int AskUnder(Asking& at, Rule rule, Threats what, Player player,
+                                           ThreatList& list, bool own) {
     int count = 0;
     ThreatScope& scope = at.scope;
     if (scope.wholeBoard) {
@@ -33,7 +33,8 @@ inline int AskUnder(Asking& at, Rule rule, Threats what, Player player, ThreatLi
     return count;
 }
 
-inline int Ask(Asking& at, Threats what, Player player, ThreatList& list, bool own) {
+[[gnu::always_inline]] inline int Ask(Asking& at, Threats what, Player player, ThreatList& list,
+                                      bool own) {
     return AskUnder(at, at.pos.GameRule(), what, player, list, own);
 }
 
