@@ -233,7 +233,8 @@ inline int NearStones(const Cell* board, int centre, const StepsOnBoard& on, Pla
 
 // Step 2 on line D from all its squares, `on` marking those on the board: the whole line's key,
 // and the black stones within four steps.
-inline int KeyLine(const Tables& t, Player black, uint32_t cells, uint32_t on, int& key) {
+[[gnu::always_inline]] inline int KeyLine(const Tables& t, Player black, uint32_t cells,
+                                          uint32_t on, int& key) {
     uint32_t own = BlackBits(cells, on, black);
     uint32_t low = cells & on, high = (cells >> 1) & on;
     uint32_t blocked = ((low | high) & ~own) | (SPAN_LOW_BITS & ~on);

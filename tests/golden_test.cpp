@@ -1,7 +1,10 @@
 // Replays fixed search transcripts through the real command reader with the search held to
-// depth 10, and compares every line the engine writes.
+// depth 10, and compares every line the engine writes. With KELO_REWRITE_GOLDEN set it writes
+// the lines as the expected transcripts instead (tools/refresh_expected.sh), for a change meant
+// to alter the search.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,6 +52,14 @@ TEST_P(GoldenTranscript, SearchWritesExactlyTheseLines) {
     // The input stays "open" until the turn's move line is written.
     std::vector<std::string> lines = RunInProcess(input.str());
     MatchState.depthLimit.store(MAX_SEARCH_DEPTH);
+
+    if (std::getenv("KELO_REWRITE_GOLDEN")) {
+        std::ofstream out(dir / (GetParam() + ".out"));
+        for (const std::string& line : lines)
+            out << (line.rfind("DEBUG Speed: ", 0) == 0 ? "DEBUG Speed: *" : line) << "\n";
+        ASSERT_TRUE(out.flush()) << GetParam();
+        return;
+    }
 
     ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(lines);
     for (size_t i = 0; i < expected.size(); i++) {
