@@ -86,7 +86,7 @@ void StartEngine() {
     if (started) return;
     started = true;
     engineSearch.reporter = &engineLines;
-    IgnoreClosedOutput();
+    SetUpStandardStreams();
     StartEvent = EventCreate(false, false);
     IdleEvent = EventCreate(true, true);
     if (!StartEvent || !IdleEvent) StartFailed("create the events of the think thread");

@@ -1,12 +1,10 @@
 #include "eval/candidates.h"
 
 #include <algorithm>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "core/bits.h"
 #include "core/score.h"
+#include "core/simd.h"
 #include "eval/evaluate.h"
 #include "position/forbidden.h"
 
@@ -104,7 +102,7 @@ static void NearSquares(const Position& pos, uint32_t* near, int d) {
 // list's last entry once it is full; comparing a column at once spares each of them a branch
 // that no predictor can learn.
 static uint32_t ScoresAbove(const MoveScore* column, MoveScore floor) {
-#ifdef __SSE2__
+#ifdef KELO_SSE2
     static_assert(MAX_BOARD_SIDE % 4 == 0);
     __m128i bar = _mm_set1_epi32(floor);
     uint32_t above = 0;

@@ -1,4 +1,5 @@
-// The only OS-aware code: one thread, two kinds of event, a millisecond tick and process exit.
+// The only OS-aware code: one thread, two kinds of event, a millisecond tick, the standard
+// streams' settings and process exit.
 #pragma once
 
 #include <atomic>
@@ -13,9 +14,12 @@ void EventSet(PlatformEvent* event);
 void EventReset(PlatformEvent* event);
 void EventWait(PlatformEvent* event);  // no time limit
 
-// Once at engine start: a write to an output whose reader has gone then fails instead of ending
-// the process (POSIX raises SIGPIPE; Windows already just fails the write).
-void IgnoreClosedOutput();
+// Once at engine start, before the first read: standard input is read as bytes, every byte as it
+// came (Windows' C runtime reads text by default, ending the input at a 0x1A byte; the reader
+// drops the CR of CR LF itself), and a write to an output whose reader has gone fails instead of
+// ending the process (POSIX raises SIGPIPE; Windows already just fails the write). Standard output
+// is left as it is: text, lines ending in CR LF on Windows.
+void SetUpStandardStreams();
 
 // Starts a detached thread running entry(); used once for the think thread. False when the
 // system cannot start one.

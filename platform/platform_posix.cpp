@@ -51,7 +51,8 @@ void EventWait(PlatformEvent* event) {
     if (!event->manualReset) event->signalled = false;
 }
 
-void IgnoreClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
+// POSIX reads bytes already.
+void SetUpStandardStreams() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool ThreadStart(void (*entry)()) {
     try {

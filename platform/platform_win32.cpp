@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <io.h>
+
 #include <atomic>
 #include <cstdio>
 #include <new>
@@ -24,7 +27,8 @@ void EventReset(PlatformEvent* event) { ResetEvent(event->handle); }
 
 void EventWait(PlatformEvent* event) { WaitForSingleObject(event->handle, INFINITE); }
 
-void IgnoreClosedOutput() {}
+// A failed write to a closed pipe ends nothing on Windows; standard input leaves text mode.
+void SetUpStandardStreams() { _setmode(_fileno(stdin), _O_BINARY); }
 
 using ThreadEntry = void (*)();
 

@@ -1,11 +1,9 @@
 #include "position/position.h"
 
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "core/bits.h"
+#include "core/simd.h"
 #include "position/window.h"
 
 namespace {
@@ -43,7 +41,7 @@ inline uint32_t SegmentFor(int pl, uint64_t line, int place) {
     return pl == 0 ? index : SwapPlayers(index);
 }
 
-#ifdef __SSE2__
+#ifdef KELO_SSE2
 // Adds to four scores side by side, as AddToScore does.
 inline void AddToScores(int32_t* scores, __m128i changes) {
     __m128i* at = reinterpret_cast<__m128i*>(scores);
@@ -103,7 +101,7 @@ template <int PL, bool TAKE_OUT, int D>
     // The opponent reads the whole run swapped: the swap keeps each square in its place.
     if (PL == 1) around = SwapPlayers(around);
     constexpr int step = ScoreIndexStep(ScoreStep(D));
-#ifdef __SSE2__
+#ifdef KELO_SSE2
     // The window starting m squares from the stone (m = -4..0) holds the stone at place -m, and
     // the changes of the neighbours m..m + 4 but the stone: of changes m + 4 .. m + 7.
     auto load = [&](int m) {
@@ -159,7 +157,7 @@ template <int PL, int D>
                                                                     const int32_t* changes) const {
     int32_t* scores = score[PL] + ScoreIndex(s);
     constexpr int step = ScoreIndexStep(ScoreStep(D));
-#ifdef __SSE2__
+#ifdef KELO_SSE2
     if constexpr (step == 1) {
         auto taken = [&](int i) {
             __m128i change = _mm_loadu_si128(reinterpret_cast<const __m128i*>(changes + i));

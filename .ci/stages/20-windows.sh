@@ -1,31 +1,46 @@
 #!/usr/bin/env bash
 # Windows: cross-builds pbrain-kelo.exe (x86) and pbrain-kelo64.exe (x86-64) with the mingw-w64
 # posix compilers and packs the tournament zip (target release-windows), checks that both are
-# console executables of the right kind that need no DLL beyond the system's, then drives the
-# 64-bit one under wine with the smoke test. The Linux release archive is checked here too.
+# console executables of the right kind that need no DLL beyond the system's, then runs both under
+# wine (the 32-bit one under Debian's wine32 in a win32 prefix, the 64-bit one under wine64): the
+# protocol smoke test, standard input read as bytes and the golden transcripts. Where either cannot
+# run, the stage fails; it never skips. The Linux release archive is checked here too.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+export DEBIAN_FRONTEND=noninteractive
+# The 32-bit wine is a package of the i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+  apt-get update -qq
+fi
 need=()
-for pkg in g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 file; do
+for pkg in g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 wine32:i386 file; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
 build=build-windows
-wine=/usr/lib/wine/wine64
+prefixes="$PWD/$build/wine"
 export CMAKE_BUILD_PARALLEL_LEVEL=2
-export WINEDEBUG=-all WINEPREFIX="$PWD/$build/wineprefix" WINEDLLOVERRIDES="winemenubuilder.exe=d"
-# wine leaves its server running for a while after the last program; stop it with the stage.
-trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
+# wine leaves a server running per prefix for a while after the last program; stop them with the
+# stage.
+stop_wine() {
+  for arch in win32 win64; do
+    WINEPREFIX="$prefixes/$arch" /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  done
+}
+trap stop_wine EXIT
 
 echo "--- cross-build and pack"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELO_BENCH=OFF -DKELO_STRESS=OFF \
-  -DKELO_WINDOWS_EXE="$PWD/$build/windows-x86_64/pbrain-kelo64.exe" >/dev/null
+  -DKELO_MATCH=OFF -DKELO_WINE_PREFIXES="$prefixes" \
+  -DKELO_WINDOWS_EXE32="$PWD/$build/windows-i686/pbrain-kelo.exe" \
+  -DKELO_WINDOWS_EXE64="$PWD/$build/windows-x86_64/pbrain-kelo64.exe" >/dev/null
 cmake --build "$build" --target release-windows release-linux
 
 status=0
@@ -59,13 +74,29 @@ check_archive() {  # archive, expected entries (sorted, one line)
 check_archive "$(ls "$build"/release/pbrain-kelo-*-windows.zip)" "pbrain-kelo.exe pbrain-kelo64.exe"
 check_archive "$(ls "$build"/release/pbrain-kelo-*-linux-*.tar.gz)" "README.md pbrain-kelo"
 
-echo "--- wine prefix"
-# The first start of wine creates its prefix; done here so the test's deadlines stay short.
-time timeout 600 "$wine" wineboot --init
+echo "--- wine prefixes"
+# The first start of wine creates its prefix; done here so the tests' deadlines stay short. A
+# machine that cannot run the 32-bit wine fails here.
+boot_prefix() {  # arch, wine loader
+  echo "$1 prefix, $2:"
+  (export WINEARCH=$1 WINEPREFIX="$prefixes/$1" && time timeout 600 "$2" wineboot --init)
+}
+mkdir -p "$prefixes"
+boot_prefix win32 /usr/lib/wine/wine
+boot_prefix win64 /usr/lib/wine/wine64
 
-echo "--- smoke test of pbrain-kelo64.exe under wine"
-cmake --build "$build" --target windows_smoke_test
-ctest --test-dir "$build/tests/binary/windows" --output-on-failure || status=1
+echo "--- both executables under wine: smoke test, input as bytes, golden transcripts"
+windows_tests=(windows_smoke_test windows_input_test windows_golden_test)
+cmake --build "$build" --target "${windows_tests[@]}"
+tests="$build/tests/binary/windows"
+for arch in x86 x64; do
+  for test in WindowsSmoke WindowsInput WindowsGolden; do
+    count=$(ctest --test-dir "$tests" -N -R "^Windows/$test\\..*/${arch}[_ ]" |
+      sed -n 's/^Total Tests: //p')
+    [ "${count:-0}" -gt 0 ] || fail "no $test test of the $arch executable"
+  done
+done
+ctest --test-dir "$tests" --output-on-failure --no-tests=error -j2 || status=1
 
 [ $status -eq 0 ] && echo "windows: clean"
 exit $status
