@@ -7,6 +7,7 @@
 #include "core/match.h"
 #include "core/output.h"
 #include "engine/analysis.h"
+#include "engine/brain.h"
 #include "engine/report.h"
 #include "engine/swap2.h"
 #include "opening/opening.h"
@@ -118,7 +119,7 @@ void ThinkTurn() {
                      move) ||
         !IsPlayable(move)) {
         move = NO_SQUARE;
-        Value score = SearchRoot(engineSearch, game.Board(), Player::ENGINE, move, SearchDepth());
+        Value score = BrainMove(engineSearch, game.Board(), Player::ENGINE, move, SearchDepth());
         WriteLine("MESSAGE Evalute: %d", score);
     }
     if (!IsPlayable(move)) move = LastResortMove();

@@ -1,0 +1,19 @@
+// Which brain chooses the engine's moves in a turn: the spec's search (pbrain-kelo) or the plus
+// brain (pbrain-kelo-plus). Chosen once, before the command loop starts; the analyses and the
+// swap2 answers use the spec's search under both.
+#pragma once
+
+#include "core/player.h"
+#include "core/score.h"
+#include "core/square.h"
+#include "position/position.h"
+#include "search/context.h"
+
+enum class Brain { SPEC, PLUS };
+
+void SelectBrain(Brain brain);
+Brain SelectedBrain();
+
+// The selected brain's move for `side`, to move, as SearchRoot gives it. The plus brain leaves
+// caro to the spec's search.
+Value BrainMove(SearchContext& ctx, Position& pos, Player side, Square& move, int maxDepth);

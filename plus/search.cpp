@@ -1,0 +1,617 @@
+#include "plus/search.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "plus/board.h"
+#include "search/time_limit.h"
+
+namespace {
+
+PlusOptions ReadOptions() {
+    PlusOptions o;
+    const char* text = std::getenv("KELO_PLUS_OPTIONS");
+    if (!text) return o;
+    std::string s(text);
+    auto number = [&](const char* name, int& value) {
+        size_t at = s.find(name);
+        if (at != std::string::npos) value = std::atoi(s.c_str() + at + std::strlen(name));
+    };
+    o.table = s.find("notable") == std::string::npos;
+    o.rootVcf = s.find("norootvcf") == std::string::npos;
+    o.leafVcf = s.find("leafvcf") != std::string::npos && s.find("noleafvcf") == std::string::npos;
+    o.defences = s.find("nodefences") == std::string::npos;
+    o.reductions = s.find("noreductions") == std::string::npos;
+    o.threatExtensions = s.find("noextensions") == std::string::npos;
+    number("extension=", o.extensionPlies);
+    number("leaffours=", o.leafFours);
+    number("target=", o.targetShare);
+    number("rootthreats=", o.rootThreats);
+    number("leafthreats=", o.leafThreats);
+    number("refute=", o.refutationMoves);
+    size_t w = s.find("width=");
+    if (w != std::string::npos) {
+        o.widthBase = std::atoi(s.c_str() + w + 6);
+        size_t comma = s.find(',', w);
+        if (comma != std::string::npos) o.widthPerPly = std::atoi(s.c_str() + comma + 1);
+    }
+    return o;
+}
+
+enum Bound : uint8_t { BOUND_NONE, BOUND_UPPER, BOUND_LOWER, BOUND_EXACT };
+
+struct Entry {
+    uint64_t key;
+    int32_t value;
+    int16_t move;
+    int8_t depth;
+    uint8_t bound;
+};
+
+// 2^21 entries of 16 bytes: 32 MB, taken at the first plus search.
+constexpr int TABLE_BITS = 21;
+
+Entry* Table() {
+    static std::unique_ptr<Entry[]> table;
+    if (!table) {
+        table.reset(new Entry[size_t(1) << TABLE_BITS]);
+        std::memset(table.get(), 0, sizeof(Entry) << TABLE_BITS);
+    }
+    return table.get();
+}
+
+// Decided values are stored as seen from the node, so that a transposition at another ply reads
+// the same distance to the five.
+Value ToTable(Value v, int ply) {
+    return v > SCORE_DECISIVE ? v + ply : v < -SCORE_DECISIVE ? v - ply : v;
+}
+Value FromTable(Value v, int ply) {
+    return v > SCORE_DECISIVE ? v - ply : v < -SCORE_DECISIVE ? v + ply : v;
+}
+
+constexpr int MAX_MOVES = SQUARE_COUNT;
+constexpr int PLY_LIMIT = SQUARE_COUNT + 4;
+// A win by fours found at the horizon, its five somewhere beyond: below every counted win.
+constexpr int VCF_WIN_PLIES = 60;
+constexpr int ROOT_VCF_FOURS = 20;
+
+struct Scored {
+    int score;
+    int sq;
+};
+
+class Searcher {
+public:
+    Searcher(SearchContext& ctx, PlusBoard& board, const PlusOptions& options)
+        : ctx(ctx), b(board), o(options), table(Table()) {}
+
+    bool aborted = false;
+    int extensionLimit = 0;  // no threat extends the search at or beyond this ply
+    int64_t vcfBudget = 0;   // nodes a lone VCF may spend; 0: none beyond the context's limits
+    int16_t history[2][PLUS_CELLS] = {};
+
+    bool TimeUp() {
+        if (aborted) return true;
+        ctx.stats.nodeCount++;
+        if (vcfBudget > 0 && ctx.stats.nodeCount >= vcfBudget) aborted = true;
+        if (SearchTimeUp(ctx)) aborted = true;
+        return aborted;
+    }
+
+    // Empty squares of side's class c, up to `max` of them.
+    int Find(int side, int c, int* out, int max) const {
+        int n = 0;
+        for (int x = b.LowX(); x <= b.HighX(); x++)
+            for (int y = b.LowY(); y <= b.HighY(); y++) {
+                int sq = PlusIndex({x, y});
+                if (b.IsEmpty(sq) && b.Class(side, sq) == c) {
+                    out[n++] = sq;
+                    if (n == max) return n;
+                }
+            }
+        return n;
+    }
+
+    // A winning-next square side may play, or -1.
+    int PlayableWinNext(int side) const {
+        if (b.Count(side, C_WIN_NEXT) == 0) return -1;
+        int squares[8];
+        int n = Find(side, C_WIN_NEXT, squares, 8);
+        for (int i = 0; i < n; i++)
+            if (!b.Forbidden(side, squares[i])) return squares[i];
+        return -1;
+    }
+
+    // att, to move, wins by continuous fours within `fours` moves.
+    bool Vcf(int att, int fours, int ply, int* first) {
+        if (TimeUp()) return false;
+        int def = 1 - att;
+        if (b.Count(att, C_FIVE)) return true;
+        if (b.Count(def, C_FIVE)) {
+            // att must block, and the block must be a four to keep the initiative.
+            int blocks[2];
+            int n = Find(def, C_FIVE, blocks, 2);
+            if (n != 1 || b.Forbidden(att, blocks[0]) || b.Class(att, blocks[0]) < C_FOUR)
+                return false;
+            return TryFour(att, blocks[0], fours, ply, first);
+        }
+        int win = PlayableWinNext(att);
+        if (win >= 0) {
+            if (first) *first = win;
+            return true;
+        }
+        if (fours <= 0 || ply >= PLY_LIMIT - 4) return false;
+        constexpr int MAX_FOURS = 64;
+        Scored moves[MAX_FOURS];
+        int n = 0;
+        for (int x = b.LowX(); x <= b.HighX() && n < MAX_FOURS; x++)
+            for (int y = b.LowY(); y <= b.HighY() && n < MAX_FOURS; y++) {
+                int sq = PlusIndex({x, y});
+                if (!b.IsEmpty(sq)) continue;
+                int c = b.Class(att, sq);
+                if (c == C_FOUR || c == C_FOUR_THREE)
+                    moves[n++] = {c * 1000 + ComboValue[b.Combo(att, sq)], sq};
+            }
+        std::sort(moves, moves + n, [](const Scored& a, const Scored& c) {
+            return a.score > c.score || (a.score == c.score && a.sq < c.sq);
+        });
+        for (int i = 0; i < n; i++) {
+            if (b.Forbidden(att, moves[i].sq)) continue;
+            if (TryFour(att, moves[i].sq, fours, ply, first)) return true;
+            if (aborted) return false;
+        }
+        return false;
+    }
+
+    // att plays the four at sq; the defender blocks its five.
+    bool TryFour(int att, int sq, int fours, int ply, int* first) {
+        int def = 1 - att;
+        b.Place(sq, att);
+        bool won = false;
+        int fives[2];
+        int n = Find(att, C_FIVE, fives, 2);
+        if (b.Count(def, C_FIVE) == 0 && n > 0) {
+            if (n >= 2 || b.Forbidden(def, fives[0])) {
+                won = true;
+            } else {
+                b.Place(fives[0], def);
+                won = Vcf(att, fours - 1, ply + 2, nullptr);
+                b.TakeBack(fives[0]);
+            }
+        }
+        b.TakeBack(sq);
+        if (won && first) *first = sq;
+        return won;
+    }
+
+    // Whether att, to move, wins by threats (open threes and fours) within `threats` of its
+    // moves, the defender's every answer tried. The defender answers on the squares where att's
+    // stone would make a four or more, or with fours of its own, and escapes when it has a win
+    // by fours itself.
+    bool Vct(int att, int threats, int ply, int* first) {
+        if (TimeUp()) return false;
+        int def = 1 - att;
+        if (b.Count(att, C_FIVE)) return true;
+        if (b.Count(def, C_FIVE)) {
+            int blocks[2];
+            int n = Find(def, C_FIVE, blocks, 2);
+            if (n != 1 || b.Forbidden(att, blocks[0])) return false;
+            b.Place(blocks[0], att);
+            bool won = Threatens(att) && Defend(att, threats, ply + 1);
+            b.TakeBack(blocks[0]);
+            if (won && first) *first = blocks[0];
+            return won;
+        }
+        int win = PlayableWinNext(att);
+        if (win >= 0) {
+            if (first) *first = win;
+            return true;
+        }
+        if (threats <= 0 || ply >= PLY_LIMIT - 8) return false;
+        constexpr int MAX_THREATS = 48;
+        Scored moves[MAX_THREATS];
+        int n = 0;
+        for (int x = b.LowX(); x <= b.HighX() && n < MAX_THREATS; x++)
+            for (int y = b.LowY(); y <= b.HighY() && n < MAX_THREATS; y++) {
+                int sq = PlusIndex({x, y});
+                if (!b.IsEmpty(sq)) continue;
+                int c = b.Class(att, sq);
+                if (c >= C_THREE_TWO && c != C_WIN_NEXT)
+                    moves[n++] = {c * 1000 + ComboValue[b.Combo(def, sq)], sq};
+            }
+        std::sort(moves, moves + n, [](const Scored& a, const Scored& c) {
+            return a.score > c.score || (a.score == c.score && a.sq < c.sq);
+        });
+        for (int i = 0; i < n; i++) {
+            int sq = moves[i].sq;
+            if (b.Forbidden(att, sq)) continue;
+            b.Place(sq, att);
+            bool won = Threatens(att) && Defend(att, threats - 1, ply + 1);
+            b.TakeBack(sq);
+            if (won) {
+                if (first) *first = sq;
+                return true;
+            }
+            if (aborted) return false;
+        }
+        return false;
+    }
+
+    bool Threatens(int att) const { return b.Count(att, C_FIVE) || b.Count(att, C_WIN_NEXT); }
+
+    // The defender, to move, against att's threat: true when every answer loses.
+    bool Defend(int att, int threats, int ply) {
+        if (TimeUp()) return false;
+        int def = 1 - att;
+        if (b.Count(def, C_FIVE)) return false;
+        int fives[2];
+        int n = Find(att, C_FIVE, fives, 2);
+        if (n) {
+            if (n >= 2 || b.Forbidden(def, fives[0])) return true;
+            b.Place(fives[0], def);
+            bool won = Vct(att, threats, ply + 1, nullptr);
+            b.TakeBack(fives[0]);
+            return won;
+        }
+        if ((b.Count(def, C_FOUR) || b.Count(def, C_FOUR_THREE)) &&
+            Vcf(def, o.defenceFours, ply, nullptr))
+            return false;
+        if (aborted) return false;
+        int answers[SQUARE_COUNT];
+        int count = 0;
+        for (int x = b.LowX(); x <= b.HighX(); x++)
+            for (int y = b.LowY(); y <= b.HighY(); y++) {
+                int sq = PlusIndex({x, y});
+                if (!b.IsEmpty(sq)) continue;
+                if (b.Class(att, sq) < C_FOUR && b.Class(def, sq) < C_FOUR) continue;
+                if (b.Forbidden(def, sq)) continue;
+                answers[count++] = sq;
+            }
+        for (int i = 0; i < count; i++) {
+            b.Place(answers[i], def);
+            bool won = Vct(att, threats, ply + 1, nullptr);
+            b.TakeBack(answers[i]);
+            if (!won) return false;
+        }
+        return !aborted;
+    }
+
+    Value Evaluate(int side) const {
+        int32_t own = b.ValueSum(side), other = b.ValueSum(1 - side);
+        return Value(own + own / 4 - other);
+    }
+
+    int Policy(int side, int sq) const {
+        return 5 * ComboValue[b.Combo(side, sq)] + 4 * ComboValue[b.Combo(1 - side, sq)] +
+               history[side][sq] / 64;
+    }
+
+    // The moves of side at a node: the answers to the other side's winning threat when it has
+    // one (its squares and side's fours), else every square near a stone; best first.
+    int Generate(int side, Scored* moves, bool& defending) const {
+        int other = 1 - side;
+        defending = o.defences && b.Count(other, C_WIN_NEXT) > 0;
+        int n = 0;
+        for (int x = b.LowX(); x <= b.HighX(); x++)
+            for (int y = b.LowY(); y <= b.HighY(); y++) {
+                int sq = PlusIndex({x, y});
+                if (!b.IsEmpty(sq) || b.Neighbours(sq) == 0) continue;
+                if (defending && b.Class(other, sq) < C_FOUR && b.Class(side, sq) < C_FOUR)
+                    continue;
+                if (b.Forbidden(side, sq)) continue;
+                moves[n++] = {Policy(side, sq), sq};
+            }
+        return n;
+    }
+
+    static void PickBest(Scored* moves, int from, int n) {
+        int best = from;
+        for (int i = from + 1; i < n; i++)
+            if (moves[i].score > moves[best].score ||
+                (moves[i].score == moves[best].score && moves[i].sq < moves[best].sq))
+                best = i;
+        std::swap(moves[from], moves[best]);
+    }
+
+    Value Node(int depth, Value alpha, Value beta, int ply, int side) {
+        if (TimeUp()) return 0;
+        int other = 1 - side;
+        if (b.Count(side, C_FIVE)) return WinIn(ply + 1);
+        if (b.EmptyCount() == 0 || ply >= PLY_LIMIT) return 0;
+        if (b.Count(other, C_FIVE)) {
+            int blocks[2];
+            int n = Find(other, C_FIVE, blocks, 2);
+            if (n >= 2 || b.Forbidden(side, blocks[0])) return LossIn(ply + 2);
+            b.Place(blocks[0], side);
+            Value v = -Node(depth, -beta, -alpha, ply + 1, other);
+            b.TakeBack(blocks[0]);
+            return v;
+        }
+        if (PlayableWinNext(side) >= 0) return WinIn(ply + 3);
+        // Nothing faster than the next win in a row can be found here.
+        if (WinIn(ply + 3) <= alpha) return alpha;
+
+        uint64_t key = b.Hash() ^ (side ? ZobristSide : 0);
+        Entry* entry = &table[key & ((size_t(1) << TABLE_BITS) - 1)];
+        int ttMove = -1;
+        if (o.table && entry->key == key) {
+            ttMove = entry->move;
+            if (entry->depth >= depth && beta - alpha == 1) {
+                Value v = FromTable(entry->value, ply);
+                if (entry->bound == BOUND_EXACT || (entry->bound == BOUND_LOWER && v >= beta) ||
+                    (entry->bound == BOUND_UPPER && v <= alpha))
+                    return v;
+            }
+        }
+
+        // A threat to win next must be answered before the horizon can judge the node.
+        if (depth <= 0 && o.threatExtensions && b.Count(other, C_WIN_NEXT) && ply < extensionLimit)
+            depth = 1;
+        if (depth <= 0) {
+            if (o.leafVcf && (b.Count(side, C_FOUR) || b.Count(side, C_FOUR_THREE)) &&
+                Vcf(side, o.leafFours, ply, nullptr))
+                return WinIn(ply + VCF_WIN_PLIES);
+            if (o.leafThreats > 0 && Vct(side, o.leafThreats, ply, nullptr))
+                return WinIn(ply + VCF_WIN_PLIES);
+            return Evaluate(side);
+        }
+
+        Scored moves[MAX_MOVES];
+        bool defending;
+        int n = Generate(side, moves, defending);
+        if (n == 0) return defending ? LossIn(ply + 4) : 0;
+        if (ttMove >= 0)
+            for (int i = 0; i < n; i++)
+                if (moves[i].sq == ttMove) moves[i].score = 1 << 30;
+        bool pv = beta - alpha > 1;
+        int width = defending ? n : o.widthBase + o.widthPerPly * depth + (pv ? 4 : 0);
+        Value best = -SCORE_WIN - 1;
+        int bestMove = -1;
+        Value alphaStart = alpha;
+        for (int i = 0; i < n && i < width; i++) {
+            PickBest(moves, i, n);
+            int sq = moves[i].sq;
+            bool quiet = b.Class(side, sq) < C_OPEN_THREE && b.Class(other, sq) < C_OPEN_THREE;
+            // A threat (an open three or more) costs the attacker no depth: the answers are few.
+            int next =
+                depth - 1 +
+                (o.threatExtensions && b.Class(side, sq) >= C_OPEN_THREE && ply < extensionLimit);
+            b.Place(sq, side);
+            Value v;
+            if (i == 0) {
+                v = -Node(next, -beta, -alpha, ply + 1, other);
+            } else {
+                int r =
+                    o.reductions && quiet && !defending && depth >= 3 && i >= 3 ? 1 + (i >= 10) : 0;
+                v = -Node(next - r, -alpha - 1, -alpha, ply + 1, other);
+                if (v > alpha && r) v = -Node(next, -alpha - 1, -alpha, ply + 1, other);
+                if (v > alpha && v < beta) v = -Node(next, -beta, -alpha, ply + 1, other);
+            }
+            b.TakeBack(sq);
+            if (aborted) return 0;
+            if (v > best) {
+                best = v;
+                bestMove = sq;
+                if (v > alpha) {
+                    alpha = v;
+                    if (v >= beta) {
+                        if (quiet)
+                            history[side][sq] =
+                                int16_t(std::min(30000, history[side][sq] + depth * depth * 16));
+                        break;
+                    }
+                }
+            }
+        }
+        if (o.table) {
+            Bound bound = best >= beta        ? BOUND_LOWER
+                          : best > alphaStart ? BOUND_EXACT
+                                              : BOUND_UPPER;
+            if (entry->key != key || depth >= entry->depth || bound == BOUND_EXACT)
+                *entry = {key, ToTable(best, ply), int16_t(bestMove), int8_t(std::min(depth, 127)),
+                          uint8_t(bound)};
+        }
+        return best;
+    }
+
+private:
+    SearchContext& ctx;
+    PlusBoard& b;
+    const PlusOptions& o;
+    Entry* table;
+};
+
+PlusBoard& EngineBoard() {
+    static PlusBoard board;
+    return board;
+}
+
+}  // namespace
+
+const PlusOptions& PlusSettings() {
+    static PlusOptions options = ReadOptions();
+    return options;
+}
+
+namespace {
+
+struct RootMove {
+    int sq;
+    Value value;
+    int policy;
+};
+
+// The turn's target time: a share of the hard limit that grows when the best move keeps
+// changing; the hard limit itself is the context's, which every node checks.
+double TargetMs(const SearchContext& ctx, int changes, int share) {
+    double hard = SearchTimeLimit(ctx);
+    double target = hard * share / 100.0;
+    if (changes > 0) target *= 1.0 + 0.5 * std::min(changes, 3);
+    return std::min(target, hard);
+}
+
+}  // namespace
+
+Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& move, int maxDepth) {
+    ctx.stats = SearchStats{};
+    ctx.stats.startTick = TickMs();
+    ctx.clockStride = TestClockSet() ? 1 : CLOCK_STRIDE;
+    ctx.clockCountdown = 1;
+    ctx.depthReached = 0;
+    SearchReporter none;
+    SearchReporter& reporter = ctx.reporter ? *ctx.reporter : none;
+
+    PlusBoard& b = EngineBoard();
+    b.SetUp(pos);
+    const PlusOptions& o = PlusSettings();
+    Searcher s(ctx, b, o);
+    int side = PlayerIndex(player), other = 1 - side;
+
+    auto play = [&](int sq, Value v) {
+        move = PlusSquare(sq);
+        reporter.OneMove(move);
+        return v;
+    };
+    int found[2];
+    if (s.Find(side, C_FIVE, found, 1)) return play(found[0], WinIn(1));
+    int fives = s.Find(other, C_FIVE, found, 2);
+    for (int i = 0; i < fives; i++)
+        if (!b.Forbidden(side, found[i])) return play(found[i], fives > 1 ? LossIn(2) : 0);
+    int win = s.PlayableWinNext(side);
+    if (win >= 0) return play(win, WinIn(3));
+    // A threat search of its own share of the turn, cut short by its budget alone: the real
+    // limits still end the whole search.
+    double cap = ctx.timeCap;
+    auto phase = [&](double share, auto&& run) {
+        ctx.timeCap = std::min(cap, SearchTimeLimit(ctx) * share);
+        s.vcfBudget = ctx.stats.nodeCount + o.phaseNodes;
+        bool found = run();
+        s.vcfBudget = 0;
+        ctx.timeCap = cap;
+        bool real = s.aborted;
+        s.aborted = ctx.stop.load(std::memory_order_relaxed) || SearchTimeUp(ctx);
+        return found && !real;
+    };
+    int first = -1;
+    if (o.rootVcf && phase(0.1, [&] { return s.Vcf(side, ROOT_VCF_FOURS, 0, &first); }) &&
+        first >= 0)
+        return play(first, WinIn(VCF_WIN_PLIES));
+    first = -1;
+    if (o.rootThreats > 0 && !s.aborted &&
+        phase(0.25, [&] { return s.Vct(side, o.rootThreats, 0, &first); }) && first >= 0)
+        return play(first, WinIn(VCF_WIN_PLIES));
+
+    Scored list[MAX_MOVES];
+    bool defending;
+    int n = s.Generate(side, list, defending);
+    if (n == 0 && defending) {
+        // Every answer loses; any square near the stones will do.
+        PlusOptions open = o;
+        open.defences = false;
+        Searcher loose(ctx, b, open);
+        n = loose.Generate(side, list, defending);
+    }
+    if (n == 0) {
+        reporter.NoMoves();
+        return 0;
+    }
+    std::sort(list, list + n, [](const Scored& a, const Scored& c) {
+        return a.score > c.score || (a.score == c.score && a.sq < c.sq);
+    });
+    // Against the other side's win by threats, only the moves after which it has none.
+    if (o.rootThreats > 0 && !s.aborted && !defending &&
+        phase(0.1, [&] { return s.Vct(other, o.rootThreats, 1, nullptr); })) {
+        int kept = 0;
+        int tried = std::min(n, o.refutationMoves);
+        double share = 0.1;
+        for (int i = 0; i < tried && !s.aborted; i++) {
+            share += 0.3 / tried;
+            b.Place(list[i].sq, side);
+            bool loses = phase(share, [&] { return s.Vct(other, o.rootThreats, 1, nullptr); });
+            b.TakeBack(list[i].sq);
+            if (!loses) list[kept++] = list[i];
+        }
+        if (kept > 0 && !s.aborted) n = kept;
+    }
+    RootMove roots[MAX_MOVES];
+    for (int i = 0; i < n; i++) roots[i] = {list[i].sq, -SCORE_WIN, list[i].score};
+    move = PlusSquare(roots[0].sq);
+    if (n == 1) {
+        reporter.OneMove(move);
+        return 0;
+    }
+    Value bestValue = 0;
+    int changes = 0;
+    for (int depth = 1; depth <= maxDepth && !s.aborted; depth++) {
+        reporter.IterationStarted(depth);
+        s.extensionLimit = o.extensionPlies + 2 * depth;
+        Value alpha = -SCORE_WIN - 1, beta = SCORE_WIN + 1;
+        int best = -1;
+        int width = defending ? n : std::min(n, o.widthBase + o.widthPerPly * depth + 8);
+        for (int i = 0; i < width; i++) {
+            int sq = roots[i].sq;
+            reporter.MoveStarted(PlusSquare(sq));
+            b.Place(sq, side);
+            Value v;
+            if (i == 0) {
+                v = -s.Node(depth - 1, -beta, -alpha, 1, other);
+            } else {
+                v = -s.Node(depth - 1, -alpha - 1, -alpha, 1, other);
+                if (!s.aborted && v > alpha) v = -s.Node(depth - 1, -beta, -alpha, 1, other);
+            }
+            b.TakeBack(sq);
+            if (s.aborted) break;
+            roots[i].value = v;
+            reporter.MoveSearched(PlusSquare(sq), v);
+            if (v > alpha) {
+                alpha = v;
+                best = i;
+                reporter.NewBest(PlusSquare(sq), v);
+            } else if (i > 0) {
+                roots[i].value = std::min(v, alpha) - 1;
+            }
+        }
+        if (best >= 0) {
+            if (PlusSquare(roots[best].sq) != move && depth > 1) changes++;
+            move = PlusSquare(roots[best].sq);
+            bestValue = roots[best].value;
+            std::rotate(roots, roots + best, roots + best + 1);
+        }
+        if (s.aborted) {
+            reporter.TimedOut();
+            break;
+        }
+        ctx.depthReached = depth;
+        // The rest keep their order, moves searched this iteration before those it left out.
+        std::stable_sort(roots + 1, roots + width,
+                         [](const RootMove& a, const RootMove& c) { return a.value > c.value; });
+        reporter.IterationCompleted(ctx.stats.nodeCount);
+        if (bestValue > SCORE_DECISIVE || bestValue < -SCORE_DECISIVE) break;
+        double elapsed = static_cast<double>(TickMs() - ctx.stats.startTick);
+        if (elapsed >= TargetMs(ctx, changes, o.targetShare)) {
+            reporter.NoTimeForNext();
+            break;
+        }
+        if (changes > 0 && depth > 4) changes--;
+    }
+    return bestValue;
+}
+
+bool PlusFindVcf(Position& pos, Player player, int fours, int64_t nodes, Square& first) {
+    SearchContext ctx;
+    ctx.limits.timeoutTurn.store(GUI_UNLIMITED_TURN_MS);
+    ctx.limits.guiLevels.store(true);
+    PlusBoard board;
+    board.SetUp(pos);
+    PlusOptions o;
+    Searcher s(ctx, board, o);
+    s.vcfBudget = nodes;
+    int sq = -1;
+    bool won = s.Vcf(PlayerIndex(player), fours, 0, &sq);
+    if (won && sq >= 0) first = PlusSquare(sq);
+    return won && sq >= 0;
+}
