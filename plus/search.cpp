@@ -30,6 +30,10 @@ PlusOptions ReadOptions() {
     number("extension=", o.extensionPlies);
     number("leaffours=", o.leafFours);
     number("target=", o.targetShare);
+    number("own=", o.ownShare);
+    number("pown=", o.policyOwn);
+    number("pother=", o.policyOther);
+    number("bonus=", o.threatBonus);
     number("rootthreats=", o.rootThreats);
     number("leafthreats=", o.leafThreats);
     number("refute=", o.refutationMoves);
@@ -281,13 +285,24 @@ public:
     }
 
     Value Evaluate(int side) const {
-        int32_t own = b.ValueSum(side), other = b.ValueSum(1 - side);
-        return Value(own + own / 4 - other);
+        int other = 1 - side;
+        int32_t own = b.ValueSum(side), theirs = b.ValueSum(other);
+        Value v = own * o.ownShare / 100 - theirs;
+        // The side to move plays its threat first: a four and an open three, or two open
+        // threes while the other side has no four to answer with, win more often than not.
+        if (o.threatBonus && !b.Count(other, C_WIN_NEXT)) {
+            if (b.Count(side, C_FOUR_THREE))
+                v += o.threatBonus;
+            else if (b.Count(side, C_THREE_THREE) && !b.Count(other, C_FOUR) &&
+                     !b.Count(other, C_FOUR_THREE))
+                v += o.threatBonus / 2;
+        }
+        return v;
     }
 
     int Policy(int side, int sq) const {
-        return 5 * ComboValue[b.Combo(side, sq)] + 4 * ComboValue[b.Combo(1 - side, sq)] +
-               history[side][sq] / 64;
+        return o.policyOwn * ComboValue[b.Combo(side, sq)] +
+               o.policyOther * ComboValue[b.Combo(1 - side, sq)] + history[side][sq] / 64;
     }
 
     // The moves of side at a node: the answers to the other side's winning threat when it has
