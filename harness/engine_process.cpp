@@ -38,8 +38,14 @@ bool IsMoveLine(const std::string& line) {
     return std::regex_match(line, move);
 }
 
+// KELO_TEST_ENGINE runs a test program against another executable (pbrain-kelo-plus).
+static std::string DefaultBinary() {
+    const char* other = std::getenv("KELO_TEST_ENGINE");
+    return other && *other ? other : KELO_BINARY;
+}
+
 EngineProcess::EngineProcess(const std::string& path, void (*inChild)())
-    : EngineProcess(std::vector<std::string>{path.empty() ? KELO_BINARY : path}, inChild) {}
+    : EngineProcess(std::vector<std::string>{path.empty() ? DefaultBinary() : path}, inChild) {}
 
 EngineProcess::EngineProcess(const std::vector<std::string>& command, void (*inChild)()) {
     std::vector<char*> argv;

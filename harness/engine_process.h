@@ -9,8 +9,9 @@
 
 class EngineProcess {
 public:
-    // Starts the binary (KELO_BINARY by default). inChild, if given, runs in the new process just
-    // before the program starts (async-signal-safe calls only), e.g. to set resource limits.
+    // Starts the binary (KELO_TEST_ENGINE from the environment, else KELO_BINARY). inChild, if
+    // given, runs in the new process just before the program starts (async-signal-safe calls only),
+    // e.g. to set resource limits.
     explicit EngineProcess(const std::string& path = "", void (*inChild)() = nullptr);
     // Runs a program by path with its arguments, e.g. {"/usr/lib/wine/wine64", "x.exe"}.
     explicit EngineProcess(const std::vector<std::string>& command, void (*inChild)() = nullptr);

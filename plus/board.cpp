@@ -14,8 +14,16 @@ namespace {
 constexpr int POW3[LINE_NEIGHBOURS] = {1, 3, 9, 27, 81, 243, 729, 2187, 6561, 19683};
 
 // Hand-set: what a line code and a square class are worth to their player.
-constexpr int16_t LINE_VALUE[LINE_CODE_COUNT] = {0, 0, 1, 3, 3, 8, 8, 30, 100, 0};
-constexpr int16_t CLASS_BONUS[SQUARE_CLASS_COUNT] = {0, 0, 0, 6, 0, 6, 4, 14, 40, 2, 60, 80, 300};
+int16_t lineValue[LINE_CODE_COUNT] = {0, 0, 1, 3, 3, 8, 8, 30, 100, 0};
+int16_t classBonus[SQUARE_CLASS_COUNT] = {0, 0, 0, 6, 0, 6, 4, 14, 40, 2, 60, 80, 300};
+
+void FillComboValues() {
+    for (int index = 0; index < 1 << 16; index++) {
+        int value = classBonus[ComboClass[index]];
+        for (int d = 0; d < 4; d++) value += lineValue[index >> 4 * d & 15];
+        ComboValue[index] = int16_t(value);
+    }
+}
 
 uint64_t SplitMix(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -27,11 +35,7 @@ uint64_t SplitMix(uint64_t& state) {
 struct Tables {
     Tables() {
         InitPlusPatterns();
-        for (int index = 0; index < 1 << 16; index++) {
-            int value = CLASS_BONUS[ComboClass[index]];
-            for (int d = 0; d < 4; d++) value += LINE_VALUE[index >> 4 * d & 15];
-            ComboValue[index] = int16_t(value);
-        }
+        FillComboValues();
         uint64_t state = 0x6b656c6f2b2b;
         for (auto& side : ZobristStone)
             for (uint64_t& z : side) z = SplitMix(state);
@@ -46,6 +50,13 @@ int Digit(uint8_t c, int side) {
 }
 
 }  // namespace
+
+void SetPlusValues(const int16_t* line, const int16_t* bonus) {
+    static Tables tables;
+    for (int i = 0; i < LINE_CODE_COUNT; i++) lineValue[i] = line[i];
+    for (int i = 0; i < SQUARE_CLASS_COUNT; i++) classBonus[i] = bonus[i];
+    FillComboValues();
+}
 
 PlusBoard::PlusBoard() {
     static Tables tables;

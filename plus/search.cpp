@@ -37,6 +37,20 @@ PlusOptions ReadOptions() {
     number("rootthreats=", o.rootThreats);
     number("leafthreats=", o.leafThreats);
     number("refute=", o.refutationMoves);
+    auto list = [&](const char* name, int16_t* values, int count) {
+        size_t at = s.find(name);
+        if (at == std::string::npos) return false;
+        const char* p = s.c_str() + at + std::strlen(name);
+        for (int i = 0; i < count; i++) {
+            values[i] = int16_t(std::strtol(p, const_cast<char**>(&p), 10));
+            if (*p == ',') p++;
+        }
+        return true;
+    };
+    int16_t line[LINE_CODE_COUNT] = {0, 0, 1, 3, 3, 8, 8, 30, 100, 0};
+    int16_t bonus[SQUARE_CLASS_COUNT] = {0, 0, 0, 6, 0, 6, 4, 14, 40, 2, 60, 80, 300};
+    bool lines = list("lines=", line, LINE_CODE_COUNT);
+    if (list("classes=", bonus, SQUARE_CLASS_COUNT) || lines) SetPlusValues(line, bonus);
     size_t w = s.find("width=");
     if (w != std::string::npos) {
         o.widthBase = std::atoi(s.c_str() + w + 6);
@@ -447,10 +461,17 @@ PlusBoard& EngineBoard() {
 
 }  // namespace
 
-const PlusOptions& PlusSettings() {
+void PlusClearTable() { std::memset(Table(), 0, sizeof(Entry) << TABLE_BITS); }
+
+namespace {
+PlusOptions& Settings() {
     static PlusOptions options = ReadOptions();
     return options;
 }
+}  // namespace
+
+const PlusOptions& PlusSettings() { return Settings(); }
+void SetPlusSettings(const PlusOptions& options) { Settings() = options; }
 
 namespace {
 
@@ -501,9 +522,9 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
     // A threat search of its own share of the turn, cut short by its budget alone: the real
     // limits still end the whole search.
     double cap = ctx.timeCap;
-    auto phase = [&](double share, auto&& run) {
+    auto phase = [&](double share, int64_t nodes, auto&& run) {
         ctx.timeCap = std::min(cap, SearchTimeLimit(ctx) * share);
-        s.vcfBudget = ctx.stats.nodeCount + o.phaseNodes;
+        s.vcfBudget = ctx.stats.nodeCount + nodes;
         bool found = run();
         s.vcfBudget = 0;
         ctx.timeCap = cap;
@@ -512,12 +533,14 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
         return found && !real;
     };
     int first = -1;
-    if (o.rootVcf && phase(0.1, [&] { return s.Vcf(side, ROOT_VCF_FOURS, 0, &first); }) &&
+    if (o.rootVcf &&
+        phase(0.1, o.phaseNodes, [&] { return s.Vcf(side, ROOT_VCF_FOURS, 0, &first); }) &&
         first >= 0)
         return play(first, WinIn(VCF_WIN_PLIES));
     first = -1;
     if (o.rootThreats > 0 && !s.aborted &&
-        phase(0.25, [&] { return s.Vct(side, o.rootThreats, 0, &first); }) && first >= 0)
+        phase(0.25, o.phaseNodes, [&] { return s.Vct(side, o.rootThreats, 0, &first); }) &&
+        first >= 0)
         return play(first, WinIn(VCF_WIN_PLIES));
 
     Scored list[MAX_MOVES];
@@ -531,22 +554,39 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
         n = loose.Generate(side, list, defending);
     }
     if (n == 0) {
-        reporter.NoMoves();
-        return 0;
+        // No stone near any empty square (an empty board): the square nearest the centre, as the
+        // engine's last resort names it.
+        long nearest = -1;
+        for (int x = 0; x < b.Width(); x++)
+            for (int y = 0; y < b.Height(); y++) {
+                int sq = PlusIndex({x, y});
+                long dx = x - b.Width() / 2, dy = y - b.Height() / 2;
+                if (!b.IsEmpty(sq) || b.Forbidden(side, sq)) continue;
+                if (nearest < 0 || dx * dx + dy * dy < nearest) {
+                    nearest = dx * dx + dy * dy;
+                    list[0] = {0, sq};
+                }
+            }
+        if (nearest < 0) {
+            reporter.NoMoves();
+            return 0;
+        }
+        n = 1;
     }
     std::sort(list, list + n, [](const Scored& a, const Scored& c) {
         return a.score > c.score || (a.score == c.score && a.sq < c.sq);
     });
     // Against the other side's win by threats, only the moves after which it has none.
     if (o.rootThreats > 0 && !s.aborted && !defending &&
-        phase(0.1, [&] { return s.Vct(other, o.rootThreats, 1, nullptr); })) {
+        phase(0.1, o.phaseNodes, [&] { return s.Vct(other, o.rootThreats, 1, nullptr); })) {
         int kept = 0;
         int tried = std::min(n, o.refutationMoves);
         double share = 0.1;
         for (int i = 0; i < tried && !s.aborted; i++) {
             share += 0.3 / tried;
             b.Place(list[i].sq, side);
-            bool loses = phase(share, [&] { return s.Vct(other, o.rootThreats, 1, nullptr); });
+            bool loses = phase(share, o.phaseNodes / 10,
+                               [&] { return s.Vct(other, o.rootThreats, 1, nullptr); });
             b.TakeBack(list[i].sq);
             if (!loses) list[kept++] = list[i];
         }

@@ -39,6 +39,8 @@ struct PlusOptions {
 // Read once from KELO_PLUS_OPTIONS (words "notable", "norootvcf", "leafvcf", "nodefences",
 // "noextensions", "noreductions", "width=B,P"): a knob for strength measurements, not for play.
 const PlusOptions& PlusSettings();
+// Replaces them, for tools that measure with settings of their own.
+void SetPlusSettings(const PlusOptions& options);
 
 // Chooses the square of `side`, to move, into `move` and returns its value for that side; `move`
 // is left alone when there is no empty square. The position's rule and renju black hold; the
@@ -46,6 +48,9 @@ const PlusOptions& PlusSettings();
 // limits and stop flag, telling its reporter; the context keeps the statistics.
 Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player side, Square& move,
                      int maxDepth = MAX_SEARCH_DEPTH);
+
+// Empties the transposition table: the next search starts as in a fresh process.
+void PlusClearTable();
 
 // Whether `side`, to move, wins by continuous fours within `fours` of its moves (the first into
 // `first`), with at most `nodes` nodes. For tests and the tactics figures.
