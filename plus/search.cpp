@@ -24,7 +24,8 @@ PlusOptions ReadOptions() {
     o.table = s.find("notable") == std::string::npos;
     o.rootVcf = s.find("norootvcf") == std::string::npos;
     o.leafVcf = s.find("leafvcf") != std::string::npos && s.find("noleafvcf") == std::string::npos;
-    o.defences = s.find("nodefences") == std::string::npos;
+    o.defences =
+        s.find("defences") != std::string::npos && s.find("nodefences") == std::string::npos;
     o.reductions = s.find("noreductions") == std::string::npos;
     o.threatExtensions = s.find("noextensions") == std::string::npos;
     number("extension=", o.extensionPlies);

@@ -16,7 +16,7 @@ struct PlusOptions {
     bool table = true;       // the transposition table
     bool rootVcf = true;     // continuous fours at the root, for the side to move
     bool leafVcf = false;    // and at the horizon
-    bool defences = true;    // only the answers to the other side's winning threats
+    bool defences = false;   // only the answers to the other side's winning threats
     bool reductions = true;  // late moves searched a ply shallower first
     int widthBase = 6;       // quiet moves searched at a node: widthBase + widthPerPly * depth
     int widthPerPly = 4;
@@ -36,7 +36,7 @@ struct PlusOptions {
     int targetShare = 60;  // per cent of the hard limit a turn aims at
 };
 
-// Read once from KELO_PLUS_OPTIONS (words "notable", "norootvcf", "leafvcf", "nodefences",
+// Read once from KELO_PLUS_OPTIONS (words "notable", "norootvcf", "leafvcf", "defences",
 // "noextensions", "noreductions", "width=B,P"): a knob for strength measurements, not for play.
 const PlusOptions& PlusSettings();
 // Replaces them, for tools that measure with settings of their own.
