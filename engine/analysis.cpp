@@ -7,6 +7,7 @@
 #include "core/match.h"
 #include "core/output.h"
 #include "core/score.h"
+#include "engine/answer.h"
 #include "engine/time_share.h"
 #include "eval/candidates.h"
 #include "position/forbidden.h"
@@ -127,8 +128,7 @@ void AnswerBestMoves(SearchContext& ctx, Game& game, int count) {
         WriteLine("ERROR no square to play");
         return;
     }
-    game.Play(best, Player::ENGINE);
-    WriteLine("%d,%d", best.x, best.y);
+    PlayAnswer(game, best);
 }
 
 void AnswerBalanceOne(SearchContext& ctx, Game& game, int target) {
@@ -146,8 +146,7 @@ void AnswerBalanceOne(SearchContext& ctx, Game& game, int target) {
         WriteLine("MESSAGE balance %d,%d value %d", moves[i].x, moves[i].y, value);
     };
     Square best = moves[NearestToTarget(ctx, n, target, valueOf, report)];
-    game.Play(best, Player::ENGINE);
-    WriteLine("%d,%d", best.x, best.y);
+    PlayAnswer(game, best);
 }
 
 void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
@@ -195,8 +194,5 @@ void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
                   pair.reply.y, value);
     };
     Pair best = pairs[NearestToTarget(ctx, count, target, valueOf, report)];
-    game.Play(best.first, Player::ENGINE);
-    game.Play(best.reply, Player::OPPONENT);
-    WriteLine("%d,%d", best.first.x, best.first.y);
-    WriteLine("%d,%d", best.reply.x, best.reply.y);
+    PlayAnswer(game, best.first, best.reply);
 }

@@ -7,6 +7,7 @@
 #include "core/match.h"
 #include "core/output.h"
 #include "engine/analysis.h"
+#include "engine/answer.h"
 #include "engine/report.h"
 #include "engine/swap2.h"
 #include "opening/opening.h"
@@ -29,6 +30,28 @@ SearchContext engineSearch;
 // Handed over by the main thread while the think thread is idle; the turn handshake orders both.
 EngineRequest queued;
 bool requestQueued = false;
+bool queuedAwaited = false;
+
+// Set by the main thread as it starts a search, cleared by the think thread before it signals
+// that it is idle: seen clear, the game is the main thread's to read.
+std::atomic<bool> busy{false};
+
+// The main thread's own record of the search it started last.
+enum class SearchKind { TURN, ANALYSIS, OTHER };
+SearchKind runningKind = SearchKind::TURN;
+bool runningAwaited = false;
+Game startGame;
+
+SearchKind KindOf(EngineRequest::Kind kind) {
+    switch (kind) {
+    case EngineRequest::BEST_MOVES:
+    case EngineRequest::BALANCE_ONE:
+    case EngineRequest::BALANCE_TWO:
+        return SearchKind::ANALYSIS;
+    default:
+        return SearchKind::OTHER;
+    }
+}
 
 }  // namespace
 
@@ -45,14 +68,48 @@ void StopSearch() {
 }
 
 void StartTurn() {
+    // Seen idle by Searching() alone, the think thread may not yet have signalled it.
+    EventWait(IdleEvent);
+    startGame = EngineGame;
+    runningKind = requestQueued ? KindOf(queued.kind) : SearchKind::TURN;
+    runningAwaited = requestQueued ? queuedAwaited : true;
+    OpenAnswer();
+    busy.store(true);
     engineSearch.stop.store(0, std::memory_order_relaxed);
     EventReset(IdleEvent);
     EventSet(StartEvent);
 }
 
-void QueueRequest(const EngineRequest& request) {
+bool Searching() { return busy.load(); }
+const Game& ShownGame() { return Searching() ? startGame : EngineGame; }
+const Game& SearchStart() { return startGame; }
+
+bool WithdrawSearch() {
+    bool withdrawn = Searching() && runningKind != SearchKind::OTHER && WithdrawAnswer();
+    StopSearch();
+    if (withdrawn) EngineGame = startGame;
+    return withdrawn;
+}
+
+bool EndSearchForChange() {
+    if (!Searching()) return false;
+    if (runningAwaited && runningKind != SearchKind::OTHER) {
+        bool open = !AnswerWritten();
+        StopSearch();
+        return open;
+    }
+    return WithdrawSearch();
+}
+
+bool ReplaceSearch() {
+    bool awaited = Searching() && runningAwaited;
+    return WithdrawSearch() && awaited;
+}
+
+void QueueRequest(const EngineRequest& request, bool awaited) {
     queued = request;
     requestQueued = true;
+    queuedAwaited = awaited;
     StopRequested.store(0);
 }
 
@@ -70,6 +127,7 @@ const SearchLimits& EngineLimits() { return engineSearch.limits; }
 
 void ResetEngine() {
     EngineGame.NewGame(0, 0);
+    ForgetAnsweredReply();
     ResetMatchState();
     engineSearch.limits.Reset();
     engineSearch.stop.store(0, std::memory_order_relaxed);
@@ -122,12 +180,7 @@ void ThinkTurn() {
         WriteLine("MESSAGE Evalute: %d", score);
     }
     if (!IsPlayable(move)) move = LastResortMove();
-    if (!IsFreeSquare(move)) {
-        WriteLine("ERROR my move [%d,%d]", move.x, move.y);
-    } else {
-        game.Play(move, Player::ENGINE);
-    }
-    WriteLine("%d,%d", move.x, move.y);
+    PlayAnswer(game, move);
 }
 
 static void AnswerRequest(const EngineRequest& request) {
@@ -159,6 +212,7 @@ void ThinkLoop() {
         } else {
             ThinkTurn();
         }
+        busy.store(false);
         EventSet(IdleEvent);
     }
 }
