@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -704,6 +705,503 @@ TEST(YixinGui, UnsupportedCommandsLeaveTheSearchAlone) {
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(400));
     gui.ExpectQuiet();
     gui.ExpectEngineBoard();
+}
+
+// Yixin-Board's own state as main.c keeps it, and what it does with every engine line: the side
+// the computer plays (1 black, 2 white, 3 both), whether it waits for the computer's move
+// (isthinking, set by every board or turn it sends and cleared by the next move line), the move
+// lines it will drop (isneedomit: one for each new game, undo or position typed in while it
+// waits), and whether its next request lists the whole board (isneedrestart). A move line not
+// dropped is played on its board whoever asked; on a taken square the GUI ends the game without
+// a word. After playing it, the GUI asks for the marks (renju, the computer not black), queries
+// its database and, when the computer is to move, asks for its move.
+class GuiModel {
+public:
+    GuiModel(int computer, GuiRule rule, const std::vector<std::string>& level)
+        : gui(15, 15, rule, level), computer(computer), rule(rule) {}
+
+    // The exchange, shown when a case fails.
+    ~GuiModel() {
+        if (!::testing::Test::HasFailure()) return;
+        std::string text;
+        for (const std::string& line : exchange) text += line + "\n";
+        std::printf("the exchange:\n%s", text.c_str());
+    }
+
+    void Out(const std::string& line) {
+        exchange.push_back("> " + line);
+        gui.engine.SendLine(line);
+    }
+    void QueryDatabase() {
+        Out("yxquerydatabaseall");
+        for (const Square& s : gui.path) Out(std::to_string(s.x) + "," + std::to_string(s.y));
+        Out("done");
+    }
+
+    int Count() const { return int(gui.path.size()); }
+    bool ComputerToMove() const {
+        return ((computer & 1) && Count() % 2 == 0) || ((computer & 2) && Count() % 2 == 1);
+    }
+
+    // The board as main.c lists it: 1 for the side to move.
+    void SendBoard(const char* command) {
+        Out("start 15 15");
+        Out(command);
+        for (int i = 0; i < Count(); i++)
+            Out(std::to_string(gui.path[i].x) + "," + std::to_string(gui.path[i].y) + "," +
+                (Count() % 2 == i % 2 ? "1" : "2"));
+        Out("done");
+    }
+    // show_forbid: only when the player is black and to move.
+    void ShowForbid() {
+        if ((computer & 1) || Count() % 2) return;
+        SendBoard("yxboard");
+        Out("yxshowforbid");
+    }
+    void RequestMove() {
+        thinking = true;
+        restart = false;
+        Out("INFO time_left 100000000");
+        SendBoard("board");
+    }
+
+    void OnLine(const std::string& line) {
+        gui.lines.push_back(line);
+        if (line.rfind("DEBUG ", 0) != 0 && ReadAsGui(line) != Read::REALTIME)
+            exchange.push_back("< " + line);
+        EXPECT_FALSE(IsComplaint(line)) << line;
+        if (line.rfind("MESSAGE nbest ", 0) == 0) nbest.push_back(line);
+        if (line.rfind("DEBUG board ", 0) == 0) boardLine = line;
+        if (line.rfind("FORBID", 0) == 0) forbids++;
+        if (ReadAsGui(line) != Read::MOVE) return;
+        Square s = NO_SQUARE;
+        EXPECT_EQ(std::sscanf(line.c_str(), "%d,%d", &s.x, &s.y), 2) << line;
+        if (omit > 0) {
+            omit--;
+            dropped++;
+            return;
+        }
+        played++;
+        playedMoves.push_back(s);
+        thinking = false;
+        bool legal = s.x >= 0 && s.x < 15 && s.y >= 0 && s.y < 15 &&
+                     std::count(gui.path.begin(), gui.path.end(), s) == 0;
+        if (!legal) {
+            ADD_FAILURE() << line << " is no free square: the GUI ends the game";
+            over = true;
+            return;
+        }
+        gui.path.push_back(s);
+        if (rule == RENJU && !(computer & 1)) Out("yxshowforbid");
+        QueryDatabase();
+        if (ComputerToMove()) RequestMove();
+    }
+
+    // Reads and handles the engine's lines for up to `ms`, or until `done` holds.
+    void Pump(int ms, const std::function<bool()>& done = nullptr) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!(done && done())) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            std::optional<std::string> line = gui.engine.ReadLine(int(left.count()));
+            if (!line) break;
+            OnLine(*line);
+        }
+    }
+    void PumpUntilPlayed(int moves, int ms) {
+        Pump(ms, [&] { return played >= moves; });
+        EXPECT_EQ(played, moves) << "engine moves played within " << ms << " ms";
+    }
+
+    // The engine's moves played up to `moves`, the unlimited level stopped first.
+    void Answer(int moves, bool unlimited, int ms) {
+        if (unlimited) {
+            Pump(200);
+            EXPECT_LT(played, moves) << "the unlimited level ended without a stop";
+            StopThinking();
+        }
+        PumpUntilPlayed(moves, ms);
+    }
+
+    // A click on an empty square with the player to move (the board takes no clicks while the
+    // GUI waits); with the computer to move, the same click asks for its move instead.
+    void Click(Square s) {
+        ASSERT_FALSE(thinking) << "the board takes no clicks while the GUI waits";
+        if (ComputerToMove()) {
+            RequestMove();
+            QueryDatabase();
+            return;
+        }
+        gui.Play(s);
+        ShowForbid();
+        if (ComputerToMove()) {
+            if (restart) {
+                RequestMove();
+            } else {
+                Out("INFO time_left 100000000");
+                Out("turn " + std::to_string(s.x) + "," + std::to_string(s.y));
+                thinking = true;
+            }
+        }
+        QueryDatabase();
+    }
+    // new_game: the board emptied; while waiting, one move line to drop. It sends nothing.
+    void ClearBoard() {
+        if (thinking) omit++;
+        thinking = false;
+        restart = true;
+    }
+    void NewGame() {
+        gui.path.clear();
+        ClearBoard();
+    }
+    // change_piece(1), a right click: the last stone off, then marks, database, stop, database.
+    void Undo() {
+        gui.path.pop_back();
+        ClearBoard();
+        ShowForbid();
+        QueryDatabase();
+        Out("yxstop");
+        QueryDatabase();
+    }
+    // The command box: nbest N, balance1 B, balance2 B. None touches isthinking.
+    void TypeNbest(int n) {
+        Out("info nbestsym 0");
+        SendBoard("yxboard");
+        Out("yxnbest " + std::to_string(n));
+    }
+    void TypeBalance(int which, int target) {
+        SendBoard("yxboard");
+        Out(std::string(which == 1 ? "yxbalanceone " : "yxbalancetwo ") + std::to_string(target));
+    }
+    // The rule menu: set_rule for the rule left, then for the rule chosen.
+    void ChooseRule(GuiRule chosen) {
+        for (GuiRule r : {rule, chosen}) {
+            rule = r;
+            Out("INFO rule " + std::to_string(r));
+            restart = true;
+            ShowForbid();
+            QueryDatabase();
+        }
+    }
+    // "thinking stop" and "thinking start" from the command box.
+    void StopThinking() {
+        Out("yxstop");
+        QueryDatabase();
+    }
+    void StartThinking() {
+        ASSERT_FALSE(thinking);
+        int sides = computer;
+        computer = Count() % 2 == 0 ? 1 : 2;
+        Click({0, 0});
+        computer = sides;
+    }
+
+    // The engine's board (SHOWBOARD, answered at once even while it thinks) holds the GUI's
+    // stones, its own those of one colour.
+    void ExpectInStep() {
+        boardLine.clear();
+        Out("showboard");
+        Pump(Prompt(), [&] { return !boardLine.empty(); });
+        ASSERT_FALSE(boardLine.empty()) << "no answer to SHOWBOARD";
+        std::string cells = boardLine.substr(boardLine.rfind(' ') + 1);
+        std::string asBlack, asWhite;  // the engine's stones ('o') black, or white
+        for (int x = 0; x < 15; x++) {
+            if (x > 0) asBlack += '/', asWhite += '/';
+            for (int y = 0; y < 15; y++) {
+                auto at = std::find(gui.path.begin(), gui.path.end(), Square{x, y});
+                bool black = (at - gui.path.begin()) % 2 == 0;
+                asBlack += at == gui.path.end() ? '.' : black ? 'o' : 'x';
+                asWhite += at == gui.path.end() ? '.' : black ? 'x' : 'o';
+            }
+        }
+        EXPECT_TRUE(cells == asBlack || cells == asWhite)
+            << "the engine's board differs from the GUI's:\n"
+            << cells << "\n"
+            << asBlack;
+    }
+
+    // The first square a line of best moves names.
+    Square FirstBest() const {
+        Square s = NO_SQUARE;
+        int rank = 0;
+        if (!nbest.empty())
+            std::sscanf(nbest[0].c_str(), "MESSAGE nbest %d: %d,%d", &rank, &s.x, &s.y);
+        return s;
+    }
+
+    YixinGui gui;
+    int computer;
+    GuiRule rule;
+    bool thinking = false, restart = true, over = false;
+    int omit = 0;
+    int played = 0, dropped = 0, forbids = 0;
+    std::vector<Square> playedMoves;
+    std::vector<std::string> nbest;
+    std::string boardLine;
+    std::vector<std::string> exchange;
+};
+
+constexpr int COMPUTER_NONE = 0, COMPUTER_BLACK = 1, COMPUTER_WHITE = 2, COMPUTER_BOTH = 3;
+
+// Four stones that no search decides within seconds: black to move.
+const std::vector<Square> QUIET_FOUR = {{7, 7}, {8, 8}, {2, 12}, {7, 8}};
+
+std::vector<std::pair<std::string, std::vector<std::string>>> TimedAndUnlimited(int turnMs) {
+    return {{"timed", TimedLevel(turnMs)}, {"unlimited", UnlimitedLevel()}};
+}
+
+// Switching the rule while an analysis typed in runs: the GUI sends the old rule and then the new,
+// each with the board re-sent by yxboard and a request for the marks (the player is black and to
+// move), and counts no dropped line. Kelo answers each request for the marks at once from the
+// board the analysis started from, writes no move line for the re-sent board and lets the
+// analysis run on; its one move line comes when the analysis ends (by its time, or at Stop on the
+// unlimited level), the GUI plays it, and the computer's move it then asks for follows.
+TEST(YixinGui, RuleSwitchDuringAnAnalysisKeepsIt) {
+    for (int analysis : {0, 1}) {
+        for (const auto& [name, level] : TimedAndUnlimited(2500)) {
+            SCOPED_TRACE(std::string(analysis == 0 ? "nbest 3, " : "balance1 0, ") + name);
+            GuiModel g(COMPUTER_WHITE, FREESTYLE, level);
+            g.gui.path = QUIET_FOUR;
+            if (analysis == 0)
+                g.TypeNbest(3);
+            else
+                g.TypeBalance(1, 0);
+            g.Pump(100);
+            g.ChooseRule(RENJU);
+            g.Pump(Prompt(), [&] { return g.forbids >= 2; });
+            EXPECT_EQ(g.forbids, 2);
+            EXPECT_EQ(g.played, 0) << "a move line for a board re-sent with no change";
+            g.ExpectInStep();
+            bool unlimited = name == std::string("unlimited");
+            g.Answer(1, unlimited, ScaledMs(12000));
+            g.Answer(2, unlimited, ScaledMs(12000));
+            EXPECT_FALSE(g.thinking);
+            EXPECT_EQ(g.dropped, 0);
+            if (analysis == 0) {
+                EXPECT_EQ(g.playedMoves[0], g.FirstBest());
+            }
+            g.Pump(ScaledMs(150));
+            EXPECT_EQ(g.played, 2);
+            g.ExpectInStep();
+        }
+    }
+}
+
+// An analysis typed in while the engine thinks about its move: the GUI re-sends the same board
+// by yxboard (the search goes on), then asks for the best moves, still waiting for the computer's
+// move. Kelo withdraws the turn's search, which writes no move, and answers the analysis: its best
+// move is the one move line, which the GUI takes for the computer's move.
+TEST(YixinGui, AnAnalysisTypedWhileThinkingAnswersForTheMove) {
+    for (const auto& [name, level] : TimedAndUnlimited(2500)) {
+        SCOPED_TRACE(name);
+        GuiModel g(COMPUTER_WHITE, FREESTYLE, level);
+        g.gui.path = Moves({{7, 7}, {8, 8}});
+        g.Click({9, 7});
+        g.Pump(100);
+        EXPECT_TRUE(g.thinking);
+        g.TypeNbest(2);
+        if (name == std::string("unlimited")) {
+            g.Pump(300);
+            EXPECT_EQ(g.played, 0);
+            g.StopThinking();
+        }
+        g.PumpUntilPlayed(1, ScaledMs(12000));
+        EXPECT_FALSE(g.thinking);
+        EXPECT_EQ(g.playedMoves[0], g.FirstBest()) << "the analysis answers for the move";
+        g.Pump(ScaledMs(300));
+        EXPECT_EQ(g.played, 1) << "a second stone from the turn's search";
+        g.ExpectInStep();
+    }
+}
+
+// Undo while the engine thinks: the GUI drops one move line. With the computer white it re-lists
+// the board (the player is black and to move); with it black only its database query shows the
+// board. Either way the turn ends with its move line at once (dropped), Kelo's board becomes the
+// GUI's, and the player's next stone brings the one answer.
+TEST(YixinGui, UndoWhileThinkingWritesTheDroppedMoveAtOnce) {
+    for (int computer : {COMPUTER_WHITE, COMPUTER_BLACK}) {
+        for (const auto& [name, level] : TimedAndUnlimited(3000)) {
+            SCOPED_TRACE(std::string(computer == COMPUTER_WHITE ? "white, " : "black, ") + name);
+            GuiModel g(computer, FREESTYLE, level);
+            // The player's stone leaves three stones, white to move, or four, black to move.
+            g.gui.path = QUIET_FOUR;
+            g.gui.path.resize(computer == COMPUTER_WHITE ? 2 : 3);
+            g.Click(computer == COMPUTER_WHITE ? Square{9, 7} : QUIET_FOUR.back());
+            g.Pump(150);
+            EXPECT_TRUE(g.thinking);
+            g.Undo();
+            g.Pump(Prompt(), [&] { return g.dropped == 1; });
+            EXPECT_EQ(g.dropped, 1) << "the dropped line comes at once";
+            EXPECT_EQ(g.played, 0);
+            g.ExpectInStep();
+            g.Click({6, 6});
+            g.Answer(1, name == std::string("unlimited"), ScaledMs(12000));
+            EXPECT_EQ(g.dropped, 1);
+            g.ExpectInStep();
+        }
+    }
+}
+
+// A new game while the engine thinks: the GUI drops one move line and sends nothing. On a timed
+// level the turn's move comes by its time and is dropped; on the unlimited level the search runs
+// on until the next command, the player's first stone, which ends it with the dropped line before
+// the answer to the new board. Kelo's board, told nothing of the new game, is the GUI's again
+// from that listing on.
+TEST(YixinGui, NewGameWhileThinkingDropsOneMove) {
+    for (const auto& [name, level] : TimedAndUnlimited(1500)) {
+        SCOPED_TRACE(name);
+        GuiModel g(COMPUTER_WHITE, FREESTYLE, level);
+        g.gui.path = Moves({{7, 7}, {8, 8}});
+        g.Click({9, 7});
+        g.Pump(100);
+        g.NewGame();
+        if (name == std::string("timed")) {
+            g.Pump(ScaledMs(6000), [&] { return g.dropped == 1; });
+            EXPECT_EQ(g.dropped, 1);
+        } else {
+            g.Pump(300);
+            EXPECT_EQ(g.dropped, 0);
+        }
+        g.Click({7, 7});
+        g.PumpUntilPlayed(1, ScaledMs(6000));
+        EXPECT_EQ(g.dropped, 1);
+        EXPECT_EQ(g.Count(), 2);
+        g.ExpectInStep();
+    }
+}
+
+// The computer set to neither side, "thinking start" asks for its move on the board as it is;
+// the rule switched while it thinks re-sends the same board. Kelo keeps thinking, answers the
+// marks at once, and its one move line comes at Stop: the GUI's awaited move.
+TEST(YixinGui, APositionListedAgainKeepsTheTurn) {
+    GuiModel g(COMPUTER_NONE, FREESTYLE, UnlimitedLevel());
+    g.gui.path = QUIET_FOUR;
+    g.StartThinking();
+    g.Pump(200);
+    EXPECT_TRUE(g.thinking);
+    g.ChooseRule(STANDARD);
+    g.Pump(Prompt(), [&] { return g.forbids >= 2; });
+    EXPECT_EQ(g.forbids, 2);
+    g.Pump(300);
+    EXPECT_EQ(g.played, 0);
+    g.ExpectInStep();
+    g.StopThinking();
+    g.PumpUntilPlayed(1, ScaledMs(3000));
+    EXPECT_FALSE(g.thinking);
+    g.Pump(ScaledMs(300));
+    EXPECT_EQ(g.played, 1);
+    g.ExpectInStep();
+}
+
+// The GUI leaves an analysis it typed in without counting a dropped line: the player places a
+// stone (sent by turn, the computer's move asked for), or undoes one (with the computer black
+// only the database query shows the board). Kelo withdraws the analysis: no move line of it, and
+// for the stone the turn's one answer.
+TEST(YixinGui, AnAnalysisTheGuiLeavesWritesNoMove) {
+    {
+        SCOPED_TRACE("a stone placed");
+        GuiModel g(COMPUTER_WHITE, FREESTYLE, UnlimitedLevel());
+        g.gui.path = Moves({{7, 7}, {8, 8}});
+        g.Click({9, 7});
+        g.StopThinking();
+        g.PumpUntilPlayed(1, ScaledMs(3000));
+        g.TypeNbest(3);
+        g.Pump(300);
+        g.Click(g.gui.Free({6, 10}));
+        g.Pump(300);
+        EXPECT_EQ(g.played, 1) << "the analysis's move line was played";
+        g.ExpectInStep();
+        g.StopThinking();
+        g.PumpUntilPlayed(2, ScaledMs(3000));
+        g.Pump(ScaledMs(300));
+        EXPECT_EQ(g.played, 2);
+        g.ExpectInStep();
+    }
+    for (int computer : {COMPUTER_WHITE, COMPUTER_BLACK}) {
+        SCOPED_TRACE(computer == COMPUTER_WHITE ? "undo, computer white" : "undo, computer black");
+        GuiModel g(computer, FREESTYLE, UnlimitedLevel());
+        g.gui.path = QUIET_FOUR;
+        g.TypeNbest(2);
+        g.Pump(300);
+        g.Undo();
+        g.Pump(ScaledMs(500));
+        EXPECT_EQ(g.played + g.dropped, 0) << "a move line of the analysis left";
+        g.ExpectInStep();
+    }
+}
+
+// Balance two with the computer on either side, both or neither, black or white to move. The GUI
+// plays each line as a move: after the first it asks for the computer's move when the computer
+// is to move next, and takes the second line for that move. Kelo writes the two lines only:
+// - neither side: both played; nothing asked.
+// - the first stone's side: both played; then the computer is to move, and its move is asked for
+//   on the board with both stones: one more move.
+// - the other side: the request after the first stone is answered by the second line already;
+//   Kelo writes nothing to it, its board holding both stones, and the player's next stone (a
+//   turn) brings one answer.
+// - both: as the other side, then the request after the second stone: one more move, and the
+//   game goes on.
+TEST(YixinGui, BalanceTwoForEverySide) {
+    const struct {
+        const char* name;
+        int computer;
+        bool blackToMove;
+        int answers;  // moves after the two lines, to the GUI's own requests
+        bool playerMovesNext;
+    } cases[] = {
+        {"neither", COMPUTER_NONE, true, 0, false},
+        {"black, black to move", COMPUTER_BLACK, true, 1, false},
+        {"white, black to move", COMPUTER_WHITE, true, 0, true},
+        {"black, white to move", COMPUTER_BLACK, false, 0, true},
+        {"both", COMPUTER_BOTH, true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuiModel g(c.computer, FREESTYLE, TimedLevel(500));
+        g.gui.path = QUIET_FOUR;
+        if (!c.blackToMove) g.gui.path.push_back({6, 6});
+        g.TypeBalance(2, 0);
+        g.PumpUntilPlayed(2 + c.answers, ScaledMs(8000));
+        if (c.computer == COMPUTER_BOTH) g.computer = COMPUTER_NONE;  // the self-play stopped
+        g.Pump(ScaledMs(2000), [&] { return !g.thinking; });
+        g.Pump(ScaledMs(300));
+        // Both sides: the move asked for after the answer's move, before the self-play stopped.
+        EXPECT_EQ(g.played, 2 + c.answers + (c.computer == COMPUTER_BOTH ? 1 : 0));
+        EXPECT_FALSE(g.thinking);
+        EXPECT_FALSE(g.over);
+        g.ExpectInStep();
+        if (c.playerMovesNext) {
+            g.Click(g.gui.Free({3, 3}));
+            g.PumpUntilPlayed(3, ScaledMs(4000));
+            g.ExpectInStep();
+        }
+    }
+}
+
+// SHOWBOARD while the engine thinks is answered at once with the board the search started from,
+// and the search goes on to the same end: under a node budget the same DEBUG lines and move as
+// without it.
+TEST(YixinGui, ShowBoardLeavesTheSearchAlone) {
+    std::vector<std::string> debugLines[2];
+    Square moves[2];
+    for (int show : {0, 1}) {
+        SCOPED_TRACE(show ? "with SHOWBOARD" : "without");
+        YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel(1000000));
+        gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+        gui.SendPosition("board");
+        for (int i = 0; show && i < 4; i++) gui.ExpectEngineBoard();
+        moves[show] = gui.ReadMove(ScaledMs(20000));
+        for (const std::string& line : gui.lines)
+            if (line.rfind("DEBUG ", 0) == 0 && line.rfind("DEBUG Speed", 0) != 0 &&
+                line.rfind("DEBUG board", 0) != 0)
+                debugLines[show].push_back(line);
+        gui.ExpectEngineBoard();
+    }
+    EXPECT_EQ(moves[0], moves[1]);
+    EXPECT_EQ(debugLines[0], debugLines[1]);
+    EXPECT_GT(debugLines[0].size(), 3u);
 }
 
 }  // namespace
