@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays pbrain-kelo in the real Yixin-Board under a virtual display, as a player would, and
 checks the logged exchange: a short game, a renju position with its forbidden marks and a best-
-moves request, and a stop on the unlimited level.
+moves request, a stop on the unlimited level, an analysis typed in and an undo while the engine
+thinks, and balance two with the computer playing the second stone's side.
 
 usage: drive.py GUI_FOLDER ENGINE WORK_FOLDER   (DISPLAY must name a running X server)
 
@@ -98,14 +99,17 @@ class Session:
         subprocess.run(["xdotool", "mousemove", str(px), str(py), "click", "1"], check=True)
 
     # The command box under the log panel, right of the board.
-    def command(self, text):
+    def command(self, text, newline=False):
         bx, by = self.bottom_right
         subprocess.run(["xdotool", "mousemove", str(bx + 190), str(by - 12), "click", "1"],
                        check=True)
         time.sleep(0.2)
         subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
         subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+        if newline:
+            subprocess.run(["xdotool", "key", "KP_Enter"], check=True)
         subprocess.run(["xdotool", "key", "Return"], check=True)
+        time.sleep(0.2)
 
     def moves(self):
         return [l for l in self.lines() if l[1] == "<<" and MOVE.match(l[2])]
@@ -144,12 +148,60 @@ def replay(lines):
 
 def common_checks(session, what):
     lines = session.lines()
+    # The raw mode of in_step sends an empty line after SHOWBOARD, rightly called unknown.
+    empty = sum(1 for l in lines if l[1] == ">>" and l[2] == "")
     complaints = [l[2] for l in lines if l[1] == "<<" and
                   (l[2].startswith("UNKNOWN") or l[2].startswith("ERROR"))]
+    complaints = complaints[empty:] if complaints[:empty] == ["UNKNOWN command"] * empty \
+        else complaints
     check(not complaints, what + ": no UNKNOWN or ERROR line %s" % complaints[:3])
     stones, twice = replay(lines)
     check(not twice, what + ": no engine move on a taken square %s" % twice)
     return stones
+
+
+# The GUI's board as its last database query lists it: every change of its board is followed by
+# one, in the order played.
+def gui_board(session):
+    last, listing = [], None
+    for _, way, text in session.lines():
+        if way != ">>":
+            continue
+        if text == "yxquerydatabaseall":
+            listing = []
+        elif listing is not None:
+            if text == "done":
+                last, listing = listing, None
+            else:
+                listing.append(tuple(map(int, text.split(","))))
+    return last
+
+
+# The engine's board, asked by SHOWBOARD through the command box's raw mode (KP_Enter puts the
+# line's end into the box, so that the GUI sends a whole line), against the GUI's: its stones
+# those of one colour.
+def in_step(session, what):
+    def boards():
+        return [l[2] for l in session.lines() if l[1] == "<<" and l[2].startswith("DEBUG board ")]
+    count = len(boards())
+    session.command("command on")
+    session.command("showboard", newline=True)
+    session.command("command off")
+    if not session.wait_for(lambda: len(boards()) > count, 5, what + ": SHOWBOARD answered"):
+        return
+    columns = boards()[-1].split()[-1].split("/")
+    cells = {(x, y): c for x, column in enumerate(columns) for y, c in enumerate(column)}
+    stones = gui_board(session)
+    shown = {sq: c for sq, c in cells.items() if c != "."}
+    same = len(shown) == len(stones)
+    for colour in ("o", "x"):
+        other = "x" if colour == "o" else "o"
+        if same and all(shown.get(sq) == (colour if i % 2 == 0 else other)
+                        for i, sq in enumerate(stones)):
+            break
+    else:
+        same = False
+    check(same, what + ": the engine's board is the GUI's (%d stones)" % len(stones))
 
 
 def game():
@@ -209,7 +261,69 @@ def stop():
     s.close()
 
 
-for scenario in (game, renju, stop):
+# On the unlimited level the computer (white) thinks about its move; the player types nbest 2
+# in: the analysis answers for the move, the one engine move line. Then undo while it thinks
+# again: the GUI drops one line, which comes at once, and the boards stay equal.
+def analyse_while_thinking():
+    s = Session("think", rule=0, level=0)
+    s.command("putpos h8i9")
+    time.sleep(1)
+    s.click((6, 9))
+    s.wait_for(lambda: any(l[2] == "board" for l in s.lines()), 5, "think: the engine is asked")
+    time.sleep(1.5)
+    s.command("nbest 2")
+    time.sleep(1.5)
+    check(not s.moves(), "think: no move while the analysis runs")
+    move = s.next_move(lambda: s.command("thinking stop"), 5, "think: a move after the stop")
+    nbest = [l[2] for l in s.lines() if l[1] == "<<" and l[2].startswith("MESSAGE nbest ")]
+    check(move is not None and nbest and nbest[0].split()[3] == "%d,%d" % move,
+          "think: the analysis's best is the move %s" % nbest[:2])
+    time.sleep(1)
+    check(len(s.moves()) == 1, "think: one engine move line, %d" % len(s.moves()))
+    in_step(s, "think: after the analysis")
+    stones = gui_board(s)
+    square = (5, 5)
+    while square in stones:
+        square = (square[0], square[1] + 1)
+    s.click(square)
+    time.sleep(1.5)
+    check(len(s.moves()) == 1, "think: the unlimited level thinks on")
+    s.command("undo one")
+    s.wait_for(lambda: len(s.moves()) == 2, 3, "think: the line the undo drops comes at once")
+    time.sleep(0.5)
+    in_step(s, "think: after the undo")
+    common_checks(s, "think")
+    s.close()
+
+
+# Balance two with the computer white and black to move: the GUI plays the first line, asks for
+# the computer's move, and takes the second line for it; Kelo writes nothing more, and the game
+# goes on with the player's next stone.
+def balance_two():
+    s = Session("balance2", rule=0)
+    s.command("putpos h8i9")
+    time.sleep(1)
+    s.command("balance2 0")
+    s.wait_for(lambda: len(s.moves()) >= 2, 20, "balance2: the two lines")
+    time.sleep(3)
+    check(len(s.moves()) == 2, "balance2: no move for the request the second line answered (%s)"
+          % [m[2] for m in s.moves()])
+    check(any(l[2] == "board" for l in s.lines()), "balance2: the GUI asked for white's move")
+    in_step(s, "balance2: after the answer")
+    stones = gui_board(s)
+    square = (5, 5)
+    while square in stones:
+        square = (square[0], square[1] + 1)
+    move = s.next_move(lambda: s.click(square), 10, "balance2: the game goes on")
+    check(move is not None and move not in stones and move != square,
+          "balance2: the answer %s is a free square" % (move,))
+    time.sleep(0.5)
+    in_step(s, "balance2: after the next move")
+    common_checks(s, "balance2")
+    s.close()
+
+
+for scenario in (game, renju, stop, analyse_while_thinking, balance_two):
     try:
         scenario()
     except Exception as e:  # a broken scenario fails the stage, the others still run
