@@ -81,7 +81,8 @@ void StartTurn() {
 }
 
 bool Searching() { return busy.load(); }
-const Game& ShownGame() { return Searching() ? startGame : EngineGame; }
+// Once the answer is written the think thread leaves the game alone: the board shows its move.
+const Game& ShownGame() { return Searching() && !AnswerWritten() ? startGame : EngineGame; }
 const Game& SearchStart() { return startGame; }
 
 bool WithdrawSearch() {

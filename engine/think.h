@@ -31,8 +31,8 @@ void RequestStop();
 
 // Main thread: a search was started and the think thread has not been seen idle since.
 bool Searching();
-// Main thread: the engine's game as the running search found it while one runs, else the game
-// itself; what a diagnostic reads, never a position the search is changing.
+// Main thread: the engine's game as the running search found it until the search has answered,
+// else the game itself; what a diagnostic reads, never a position the search is changing.
 const Game& ShownGame();
 // Main thread: the game the last search started from.
 const Game& SearchStart();

@@ -63,6 +63,7 @@ bool HoldStart(int width, int height) {
 }
 
 bool StartHeld() { return held; }
+void DropHeldStart() { held = false; }
 
 void ApplyHeldStart() {
     held = false;

@@ -35,6 +35,8 @@ bool ReadBoardListing(std::istream& input, const char* command, Game& game);
 // left alone until what follows tells whether the position changed. False when refused.
 bool HoldStart(int width, int height);
 bool StartHeld();
+// A new input starts with no start held.
+void DropHeldStart();
 // A held start followed by anything but a listing: the running search ends as a change of
 // position ends it, and the engine's board is the empty one asked for.
 void ApplyHeldStart();

@@ -257,6 +257,7 @@ DispatchResult DispatchCommand(const char* line, std::istream& input) {
 }
 
 void RunCommandLoop(std::istream& input) {
+    DropHeldStart();
     char line[COMMAND_LINE_SIZE];
     while (ReadCommandLine(input, line))
         if (DispatchCommand(line, input) == DISPATCH_END) return;
