@@ -7,7 +7,7 @@
 
 void EnsureBoardSize() {
     if (Board.Width() != 0) return;
-    Board.Resize(MAX_BOARD_SIDE, MAX_BOARD_SIDE);
+    Board.Resize(PROTOCOL_MAX_SIDE, PROTOCOL_MAX_SIDE);
     Order.Clear();
     MatchState.moveCount = 1;
     WriteLine("OK");
@@ -15,11 +15,11 @@ void EnsureBoardSize() {
 
 void FinishStart(int width, int height) {
     if (width == 0) {
-        width = height = MAX_BOARD_SIDE;
+        width = height = PROTOCOL_MAX_SIDE;
         MatchState.moveCount = 1;
         WriteLine("OK");
     }
-    if (width < 5 || width > MAX_BOARD_SIDE || height < 5 || height > MAX_BOARD_SIDE) {
+    if (width < 5 || width > PROTOCOL_MAX_SIDE || height < 5 || height > PROTOCOL_MAX_SIDE) {
         WriteLine("ERROR size of the board");
         return;
     }
