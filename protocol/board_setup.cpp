@@ -19,7 +19,10 @@ void FinishStart(int width, int height) {
         MatchState.moveCount = 1;
         WriteLine("OK");
     }
-    if (width < 5 || width > PROTOCOL_MAX_SIDE || height < 5 || height > PROTOCOL_MAX_SIDE) {
+    // A board GUI offers larger boards than the protocol.
+    int largest =
+        MatchState.guiMode.load(std::memory_order_relaxed) ? MAX_BOARD_SIDE : PROTOCOL_MAX_SIDE;
+    if (width < 5 || width > largest || height < 5 || height > largest) {
         WriteLine("ERROR size of the board");
         return;
     }
