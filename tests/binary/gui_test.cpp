@@ -292,6 +292,90 @@ TEST(YixinGui, GamesStayInStep) {
     }
 }
 
+// The GUI's board sizes run from 10 to 22 a side; in GUI mode every size of 5 to 22 is taken, by
+// START and RECTSTART too, and larger ones are refused as before. Outside GUI mode the same
+// commands keep the protocol's sizes (tests/binary/protocol_test.cpp).
+TEST(YixinGui, SizesUpToTwentyTwoInGuiMode) {
+    EngineProcess engine;
+    engine.SendLine("yxshowinfo");
+    EXPECT_EQ(engine.ReadLine(Prompt()), "MESSAGE INFO MAX_THREAD_NUM 1");
+    EXPECT_EQ(engine.ReadLine(Prompt()), "MESSAGE INFO MAX_HASH_SIZE 1");
+    const struct {
+        const char* command;
+        const char* reply;
+        const char* board;  // SHOWBOARD's size afterwards: the engine's x first
+    } cases[] = {
+        {"start 22 22", "OK", "22 22"},
+        {"start 21 22", "OK", "22 21"},
+        {"start 22 10", "OK", "10 22"},
+        {"START 21", "OK", "21 21"},
+        {"RECTSTART 22,5", "OK", "22 5"},
+        {"start 23 22", "ERROR size of the board", "22 5"},
+        {"START 23", "ERROR size of the board", "22 5"},
+        {"start 22 4", "ERROR size of the board", "22 5"},
+    };
+    for (const auto& c : cases) {
+        engine.SendLine(c.command);
+        EXPECT_EQ(engine.ReadLine(Prompt()), std::string(c.reply)) << c.command;
+        engine.SendLine("SHOWBOARD");
+        std::optional<std::string> board = engine.ReadLine(Prompt());
+        ASSERT_TRUE(board) << c.command;
+        EXPECT_EQ(board->rfind(std::string("DEBUG board ") + c.board + " ", 0), 0u)
+            << c.command << ": " << *board;
+    }
+    engine.SendLine("END");
+    EXPECT_EQ(engine.WaitExit(Prompt()), 0);
+}
+
+// The largest boards, 22 by 22 and 21 columns by 22 rows, played as the GUI plays them: the
+// engine's move in the far corner, the only block of a four; its forbidden marks with rows and
+// columns of two digits, as the referee rules on the GUI's board; and its board equal to the
+// GUI's after every move.
+TEST(YixinGui, TheLargestBoardsArePlayedLikeTheOthers) {
+    for (auto [columns, rows] : {std::pair{22, 22}, std::pair{21, 22}}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns, " + std::to_string(rows) + " rows");
+        // The GUI's last row and column: the engine's largest x and y.
+        const int x = rows - 1, y = columns - 1;
+        {
+            YixinGui gui(columns, rows, FREESTYLE, TimedLevel(300));
+            // Black's four along the GUI's last row, closed by white at one end.
+            gui.path =
+                Moves({{x, y - 4}, {x, y - 5}, {x, y - 3}, {0, 0}, {x, y - 2}, {0, 2}, {x, y - 1}});
+            gui.SendPosition("board");
+            gui.QueryDatabase();
+            EXPECT_EQ(gui.ReadMove(ScaledMs(3000)), (Square{x, y}));
+            gui.ExpectQuiet();
+            gui.ExpectEngineBoard();
+            gui.Turn(gui.Free({x - 1, y}));
+            gui.ReadMove(ScaledMs(3000));
+            gui.ExpectEngineBoard();
+        }
+        {
+            // Black's two pairs meet on (20,20), a double three where the board runs a square past
+            // it both ways; with 21 columns the last column closes one of them.
+            YixinGui gui(columns, rows, RENJU, TimedLevel(300));
+            gui.path =
+                Moves({{20, 18}, {0, 0}, {20, 19}, {0, 2}, {18, 20}, {2, 0}, {19, 20}, {2, 2}});
+            gui.ShowForbidden();
+            std::optional<Squares> marked = ForbiddenIn(gui.ReadAnswer(Prompt()));
+            ASSERT_TRUE(marked);
+            EXPECT_EQ(*marked, ForbiddenByReferee(gui));
+            bool doubleThree = columns == 22;
+            EXPECT_EQ(marked->count({20, 20}), doubleThree ? 1u : 0u);
+            gui.SendPosition("board");
+            Square move = gui.ReadMove(ScaledMs(3000));
+            if (doubleThree) {
+                EXPECT_NE(move, (Square{20, 20}));
+            }
+            gui.ExpectEngineBoard();
+            gui.engine.SendLine("yxshowforbid");
+            marked = ForbiddenIn(gui.ReadAnswer(Prompt()));
+            ASSERT_TRUE(marked);
+            EXPECT_EQ(*marked, ForbiddenByReferee(gui));
+        }
+    }
+}
+
 // Analyses from the command box: the position by yxboard, the request, then the game goes on
 // by turn alone from the board the GUI then holds.
 TEST(YixinGui, AnalysesLeaveTheEngineInStep) {
