@@ -101,6 +101,9 @@ void ThinkTurn() {
         move = NO_SQUARE;
         Value score = SearchRoot(engineSearch, Board, move, SearchDepth());
         WriteLine("MESSAGE Evalute: %d", score);
+    } else {
+        // A fixed reply is the whole line the engine knows.
+        engineLines.BestLine(&move, 1, Board.Width(), Board.Height());
     }
     if (!IsPlayable(move)) move = LastResortMove();
     if (!IsFreeSquare(move)) {
