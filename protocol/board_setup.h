@@ -10,13 +10,13 @@
 
 class Game;
 
-// A board of the largest size when no START has set one, said with an OK line.
+// A board of the protocol's largest size when no START has set one, said with an OK line.
 void EnsureBoardSize();
 
-// The size START or RECTSTART asks for, a width of 0 being the largest board (said with an OK
-// line, as EnsureBoardSize says it). A refused size leaves the previous one, so no later command
-// can address a cell outside the storage; an accepted one starts a new game on an empty board.
-// False when refused.
+// The size START or RECTSTART asks for, a width of 0 being the protocol's largest board (said
+// with an OK line, as EnsureBoardSize says it): sides of 5 to PROTOCOL_MAX_SIDE, in GUI mode to
+// MAX_BOARD_SIDE. A refused size leaves the previous one, so no later command can address a cell
+// outside the storage; an accepted one starts a new game on an empty board. False when refused.
 bool FinishStart(Game& game, int width, int height);
 
 // Puts a stone of `who` on an on-board square, or writes the error line a taken square calls
