@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays pbrain-kelo in the real Yixin-Board under a virtual display, as a player would, and
 checks the logged exchange: a short game, a renju position with its forbidden marks and a best-
-moves request, and a stop on the unlimited level.
+moves request, a stop on the unlimited level, and best moves there, stopped after a while and
+answered from every one of them.
 
 usage: drive.py GUI_FOLDER ENGINE WORK_FOLDER   (DISPLAY must name a running X server)
 
@@ -209,7 +210,29 @@ def stop():
     s.close()
 
 
-for scenario in (game, renju, stop):
+def analyses():
+    s = Session("analyses", rule=0, level=0)
+    # The player to move: the request comes from the command box alone.
+    s.command("putpos h8i9h9i8")
+    time.sleep(1)
+    s.command("nbest 3")
+    s.wait_for(lambda: any(l[2] == "yxnbest 3" for l in s.lines()), 5,
+               "analyses: the request is sent")
+    time.sleep(3)
+    check(not s.moves(), "analyses: the unlimited level weighs on")
+    move = s.next_move(lambda: s.command("thinking stop"), 5, "analyses: a move after yxstop")
+    nbest = [l[2] for l in s.lines() if l[1] == "<<" and l[2].startswith("MESSAGE nbest ")]
+    check(len(nbest) == 3, "analyses: all three best moves listed at the stop %s" % nbest)
+    check(move is not None and nbest and nbest[0].split()[3] == "%d,%d" % move,
+          "analyses: the first of them is the move")
+    shown = [l[2] for l in s.lines() if l[1] == "<<" and l[2].startswith("MESSAGE REALTIME DONE")]
+    check(all("MESSAGE REALTIME DONE " + n.split()[3] in shown for n in nbest),
+          "analyses: the realtime lines showed each of them")
+    common_checks(s, "analyses")
+    s.close()
+
+
+for scenario in (game, renju, stop, analyses):
     try:
         scenario()
     except Exception as e:  # a broken scenario fails the stage, the others still run
