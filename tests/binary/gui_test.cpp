@@ -411,7 +411,7 @@ TEST(YixinGui, StopEndsTheUnlimitedLevel) {
     }
 }
 
-// The squares of a GUI line "MESSAGE <kind> x,y ..." that names candidates, read in order.
+// An analysis line "MESSAGE <kind> x,y ... value v ...": its squares in order and its value.
 struct Listing {
     std::vector<Square> squares;
     int value = 0;
@@ -505,6 +505,33 @@ TEST(YixinGui, AnalysesOnTheUnlimitedLevelWeighEveryCandidate) {
         if (two) {
             EXPECT_EQ(nearest->squares[1], second);
         }
+        gui.ExpectQuiet();
+        gui.ExpectEngineBoard();
+    }
+}
+
+// A stop sent with the request still answers at once, from the first candidate at least.
+TEST(YixinGui, AStopAtTheStartOfAnAnalysisStillAnswers) {
+    struct Case {
+        const char* command;
+        const char* listing;
+        int moves;
+    };
+    for (Case c : {Case{"yxnbest 3", "nbest", 1}, Case{"yxbalanceone 0", "balance", 1},
+                   Case{"yxbalancetwo 0", "balance", 2}}) {
+        SCOPED_TRACE(c.command);
+        YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel());
+        gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+        gui.SendPosition("yxboard");
+        gui.Send({c.command, "yxstop"});
+        Square first = gui.ReadMove(ScaledMs(1000));
+        if (c.moves == 2) gui.ReadMove(Prompt());
+        std::vector<Listing> listed = ListedAs(gui.lines, c.listing);
+        ASSERT_FALSE(listed.empty());
+        bool named = false;
+        for (const Listing& listing : listed)
+            named = named || (!listing.squares.empty() && listing.squares[0] == first);
+        EXPECT_TRUE(named) << "the move is none of those listed";
         gui.ExpectQuiet();
         gui.ExpectEngineBoard();
     }
