@@ -60,7 +60,8 @@ bool NearestAllowed(const SearchContext& ctx, const Position& pos, Square& neare
     return NearestToCentre(pos, nearest, [&](Square s) { return MayPlay(ctx, pos, s); });
 }
 
-// The value of the game's position for `side`, to move, and its best square. The root values a
+// The value of the game's position for `side`, to move, and its best square, its line in the
+// context's `line`. The root values a
 // forced block 0 and a lone candidate not at all: an analysis plays it and values what follows
 // from the other side, for up to FORCED_STEPS such moves, within the same share of the time.
 Value SearchValue(SearchContext& ctx, Game& game, Player side, Square& move, int depth,
@@ -81,6 +82,8 @@ Value SearchValue(SearchContext& ctx, Game& game, Player side, Square& move, int
         Square answer;
         value = -SearchValue(ctx, game, ~side, answer, depth, steps + 1);
         pos.TakeBack(move);
+        PrincipalLine rest = ctx.line;
+        ctx.line.SetThrough(move, rest);
         ctx.anyExcluded = excluding;
         game.PrepareSearch(side);
     }
@@ -89,14 +92,19 @@ Value SearchValue(SearchContext& ctx, Game& game, Player side, Square& move, int
 }
 
 // The value for the engine's side of its move on s, searched from the side that answers it, and
-// that side's answer.
+// that side's answer; the context's `line` starts with s.
 Value MoveValue(SearchContext& ctx, Game& game, Square s, int depth, Square& reply) {
     Position& pos = game.Board();
     reply = NO_SQUARE;
-    if (CompletesFive(pos, Player::ENGINE, s)) return SCORE_FIVE_NOW;
+    if (CompletesFive(pos, Player::ENGINE, s)) {
+        ctx.line.SetMove(s);
+        return SCORE_FIVE_NOW;
+    }
     pos.Place(s, Player::ENGINE);
     Value value = -SearchValue(ctx, game, Player::OPPONENT, reply, depth);
     pos.TakeBack(s);
+    PrincipalLine rest = ctx.line;
+    ctx.line.SetThrough(s, rest);
     return value;
 }
 
@@ -198,13 +206,17 @@ private:
 };
 
 // With the thinking shown, the GUI's realtime lines tell of the analysis's candidates as they are
-// weighed and of the answer as it stands, not of the moves inside each candidate's search, which
-// would mark another side's squares; the DEBUG lines stay the searches' own.
+// weighed and of the answer as it stands, with the line its search found, not of the moves inside
+// each candidate's search, which would mark another side's squares; the DEBUG lines stay the
+// searches' own.
 class AnalysisLines : public SearchReporter {
 public:
-    explicit AnalysisLines(SearchContext& ctx)
-        : ctx(ctx), saved(ctx.reporter), shown(saved && MatchState.realtime.load()) {
-        if (shown) ctx.reporter = this;
+    // For `candidates` candidates on `board`, each with its line.
+    AnalysisLines(SearchContext& ctx, const Position& board, int candidates)
+        : ctx(ctx), board(board), saved(ctx.reporter), shown(saved && MatchState.realtime.load()) {
+        if (!shown) return;
+        ctx.reporter = this;
+        lines.resize(candidates);
     }
     ~AnalysisLines() override { ctx.reporter = saved; }
     AnalysisLines(const AnalysisLines&) = delete;
@@ -218,6 +230,7 @@ public:
     void IterationCompleted(int64_t nodes) override { debug.IterationCompleted(nodes); }
     void Speed(int nodesPerSecond) override { debug.Speed(nodesPerSecond); }
     void NoTimeForNext() override { debug.NoTimeForNext(); }
+    bool WantsLines() override { return shown; }
 
     void RoundStarted(int depth) {
         if (shown) realtime.IterationStarted(depth);
@@ -228,20 +241,29 @@ public:
     void Weighed(Square candidate, Value value) {
         if (shown) realtime.MoveSearched(candidate, value);
     }
-    // The answer as it stands, told when it changes.
-    void Answer(Square move, Value value) {
+    // The line of the search that weighed the i-th candidate, kept with its value.
+    void Keep(int i) {
+        if (shown) lines[i] = ctx.line;
+    }
+    // The answer as it stands, the i-th candidate with its line, told when it changes.
+    void Answer(int i, Square move, Value value) {
         if (!shown || (move == told && value == toldValue)) return;
         told = move;
         toldValue = value;
         realtime.NewBest(move, value);
+        const PrincipalLine& line = lines[i];
+        if (line.length > 0)
+            realtime.BestLine(line.moves, line.length, board.Width(), board.Height());
     }
 
 private:
     SearchContext& ctx;
+    const Position& board;
     SearchReporter* saved;
     bool shown;
     DebugLines debug;
     RealtimeLines realtime;
+    std::vector<PrincipalLine> lines;
     Square told = NO_SQUARE;
     Value toldValue = 0;
 };
@@ -252,11 +274,13 @@ struct Weighed {
     int depth = 0;
     bool weighed = false;
 
-    void Keep(Value v, int d, bool stands) {
-        if (!stands && weighed) return;
+    // Whether the value was kept: a value that does not stand replaces none.
+    bool Keep(Value v, int d, bool stands) {
+        if (!stands && weighed) return false;
         value = v;
         depth = d;
         weighed = true;
+        return true;
     }
 };
 
@@ -309,7 +333,7 @@ bool NextBest(SearchContext& ctx, Game& game, Rounds& rounds, int rank, Listed& 
 }  // namespace
 
 void AnswerBestMoves(SearchContext& ctx, Game& game, int count) {
-    AnalysisLines lines(ctx);
+    AnalysisLines lines(ctx, game.Board(), 1);
     Rounds rounds(ctx);
     // The deepest chain of best moves that every search completed, and the one under way: each
     // round lists them afresh, since a deeper look changes which are left out.
@@ -333,7 +357,10 @@ void AnswerBestMoves(SearchContext& ctx, Game& game, int count) {
             current.push_back(listed);
             lines.Weighing(listed.move);
             lines.Weighed(listed.move, listed.value);
-            if (i == 0) lines.Answer(listed.move, listed.value);
+            if (i == 0) {
+                lines.Keep(0);
+                lines.Answer(0, listed.move, listed.value);
+            }
             if (i == count - 1) roundComplete = true;
         }
         if (!roundComplete) break;
@@ -362,7 +389,7 @@ void AnswerBestMoves(SearchContext& ctx, Game& game, int count) {
 }
 
 void AnswerBalanceOne(SearchContext& ctx, Game& game, int target) {
-    AnalysisLines lines(ctx);
+    AnalysisLines lines(ctx, game.Board(), CANDIDATE_COUNT);
     Position& board = game.Board();
     game.PrepareSearch(Player::ENGINE);
     Square moves[CANDIDATE_COUNT];
@@ -381,10 +408,10 @@ void AnswerBalanceOne(SearchContext& ctx, Game& game, int target) {
             lines.Weighing(moves[i]);
             Square reply;
             Value value = MoveValue(ctx, game, moves[i], rounds.Depth(), reply);
-            values[i].Keep(value, ctx.depthReached, rounds.Done());
+            if (values[i].Keep(value, ctx.depthReached, rounds.Done())) lines.Keep(i);
             lines.Weighed(moves[i], value);
             int best = Nearest(values, n, target);
-            lines.Answer(moves[best], values[best].value);
+            lines.Answer(best, moves[best], values[best].value);
         }
     } while (rounds.Deeper());
     for (int i = 0; i < n; i++)
@@ -397,7 +424,7 @@ void AnswerBalanceOne(SearchContext& ctx, Game& game, int target) {
 }
 
 void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
-    AnalysisLines lines(ctx);
+    AnalysisLines lines(ctx, game.Board(), BALANCE_TWO_FIRSTS * BALANCE_TWO_REPLIES);
     Position& board = game.Board();
     game.PrepareSearch(Player::ENGINE);
     Square firsts[BALANCE_TWO_FIRSTS];
@@ -448,13 +475,19 @@ void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
             depth = ctx.depthReached;
             stands = rounds.Done() && stands;
             board.TakeBack(reply);
+            PrincipalLine rest = ctx.line;
+            ctx.line.SetThrough(reply, rest);
+            rest = ctx.line;
+            ctx.line.SetThrough(first, rest);
             if (k > 0 && value > SCORE_DECISIVE) real = false;
         }
         board.TakeBack(first);
         lines.Weighed(first, value);
         if (!real) return;
-        if (stands || !values[f][k].weighed) replies[f][k] = reply;
-        values[f][k].Keep(value, depth, stands);
+        if (values[f][k].Keep(value, depth, stands)) {
+            replies[f][k] = reply;
+            lines.Keep(f * REPLIES + k);
+        }
         thisRound[f][k] = {value, depth, true};
     };
     // A further reply weighed in an earlier round may have become a better one since.
@@ -473,7 +506,8 @@ void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
                     bestF = f;
                     bestK = k;
                 }
-        if (bestF >= 0) lines.Answer(firsts[bestF], values[bestF][bestK].value);
+        if (bestF >= 0)
+            lines.Answer(bestF * REPLIES + bestK, firsts[bestF], values[bestF][bestK].value);
     };
 
     Rounds rounds(ctx);

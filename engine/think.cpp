@@ -120,6 +120,9 @@ void ThinkTurn() {
         move = NO_SQUARE;
         Value score = SearchRoot(engineSearch, game.Board(), Player::ENGINE, move, SearchDepth());
         WriteLine("MESSAGE Evalute: %d", score);
+    } else {
+        // A fixed reply is the whole line the engine knows.
+        engineLines.BestLine(&move, 1, game.Width(), game.Height());
     }
     if (!IsPlayable(move)) move = LastResortMove();
     if (!IsFreeSquare(move)) {

@@ -1,21 +1,25 @@
 #include "protocol/board_setup.h"
 
+#include "core/match.h"
 #include "core/output.h"
 #include "engine/think.h"
 #include "protocol/reading.h"
 
 void EnsureBoardSize() {
     if (EngineGame.HasBoard()) return;
-    EngineGame.NewGame(MAX_BOARD_SIDE, MAX_BOARD_SIDE);
+    EngineGame.NewGame(PROTOCOL_MAX_SIDE, PROTOCOL_MAX_SIDE);
     WriteLine("OK");
 }
 
 void FinishStart(int width, int height) {
     if (width == 0) {
-        width = height = MAX_BOARD_SIDE;
+        width = height = PROTOCOL_MAX_SIDE;
         WriteLine("OK");
     }
-    if (width < 5 || width > MAX_BOARD_SIDE || height < 5 || height > MAX_BOARD_SIDE) {
+    // A board GUI offers larger boards than the protocol.
+    int largest =
+        MatchState.guiMode.load(std::memory_order_relaxed) ? MAX_BOARD_SIDE : PROTOCOL_MAX_SIDE;
+    if (width < 5 || width > largest || height < 5 || height > largest) {
         WriteLine("ERROR size of the board");
         return;
     }

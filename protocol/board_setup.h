@@ -7,12 +7,13 @@
 #include "core/player.h"
 #include "core/square.h"
 
-// A board of the largest size when no START has set one, said with an OK line.
+// A board of the protocol's largest size when no START has set one, said with an OK line.
 void EnsureBoardSize();
 
-// The size START or RECTSTART asks for, a width of 0 being the largest board (said with an OK
-// line, as EnsureBoardSize says it). A refused size leaves the previous one, so no later command
-// can address a cell outside the storage; an accepted one starts a new game on an empty board.
+// The size START or RECTSTART asks for, a width of 0 being the protocol's largest board (said
+// with an OK line, as EnsureBoardSize says it): sides of 5 to PROTOCOL_MAX_SIDE, in GUI mode to
+// MAX_BOARD_SIDE. A refused size leaves the previous one, so no later command can address a cell
+// outside the storage; an accepted one starts a new game on an empty board.
 void FinishStart(int width, int height);
 
 // Puts a stone of `who` on an on-board square, or writes the error line a taken square calls

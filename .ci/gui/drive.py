@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Plays pbrain-kelo in the real Yixin-Board under a virtual display, as a player would, and
 checks the logged exchange: a short game, a renju position with its forbidden marks and a best-
-moves request, a stop on the unlimited level, and best moves there, stopped after a while and
-answered from every one of them.
+moves request, a stop on the unlimited level, best moves there, stopped after a while and
+answered from every one of them, and a game on the GUI's largest board size.
 
 usage: drive.py GUI_FOLDER ENGINE WORK_FOLDER   (DISPLAY must name a running X server)
 
@@ -29,22 +29,25 @@ def check(ok, what):
     return ok
 
 
-# The settings file the GUI reads at start, in its own order: one value and ';' a line.
-def settings(rule, computer_white, level, turn_seconds):
-    values = ["15 15", 0, rule, 0, 1 if computer_white else 0, level, turn_seconds, 100000,
-              225, 1000000000, 1, 1, 1, 1, 1, 0, 0, 1, 0, 8, 0, 0, 0, 0, 1, 6, 6, 1, 0, 1,
-              0, 1, 0, 100, 0]
+# The settings file the GUI reads at start, in its own order: one value and ';' a line; the board
+# size is rows, then columns.
+def settings(rule, computer_white, level, turn_seconds, rows, columns):
+    values = ["%d %d" % (rows, columns), 0, rule, 0, 1 if computer_white else 0, level,
+              turn_seconds, 100000, 225, 1000000000, 1, 1, 1, 1, 1, 0, 0, 1, 0, 8, 0, 0, 0, 0, 1,
+              6, 6, 1, 0, 1, 0, 1, 0, 100, 0]
     return "".join("%s\t;\n" % v for v in values)
 
 
 class Session:
-    def __init__(self, name, rule, computer_white=True, level=1, turn_seconds=1):
+    def __init__(self, name, rule, computer_white=True, level=1, turn_seconds=1, rows=15,
+                 columns=15):
+        self.rows, self.columns = rows, columns
         self.dir = os.path.join(WORK, name)
         shutil.copytree(GUI, self.dir)
         shutil.copy(os.path.join(GUI, "engine_wrap.py"), os.path.join(self.dir, "engine"))
         shutil.copy(ENGINE, os.path.join(self.dir, "engine.real"))
         with open(os.path.join(self.dir, "settings.txt"), "w") as out:
-            out.write(settings(rule, computer_white, level, turn_seconds))
+            out.write(settings(rule, computer_white, level, turn_seconds, rows, columns))
         self.log = os.path.join(self.dir, "engine_io.log")
         env = dict(os.environ, ENGINE_REAL="./engine.real", ENGINE_LOG=self.log)
         self.gui = subprocess.Popen(["./Yixin"], cwd=self.dir, env=env,
@@ -87,7 +90,7 @@ class Session:
                               "-format", "%@", "info:"], capture_output=True, text=True,
                              check=True).stdout
         w, h, x, y = map(int, re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", box).groups())
-        self.cell = w // 15
+        self.cell = w // self.columns
         self.origin = (x, y)
         self.bottom_right = (x + w, y + h)
 
@@ -232,7 +235,34 @@ def analyses():
     s.close()
 
 
-for scenario in (game, renju, stop, analyses):
+# The GUI's largest boards, 22 rows of 21 columns: the player's stones run along the last row
+# into the far corner, and the engine must answer each on the board, the four they end in
+# included.
+def large():
+    s = Session("large", rule=0, rows=22, columns=21)
+    last_x, last_y = s.rows - 1, s.columns - 1
+    check(any(l[1] == ">>" and l[2] == "START 21 22" for l in s.lines()),
+          "large: the GUI starts the engine on 21 columns and 22 rows")
+    for k in range(4):
+        stones, _ = replay(s.lines())
+        square = (last_x, last_y - k)
+        if square in stones:
+            break
+        move = s.next_move(lambda: s.click(square), 10,
+                           "large: the engine answers the player's move %s" % (square,))
+        if move is None:
+            break
+        check(0 <= move[0] <= last_x and 0 <= move[1] <= last_y,
+              "large: the engine's move %s is on the board" % (move,))
+        time.sleep(0.3)
+    stones = common_checks(s, "large")
+    if all((last_x, last_y - k) in stones[0::2] for k in range(4)):
+        check((last_x, last_y - 4) in stones[1::2],
+              "large: the engine blocks the four that ends in the corner")
+    s.close()
+
+
+for scenario in (game, renju, stop, analyses, large):
     try:
         scenario()
     except Exception as e:  # a broken scenario fails the stage, the others still run

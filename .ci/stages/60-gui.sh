@@ -2,8 +2,9 @@
 # The analysis GUI: builds Yixin-Board from ../shared/yixin-board (a test client only, never part
 # of the project), runs it under a virtual display with the engine as its ./engine, plays a short
 # game, a renju position with its forbidden marks and a best-moves request, presses stop on the
-# unlimited level, during a turn and during best moves, and checks the logged exchange
-# (.ci/gui/drive.py). Skipped where the GUI's source is not beside the checkout.
+# unlimited level, during a turn and during best moves, plays on its largest board size, and
+# checks the logged exchange (.ci/gui/drive.py). Skipped where the GUI's source is not beside
+# the checkout.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

@@ -22,6 +22,7 @@
 #include "harness/engine_process.h"
 #include "harness/referee.h"
 #include "support/board_text.h"
+#include "support/gui_labels.h"
 
 namespace {
 
@@ -290,6 +291,90 @@ TEST(YixinGui, GamesStayInStep) {
             gui.QueryDatabase();
             gui.ExpectQuiet();
             gui.ExpectEngineBoard();
+        }
+    }
+}
+
+// The GUI's board sizes run from 10 to 22 a side; in GUI mode every size of 5 to 22 is taken, by
+// START and RECTSTART too, and larger ones are refused as before. Outside GUI mode the same
+// commands keep the protocol's sizes (tests/binary/protocol_test.cpp).
+TEST(YixinGui, SizesUpToTwentyTwoInGuiMode) {
+    EngineProcess engine;
+    engine.SendLine("yxshowinfo");
+    EXPECT_EQ(engine.ReadLine(Prompt()), "MESSAGE INFO MAX_THREAD_NUM 1");
+    EXPECT_EQ(engine.ReadLine(Prompt()), "MESSAGE INFO MAX_HASH_SIZE 1");
+    const struct {
+        const char* command;
+        const char* reply;
+        const char* board;  // SHOWBOARD's size afterwards: the engine's x first
+    } cases[] = {
+        {"start 22 22", "OK", "22 22"},
+        {"start 21 22", "OK", "22 21"},
+        {"start 22 10", "OK", "10 22"},
+        {"START 21", "OK", "21 21"},
+        {"RECTSTART 22,5", "OK", "22 5"},
+        {"start 23 22", "ERROR size of the board", "22 5"},
+        {"START 23", "ERROR size of the board", "22 5"},
+        {"start 22 4", "ERROR size of the board", "22 5"},
+    };
+    for (const auto& c : cases) {
+        engine.SendLine(c.command);
+        EXPECT_EQ(engine.ReadLine(Prompt()), std::string(c.reply)) << c.command;
+        engine.SendLine("SHOWBOARD");
+        std::optional<std::string> board = engine.ReadLine(Prompt());
+        ASSERT_TRUE(board) << c.command;
+        EXPECT_EQ(board->rfind(std::string("DEBUG board ") + c.board + " ", 0), 0u)
+            << c.command << ": " << *board;
+    }
+    engine.SendLine("END");
+    EXPECT_EQ(engine.WaitExit(Prompt()), 0);
+}
+
+// The largest boards, 22 by 22 and 21 columns by 22 rows, played as the GUI plays them: the
+// engine's move in the far corner, the only block of a four; its forbidden marks with rows and
+// columns of two digits, as the referee rules on the GUI's board; and its board equal to the
+// GUI's after every move.
+TEST(YixinGui, TheLargestBoardsArePlayedLikeTheOthers) {
+    for (auto [columns, rows] : {std::pair{22, 22}, std::pair{21, 22}}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns, " + std::to_string(rows) + " rows");
+        // The GUI's last row and column: the engine's largest x and y.
+        const int x = rows - 1, y = columns - 1;
+        {
+            YixinGui gui(columns, rows, FREESTYLE, TimedLevel(300));
+            // Black's four along the GUI's last row, closed by white at one end.
+            gui.path =
+                Moves({{x, y - 4}, {x, y - 5}, {x, y - 3}, {0, 0}, {x, y - 2}, {0, 2}, {x, y - 1}});
+            gui.SendPosition("board");
+            gui.QueryDatabase();
+            EXPECT_EQ(gui.ReadMove(ScaledMs(3000)), (Square{x, y}));
+            gui.ExpectQuiet();
+            gui.ExpectEngineBoard();
+            gui.Turn(gui.Free({x - 1, y}));
+            gui.ReadMove(ScaledMs(3000));
+            gui.ExpectEngineBoard();
+        }
+        {
+            // Black's two pairs meet on (20,20), a double three where the board runs a square past
+            // it both ways; with 21 columns the last column closes one of them.
+            YixinGui gui(columns, rows, RENJU, TimedLevel(300));
+            gui.path =
+                Moves({{20, 18}, {0, 0}, {20, 19}, {0, 2}, {18, 20}, {2, 0}, {19, 20}, {2, 2}});
+            gui.ShowForbidden();
+            std::optional<Squares> marked = ForbiddenIn(gui.ReadAnswer(Prompt()));
+            ASSERT_TRUE(marked);
+            EXPECT_EQ(*marked, ForbiddenByReferee(gui));
+            bool doubleThree = columns == 22;
+            EXPECT_EQ(marked->count({20, 20}), doubleThree ? 1u : 0u);
+            gui.SendPosition("board");
+            Square move = gui.ReadMove(ScaledMs(3000));
+            if (doubleThree) {
+                EXPECT_NE(move, (Square{20, 20}));
+            }
+            gui.ExpectEngineBoard();
+            gui.engine.SendLine("yxshowforbid");
+            marked = ForbiddenIn(gui.ReadAnswer(Prompt()));
+            ASSERT_TRUE(marked);
+            EXPECT_EQ(*marked, ForbiddenByReferee(gui));
         }
     }
 }
@@ -604,8 +689,33 @@ const std::vector<Square> DOUBLE_FOUR = {{7, 4}, {7, 3},  {4, 7}, {3, 7},  {7, 5
                                          {5, 7}, {0, 14}, {7, 6}, {14, 0}, {6, 7}, {12, 12}};
 constexpr Square DOUBLE_FOUR_SQUARE = {7, 7};
 
-// With show_detail the GUI's realtime lines frame every root move searched; without it there
-// are none, and the DEBUG lines are the same.
+// The squares of a PV line's text as the GUI reads labels: each empty on its board before the
+// move, none twice; nullopt unless the text is exactly the GUI's labels.
+std::optional<std::vector<Square>> PvSquares(const YixinGui& gui, const std::string& line,
+                                             const std::vector<Square>& before) {
+    const std::string prefix = "MESSAGE REALTIME PV ";
+    if (line.rfind(prefix, 0) != 0) return std::nullopt;
+    std::optional<std::vector<Square>> squares =
+        ReadGuiLine(line.substr(prefix.size()), gui.rows, gui.columns);
+    if (!squares) return std::nullopt;
+    for (size_t i = 0; i < squares->size(); i++) {
+        Square s = (*squares)[i];
+        EXPECT_EQ(std::count(before.begin(), before.end(), s), 0) << line << ": a taken square";
+        EXPECT_EQ(std::count(squares->begin(), squares->begin() + i, s), 0) << line;
+    }
+    return squares;
+}
+
+// The last PV line written before the move.
+std::string LastPv(const YixinGui& gui) {
+    for (auto line = gui.lines.rbegin(); line != gui.lines.rend(); ++line)
+        if (line->rfind("MESSAGE REALTIME PV", 0) == 0) return *line;
+    return "(no PV line)";
+}
+
+// With show_detail the GUI's realtime lines frame every root move searched, each new best with
+// its value and its line in the GUI's labels; without it there are none, and the DEBUG lines
+// are the same.
 TEST(YixinGui, RealtimeLinesFrameTheRootMoves) {
     std::vector<std::string> debugLines[2];
     for (int detail : {1, 0}) {
@@ -615,7 +725,8 @@ TEST(YixinGui, RealtimeLinesFrameTheRootMoves) {
         // The player threatens a double four: the root moves that leave it are lost.
         gui.path.assign(DOUBLE_FOUR.begin(), DOUBLE_FOUR.end() - 1);
         gui.SendPosition("board");
-        gui.ReadMove(ScaledMs(20000));
+        std::vector<Square> before = gui.path;
+        Square played = gui.ReadMove(ScaledMs(20000));
         Squares open, done;
         Square best = NO_SQUARE;
         int refreshes = 0, loses = 0;
@@ -644,19 +755,53 @@ TEST(YixinGui, RealtimeLinesFrameTheRootMoves) {
                 ASSERT_LT(i + 2, gui.lines.size());
                 EXPECT_EQ(std::sscanf(gui.lines[i + 1].c_str(), "MESSAGE REALTIME VAL %d", &value),
                           1);
-                EXPECT_EQ(gui.lines[i + 2],
-                          "MESSAGE REALTIME PV " + std::to_string(s.x) + "," + std::to_string(s.y));
+                std::optional<std::vector<Square>> pv = PvSquares(gui, gui.lines[i + 2], before);
+                ASSERT_TRUE(pv) << gui.lines[i + 2];
+                EXPECT_EQ(pv->front(), s) << gui.lines[i + 2];
             }
         }
         if (detail) {
             EXPECT_GE(refreshes, 2);
             EXPECT_GT(loses, 0);
-            EXPECT_EQ(best, gui.path.back()) << "the last best move is the one played";
+            EXPECT_EQ(best, played) << "the last best move is the one played";
+            std::optional<std::vector<Square>> pv = PvSquares(gui, LastPv(gui), before);
+            ASSERT_TRUE(pv) << LastPv(gui);
+            EXPECT_EQ(pv->front(), played) << LastPv(gui);
         } else {
             EXPECT_EQ(refreshes + loses + int(done.size()), 0);
         }
     }
     EXPECT_EQ(debugLines[0], debugLines[1]);
+}
+
+// A forced win on a board of 17 columns and 12 rows: the engine's four along its row, the
+// player's forced block, and the open four the engine's three then makes. The PV names them in
+// the GUI's labels (letters for the columns, rows counted from the bottom), the first the move
+// then played. On a fixed reply too the line is the move.
+TEST(YixinGui, PvIsTheWinningLineInTheGuisLabels) {
+    {
+        YixinGui gui(17, 12, FREESTYLE, TimedLevel(20000));
+        // The engine (black, first of each pair) on its row 5 and its column 7.
+        gui.path = Moves(
+            {{5, 4}, {5, 3}, {5, 5}, {7, 7}, {5, 6}, {0, 16}, {3, 7}, {11, 0}, {4, 7}, {11, 16}});
+        std::vector<Square> before = gui.path;
+        gui.SendPosition("board");
+        EXPECT_EQ(gui.ReadMove(ScaledMs(20000)), (Square{5, 7}));
+        EXPECT_EQ(LastPv(gui), "MESSAGE REALTIME PV h7 i7 h10");
+        std::optional<std::vector<Square>> pv = PvSquares(gui, LastPv(gui), before);
+        ASSERT_TRUE(pv);
+        EXPECT_EQ(*pv, Moves({{5, 7}, {5, 8}, {2, 7}}));
+        gui.ExpectEngineBoard();
+    }
+    {
+        YixinGui gui(15, 15, FREESTYLE, TimedLevel(20000));
+        gui.path = Moves({{7, 7}});
+        gui.SendPosition("board");
+        Square reply = gui.ReadMove(ScaledMs(5000));
+        std::optional<std::vector<Square>> pv = PvSquares(gui, LastPv(gui), {{7, 7}});
+        ASSERT_TRUE(pv) << LastPv(gui);
+        EXPECT_EQ(*pv, Moves({reply}));
+    }
 }
 
 // The GUI's renju (its rule 2) forbids the double four to the engine as black; its freestyle
