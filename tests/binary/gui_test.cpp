@@ -522,6 +522,14 @@ std::vector<Listing> ListedAs(const std::vector<std::string>& lines, const std::
     return found;
 }
 
+// The squares of the last realtime PV line, read as the GUI labels them.
+std::vector<Square> LastLine(const std::vector<std::string>& lines, int rows, int columns) {
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (line->rfind("MESSAGE REALTIME PV ", 0) == 0)
+            return ReadGuiLine(line->substr(20), rows, columns).value_or(std::vector<Square>{});
+    return {};
+}
+
 bool Shown(const std::vector<std::string>& lines, const char* kind, Square s) {
     std::string line = std::string("MESSAGE REALTIME ") + kind + " " + std::to_string(s.x) + "," +
                        std::to_string(s.y);
@@ -538,7 +546,8 @@ void ThinkFor(YixinGui& gui, int timeoutMs) {
 }
 
 // On the unlimited level an analysis deepens all its candidates in turns: a stop after a short
-// while answers from every one, each shown by the realtime lines as it was weighed.
+// while answers from every one, each shown by the realtime lines as it was weighed, and the line
+// last shown is the answer's.
 TEST(YixinGui, AnalysesOnTheUnlimitedLevelWeighEveryCandidate) {
     {
         YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel());
@@ -561,6 +570,9 @@ TEST(YixinGui, AnalysesOnTheUnlimitedLevelWeighEveryCandidate) {
         }
         EXPECT_EQ(best[0].squares[0], move) << "the first of the best is the move";
         EXPECT_TRUE(Shown(gui.lines, "BEST", move));
+        std::vector<Square> line = LastLine(gui.lines, 15, 15);
+        ASSERT_FALSE(line.empty()) << "no line shown";
+        EXPECT_EQ(line[0], move) << "the line shown is the answer's";
         gui.ExpectQuiet();
         gui.ExpectEngineBoard();
     }
@@ -589,6 +601,12 @@ TEST(YixinGui, AnalysesOnTheUnlimitedLevelWeighEveryCandidate) {
         EXPECT_EQ(nearest->squares[0], first) << "the answer is the pair nearest the target";
         if (two) {
             EXPECT_EQ(nearest->squares[1], second);
+        }
+        std::vector<Square> line = LastLine(gui.lines, 15, 15);
+        ASSERT_GE(line.size(), two ? 2u : 1u) << "no line shown";
+        EXPECT_EQ(line[0], first) << "the line shown is the answer's";
+        if (two) {
+            EXPECT_EQ(line[1], second);
         }
         gui.ExpectQuiet();
         gui.ExpectEngineBoard();
