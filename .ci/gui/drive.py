@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Plays pbrain-kelo in the real Yixin-Board under a virtual display, as a player would, and
 checks the logged exchange: a short game, a renju position with its forbidden marks and a best-
-moves request, a stop on the unlimited level, a game on the GUI's largest board size, an analysis
-typed in and an undo while the engine thinks, and balance two with the computer playing the
-second stone's side.
+moves request, a stop on the unlimited level, best moves there, stopped after a while and
+answered from every one of them, a game on the GUI's largest board size, an analysis typed in and
+an undo while the engine thinks, and balance two with the computer playing the second stone's
+side.
 
 usage: drive.py GUI_FOLDER ENGINE WORK_FOLDER   (DISPLAY must name a running X server)
 
@@ -265,6 +266,28 @@ def stop():
     s.close()
 
 
+def analyses():
+    s = Session("analyses", rule=0, level=0)
+    # The player to move: the request comes from the command box alone.
+    s.command("putpos h8i9h9i8")
+    time.sleep(1)
+    s.command("nbest 3")
+    s.wait_for(lambda: any(l[2] == "yxnbest 3" for l in s.lines()), 5,
+               "analyses: the request is sent")
+    time.sleep(3)
+    check(not s.moves(), "analyses: the unlimited level weighs on")
+    move = s.next_move(lambda: s.command("thinking stop"), 5, "analyses: a move after yxstop")
+    nbest = [l[2] for l in s.lines() if l[1] == "<<" and l[2].startswith("MESSAGE nbest ")]
+    check(len(nbest) == 3, "analyses: all three best moves listed at the stop %s" % nbest)
+    check(move is not None and nbest and nbest[0].split()[3] == "%d,%d" % move,
+          "analyses: the first of them is the move")
+    shown = [l[2] for l in s.lines() if l[1] == "<<" and l[2].startswith("MESSAGE REALTIME DONE")]
+    check(all("MESSAGE REALTIME DONE " + n.split()[3] in shown for n in nbest),
+          "analyses: the realtime lines showed each of them")
+    common_checks(s, "analyses")
+    s.close()
+
+
 # The GUI's largest boards, 22 rows of 21 columns: the player's stones run along the last row
 # into the far corner, and the engine must answer each on the board, the four they end in
 # included.
@@ -355,7 +378,7 @@ def balance_two():
     s.close()
 
 
-for scenario in (game, renju, stop, large, analyse_while_thinking, balance_two):
+for scenario in (game, renju, stop, analyses, large, analyse_while_thinking, balance_two):
     try:
         scenario()
     except Exception as e:  # a broken scenario fails the stage, the others still run

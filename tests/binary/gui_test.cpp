@@ -8,11 +8,13 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/player.h"
@@ -491,6 +493,211 @@ TEST(YixinGui, StopEndsTheUnlimitedLevel) {
         gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
         gui.SendPosition("board");
         gui.ReadMove(ScaledMs(5000));
+        gui.ExpectEngineBoard();
+    }
+}
+
+// An analysis line "MESSAGE <kind> x,y ... value v ...": its squares in order and its value.
+struct Listing {
+    std::vector<Square> squares;
+    int value = 0;
+};
+
+std::vector<Listing> ListedAs(const std::vector<std::string>& lines, const std::string& kind) {
+    std::vector<Listing> found;
+    for (const std::string& line : lines) {
+        if (line.rfind("MESSAGE " + kind + " ", 0) != 0) continue;
+        std::istringstream in(line.substr(9 + kind.size()));
+        Listing listing;
+        std::string word;
+        while (in >> word) {
+            Square s;
+            if (word == "value") {
+                in >> listing.value;
+            } else if (std::sscanf(word.c_str(), "%d,%d", &s.x, &s.y) == 2) {
+                listing.squares.push_back(s);
+            }
+        }
+        found.push_back(listing);
+    }
+    return found;
+}
+
+// The squares of the last realtime PV line, read as the GUI labels them.
+std::vector<Square> LastLine(const std::vector<std::string>& lines, int rows, int columns) {
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (line->rfind("MESSAGE REALTIME PV ", 0) == 0)
+            return ReadGuiLine(line->substr(20), rows, columns).value_or(std::vector<Square>{});
+    return {};
+}
+
+bool Shown(const std::vector<std::string>& lines, const char* kind, Square s) {
+    std::string line = std::string("MESSAGE REALTIME ") + kind + " " + std::to_string(s.x) + "," +
+                       std::to_string(s.y);
+    return std::count(lines.begin(), lines.end(), line) > 0;
+}
+
+// Lines until the deadline, read as the GUI reads them: none may be a move.
+void ThinkFor(YixinGui& gui, int timeoutMs) {
+    std::string before;
+    EXPECT_EQ(gui.engine.ReadUntil(IsMoveLine, timeoutMs, &before), std::nullopt)
+        << "the unlimited level answered before it was stopped";
+    std::istringstream in(before);
+    for (std::string line; std::getline(in, line);) gui.lines.push_back(line);
+}
+
+// On the unlimited level an analysis deepens all its candidates in turns: a stop after a short
+// while answers from every one, each shown by the realtime lines as it was weighed, and the line
+// last shown is the answer's.
+TEST(YixinGui, AnalysesOnTheUnlimitedLevelWeighEveryCandidate) {
+    {
+        YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel());
+        gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+        gui.Send({"info nbestsym 0"});
+        gui.SendPosition("yxboard");
+        gui.engine.SendLine("yxnbest 3");
+        ThinkFor(gui, ScaledMs(1500));
+        gui.engine.SendLine("yxstop");
+        Square move = gui.ReadMove(ScaledMs(1000));
+        std::vector<Listing> best = ListedAs(gui.lines, "nbest");
+        ASSERT_EQ(best.size(), 3u) << "one line for each of the best moves asked for";
+        Squares distinct;
+        for (size_t i = 0; i < best.size(); i++) {
+            ASSERT_FALSE(best[i].squares.empty());
+            Square s = best[i].squares[0];
+            EXPECT_TRUE(distinct.insert(s).second) << s.x << "," << s.y << " listed twice";
+            EXPECT_EQ(std::count(gui.path.begin(), gui.path.end() - 1, s), 0);
+            EXPECT_TRUE(Shown(gui.lines, "DONE", s)) << s.x << "," << s.y << " never shown";
+        }
+        EXPECT_EQ(best[0].squares[0], move) << "the first of the best is the move";
+        EXPECT_TRUE(Shown(gui.lines, "BEST", move));
+        std::vector<Square> line = LastLine(gui.lines, 15, 15);
+        ASSERT_FALSE(line.empty()) << "no line shown";
+        EXPECT_EQ(line[0], move) << "the line shown is the answer's";
+        gui.ExpectQuiet();
+        gui.ExpectEngineBoard();
+    }
+    for (const char* command : {"yxbalanceone 0", "yxbalancetwo 0"}) {
+        SCOPED_TRACE(command);
+        bool two = std::string(command) == "yxbalancetwo 0";
+        YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel());
+        gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+        gui.SendPosition("yxboard");
+        gui.engine.SendLine(command);
+        ThinkFor(gui, ScaledMs(1500));
+        gui.engine.SendLine("yxstop");
+        Square first = gui.ReadMove(ScaledMs(1000));
+        Square second = two ? gui.ReadMove(Prompt()) : NO_SQUARE;
+        std::vector<Listing> weighed = ListedAs(gui.lines, "balance");
+        Squares firsts;
+        const Listing* nearest = nullptr;
+        for (const Listing& listing : weighed) {
+            ASSERT_EQ(listing.squares.size(), two ? 2u : 1u);
+            firsts.insert(listing.squares[0]);
+            EXPECT_TRUE(Shown(gui.lines, "DONE", listing.squares[0]));
+            if (!nearest || std::abs(listing.value) < std::abs(nearest->value)) nearest = &listing;
+        }
+        EXPECT_GT(firsts.size(), 1u) << "a stop answered from one candidate only";
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_EQ(nearest->squares[0], first) << "the answer is the pair nearest the target";
+        if (two) {
+            EXPECT_EQ(nearest->squares[1], second);
+        }
+        std::vector<Square> line = LastLine(gui.lines, 15, 15);
+        ASSERT_GE(line.size(), two ? 2u : 1u) << "no line shown";
+        EXPECT_EQ(line[0], first) << "the line shown is the answer's";
+        if (two) {
+            EXPECT_EQ(line[1], second);
+        }
+        gui.ExpectQuiet();
+        gui.ExpectEngineBoard();
+    }
+}
+
+// A stop sent with the request still answers at once, from the first candidate at least.
+TEST(YixinGui, AStopAtTheStartOfAnAnalysisStillAnswers) {
+    struct Case {
+        const char* command;
+        const char* listing;
+        int moves;
+    };
+    for (Case c : {Case{"yxnbest 3", "nbest", 1}, Case{"yxbalanceone 0", "balance", 1},
+                   Case{"yxbalancetwo 0", "balance", 2}}) {
+        SCOPED_TRACE(c.command);
+        YixinGui gui(15, 15, FREESTYLE, UnlimitedLevel());
+        gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+        gui.SendPosition("yxboard");
+        gui.Send({c.command, "yxstop"});
+        Square first = gui.ReadMove(ScaledMs(1000));
+        if (c.moves == 2) gui.ReadMove(Prompt());
+        std::vector<Listing> listed = ListedAs(gui.lines, c.listing);
+        ASSERT_FALSE(listed.empty());
+        bool named = false;
+        for (const Listing& listing : listed)
+            named = named || (!listing.squares.empty() && listing.squares[0] == first);
+        EXPECT_TRUE(named) << "the move is none of those listed";
+        gui.ExpectQuiet();
+        gui.ExpectEngineBoard();
+    }
+}
+
+// Balance two's second stone is a reply: after a first stone that makes a four it blocks the
+// five, and it never loses at once. The engine's closed three (x, its stones; the player's o)
+// can become a four two ways; neither side can force a win.
+TEST(YixinGui, BalanceTwoRepliesBlockTheFour) {
+    // clang-format off
+    const char* rows =
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . o . . . . . . . ."
+        ". . . . o x x x . . . . . . ."
+        ". . . . . . . o . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . .";
+    // clang-format on
+    std::vector<Square> own, opp;
+    int at = 0;
+    for (const char* c = rows; *c; c++) {
+        if (*c == ' ') continue;
+        Square s{at % 15, at / 15};
+        if (*c == 'x') own.push_back(s);
+        if (*c == 'o') opp.push_back(s);
+        at++;
+    }
+    ASSERT_EQ(own.size(), opp.size());
+    // The five each four would complete, by the square that makes the four.
+    const std::vector<std::pair<Square, Square>> fours = {{{8, 7}, {9, 7}}, {{9, 7}, {8, 7}}};
+    for (int target : {0, 300, -300}) {
+        SCOPED_TRACE("target " + std::to_string(target));
+        YixinGui gui(15, 15, FREESTYLE, TimedLevel(1500));
+        for (size_t i = 0; i < own.size(); i++) gui.path.insert(gui.path.end(), {own[i], opp[i]});
+        gui.SendPosition("yxboard");
+        gui.engine.SendLine("yxbalancetwo " + std::to_string(target));
+        Square first = gui.ReadMove(ScaledMs(5000));
+        Square second = gui.ReadMove(Prompt());
+        std::vector<Listing> pairs = ListedAs(gui.lines, "balance");
+        EXPECT_GT(pairs.size(), 1u);
+        for (const Listing& pair : pairs) {
+            ASSERT_EQ(pair.squares.size(), 2u);
+            EXPECT_LT(pair.value, 900000) << "a second stone that loses at once";
+            for (auto [four, five] : fours)
+                if (pair.squares[0] == four) {
+                    EXPECT_EQ(pair.squares[1], five) << "a four left open";
+                }
+        }
+        for (auto [four, five] : fours)
+            if (first == four) {
+                EXPECT_EQ(second, five);
+            }
+        gui.ExpectQuiet();
         gui.ExpectEngineBoard();
     }
 }
