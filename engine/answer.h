@@ -4,6 +4,8 @@
 // withdrawal, holds, so that an answer is written whole or not at all.
 #pragma once
 
+#include <functional>
+
 #include "core/square.h"
 #include "engine/game.h"
 
@@ -11,6 +13,9 @@
 // one, and writes their lines, unless the answer was withdrawn. A move on no free square is
 // written after "ERROR my move [x,y]" and not played.
 void PlayAnswer(Game& game, Square move, Square reply = NO_SQUARE);
+// Think thread: an answer of lines alone (a swap2 step's), written by `write` unless the answer
+// was withdrawn.
+void WriteAnswer(const std::function<void()>& write);
 
 // Main thread, before a search starts: its answer is wanted, and the record of the last
 // two-stone answer is spent.

@@ -37,7 +37,7 @@ bool queuedAwaited = false;
 std::atomic<bool> busy{false};
 
 // The main thread's own record of the search it started last.
-enum class SearchKind { TURN, ANALYSIS, OTHER };
+enum class SearchKind { TURN, ANALYSIS, SWAP2_STEP, OTHER };
 SearchKind runningKind = SearchKind::TURN;
 bool runningAwaited = false;
 Game startGame;
@@ -48,6 +48,8 @@ SearchKind KindOf(EngineRequest::Kind kind) {
     case EngineRequest::BALANCE_ONE:
     case EngineRequest::BALANCE_TWO:
         return SearchKind::ANALYSIS;
+    case EngineRequest::SWAP2_STEP:
+        return SearchKind::SWAP2_STEP;
     default:
         return SearchKind::OTHER;
     }
@@ -86,7 +88,9 @@ const Game& ShownGame() { return Searching() && !AnswerWritten() ? startGame : E
 const Game& SearchStart() { return startGame; }
 
 bool WithdrawSearch() {
-    bool withdrawn = Searching() && runningKind != SearchKind::OTHER && WithdrawAnswer();
+    bool withdrawn = Searching() &&
+                     (runningKind == SearchKind::TURN || runningKind == SearchKind::ANALYSIS) &&
+                     WithdrawAnswer();
     StopSearch();
     if (withdrawn) EngineGame = startGame;
     return withdrawn;
@@ -94,6 +98,19 @@ bool WithdrawSearch() {
 
 bool EndSearchForChange() {
     if (!Searching()) return false;
+    if (runningAwaited && runningKind == SearchKind::SWAP2_STEP) {
+        // The asker drops one move line for the question it left, and would act on the step's
+        // own lines: the step's answer gives way to a move line of the board it started from.
+        bool open = WithdrawAnswer();
+        StopSearch();
+        if (open) {
+            EngineGame = startGame;
+            bool onlyForbidden;
+            Square move = FallbackSquare(startGame.Board(), Player::ENGINE, onlyForbidden);
+            WriteLine("%d,%d", move.x, move.y);
+        }
+        return open;
+    }
     if (runningAwaited && runningKind != SearchKind::OTHER) {
         bool open = !AnswerWritten();
         StopSearch();

@@ -42,8 +42,9 @@ const Game& SearchStart();
 // or when nothing ran. Other requests are stopped with their answer.
 bool WithdrawSearch();
 // Main thread: what the running search answers has changed under it. An awaited answer is still
-// written (the asker counts on it and drops it), any other withdrawn. True when the search had
-// not answered before the call, so that its question was still open when the change came.
+// written (the asker counts on it and drops it), any other withdrawn; an awaited swap2 step's
+// lines give way to a move line, the one the asker drops. True when the search had not answered
+// before the call, so that its question was still open when the change came.
 bool EndSearchForChange();
 // Main thread: a new question replaces the running search's, about the same position: the search
 // is withdrawn, and true when its answer was awaited, the new question's then being awaited.
@@ -65,7 +66,8 @@ struct EngineRequest {
 };
 
 // Main thread, while the think thread is idle: its next start answers the request instead of
-// playing a turn. An analysis's answer is awaited when it replaces an awaited one.
+// playing a turn. An analysis's answer is awaited when it replaces an awaited one, a swap2 step's
+// when the asker waits for it.
 void QueueRequest(const EngineRequest& request, bool awaited = false);
 
 // Creates the two events and starts the think thread; safe to call more than once. When the

@@ -116,15 +116,18 @@ bool InGuiMode() { return MatchState.guiMode.load(std::memory_order_relaxed); }
 
 // A request the think thread answers, on the board as it stands. The GUI asks for an analysis
 // while the engine thinks, having re-sent the same position: the analysis answers in the running
-// search's stead, awaited when that search's answer was. A swap2 step comes after a new game.
+// search's stead, awaited when that search's answer was. A swap2 step comes after a new game;
+// the GUI waits for the answer to its second and third steps, as for a move, and not its first.
 void Ask(EngineRequest::Kind kind, int number) {
     bool awaited = false;
-    if (!InGuiMode())
+    if (!InGuiMode()) {
         StopSearch();
-    else if (kind == EngineRequest::SWAP2_STEP)
+    } else if (kind == EngineRequest::SWAP2_STEP) {
         EndSearchForChange();
-    else
+        awaited = number > 1;
+    } else {
         awaited = ReplaceSearch();
+    }
     EnsureBoardSize();
     QueueRequest({kind, {}, number}, awaited);
     StartTurn();

@@ -1125,6 +1125,7 @@ public:
         if (line.rfind("MESSAGE nbest ", 0) == 0) nbest.push_back(line);
         if (line.rfind("DEBUG board ", 0) == 0) boardLine = line;
         if (line.rfind("FORBID", 0) == 0) forbids++;
+        if (ReadAsGui(line) == Read::SWAP2) OnSwap2(line);
         if (ReadAsGui(line) != Read::MOVE) return;
         Square s = NO_SQUARE;
         EXPECT_EQ(std::sscanf(line.c_str(), "%d,%d", &s.x, &s.y), 2) << line;
@@ -1147,6 +1148,24 @@ public:
         if (rule == RENJU && !(computer & 1)) Out("yxshowforbid");
         QueryDatabase();
         if (ComputerToMove()) RequestMove();
+    }
+
+    // The lines of the second swap2 step, acted on whenever they come, whatever the GUI has done
+    // since it asked: the two stones played, the GUI's wait ended, or the computer's move asked
+    // for.
+    void OnSwap2(const std::string& line) {
+        swap2.push_back(line);
+        Square s;
+        int n = 0;
+        if (std::sscanf(line.c_str(), "MESSAGE SWAP2 MOVE%d %d %d", &n, &s.x, &s.y) == 3) {
+            EXPECT_EQ(std::count(gui.path.begin(), gui.path.end(), s), 0) << line;
+            gui.path.push_back(s);
+            if (n == 5) thinking = false;
+        } else if (line == "MESSAGE SWAP2 SWAP1 NO") {
+            RequestMove();
+        } else {
+            thinking = false;
+        }
     }
 
     // Reads and handles the engine's lines for up to `ms`, or until `done` holds.
@@ -1216,6 +1235,17 @@ public:
         QueryDatabase();
         Out("yxstop");
         QueryDatabase();
+    }
+    // Swap2 with the computer white: the player's third stone, the three listed and the second
+    // step asked for, the GUI waiting for its answer as for a move.
+    void ThirdStone(Square s) {
+        ASSERT_EQ(Count(), 2);
+        gui.Play(s);
+        thinking = true;
+        restart = false;
+        Out("INFO time_left 100000000");
+        SendBoard("yxboard");
+        Out("yxswap2step2");
     }
     // The command box: nbest N, balance1 B, balance2 B. None touches isthinking.
     void TypeNbest(int n) {
@@ -1290,7 +1320,7 @@ public:
     int omit = 0;
     int played = 0, dropped = 0, forbids = 0;
     std::vector<Square> playedMoves;
-    std::vector<std::string> nbest;
+    std::vector<std::string> nbest, swap2;
     std::string boardLine;
     std::vector<std::string> exchange;
 };
@@ -1527,6 +1557,55 @@ TEST(YixinGui, BalanceTwoForEverySide) {
         if (c.playerMovesNext) {
             g.Click(g.gui.Free({3, 3}));
             g.PumpUntilPlayed(3, ScaledMs(4000));
+            g.ExpectInStep();
+        }
+    }
+}
+
+// Swap2's second step left while the GUI waits for it: an undo (marks and database query show the
+// two stones left at once) or a new game (nothing sent until the player's three new stones and
+// the step asked again). The GUI counts a move line to drop and would play the step's own lines
+// on its new board whenever they came. Kelo ends the step when it sees the new board and writes
+// the one move line instead, which the GUI drops; the step asked again is answered as usual.
+TEST(YixinGui, Swap2StepLeftWhileAwaitedWritesTheDroppedMove) {
+    const std::vector<Square> three = {{0, 0}, {7, 7}, {14, 14}};
+    for (bool undo : {true, false}) {
+        for (const auto& [name, level] : TimedAndUnlimited(3000)) {
+            if (!undo && name == std::string("timed")) continue;  // the step ends by its time
+            SCOPED_TRACE(std::string(undo ? "undo, " : "new game, ") + name);
+            GuiModel g(COMPUTER_WHITE, STANDARD, level);
+            g.gui.path = {three[0], three[1]};
+            g.ThirdStone(three[2]);
+            g.Pump(150);
+            EXPECT_TRUE(g.swap2.empty());
+            if (undo) {
+                g.Undo();
+                g.Pump(Prompt(), [&] { return g.dropped == 1; });
+                EXPECT_EQ(g.dropped, 1) << "the dropped line comes at once";
+                g.Pump(ScaledMs(300));
+                g.ExpectInStep();
+            } else {
+                g.NewGame();
+                g.Pump(300);
+                EXPECT_EQ(g.dropped, 0);
+                g.gui.Play(three[0]);
+                g.gui.Play(three[1]);
+            }
+            EXPECT_TRUE(g.swap2.empty()) << "a line of the step the GUI left";
+            EXPECT_EQ(g.played, 0);
+            g.ThirdStone(three[2]);
+            if (name == std::string("unlimited")) {
+                g.Pump(200);
+                g.StopThinking();
+            }
+            g.Pump(ScaledMs(8000), [&] { return !g.swap2.empty(); });
+            ASSERT_EQ(g.swap2.size(), 1u) << "the step's answer";
+            EXPECT_EQ(g.dropped, 1);
+            EXPECT_EQ(g.swap2[0], "MESSAGE SWAP2 SWAP1 NO");
+            // The GUI asks for white's fourth stone: the game goes on.
+            g.Answer(1, name == std::string("unlimited"), ScaledMs(8000));
+            EXPECT_FALSE(g.thinking);
+            EXPECT_EQ(g.Count(), 4);
             g.ExpectInStep();
         }
     }
