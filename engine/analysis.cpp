@@ -150,11 +150,17 @@ void ClearExcluded(SearchContext& ctx) {
 // deepening as far as its share allows, as the swap2 answers do: one round. With no time limit
 // (a GUI's unlimited level) one search would take it all, so the analysis goes in rounds, every
 // search of a round to the round's depth before the next round goes deeper, and a stop answers
-// from what each candidate was last worth.
+// from what each candidate was last worth. An analysis of many searches goes in rounds on a timed
+// level too (`timed`), as deep as the turn's time lets every search go, the last round cut by it:
+// in one round each search's share of the time would be short, and the candidates' values would
+// come from different depths.
 class Rounds {
 public:
-    explicit Rounds(SearchContext& ctx)
-        : ctx(ctx), time(ctx), deepening(std::isinf(TurnTimeLimit(ctx.limits))) {
+    explicit Rounds(SearchContext& ctx, bool timed = false)
+        : ctx(ctx),
+          time(ctx),
+          timed(timed && !std::isinf(TurnTimeLimit(ctx.limits))),
+          deepening(timed || std::isinf(TurnTimeLimit(ctx.limits))) {
         depth = deepening ? std::min(FIRST_ROUND_DEPTH, SearchDepth()) : SearchDepth();
     }
 
@@ -194,10 +200,15 @@ public:
     }
 
     int Depth() const { return depth; }
+    int Round() const { return round; }
+    bool Timed() const { return timed; }
+    // Some search was cut off: the last round, when rounds are done.
+    bool Cut() const { return anyCut; }
 
 private:
     SearchContext& ctx;
     TimeShare time;
+    bool timed;
     bool deepening;
     int depth;
     int round = 0;
@@ -446,6 +457,7 @@ void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
     Square replies[BALANCE_TWO_FIRSTS][REPLIES];
     Weighed values[BALANCE_TWO_FIRSTS][REPLIES];
     Weighed thisRound[BALANCE_TWO_FIRSTS][REPLIES];
+    int weighedIn[BALANCE_TWO_FIRSTS][REPLIES] = {};
     // The reply to the f-th first stone that a search for its side chooses, its best (k = 0) or
     // the next with the k before it left out, then the pair's value, searched from the engine's
     // side as its turn would be. A worse reply that loses is no reply while the best does not;
@@ -485,13 +497,18 @@ void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
         if (!real) return;
         if (values[f][k].Keep(value, depth, stands)) {
             replies[f][k] = reply;
+            weighedIn[f][k] = rounds.Round();
             lines.Keep(f * REPLIES + k);
         }
         thisRound[f][k] = {value, depth, true};
     };
-    // A further reply weighed in an earlier round may have become a better one since.
-    auto distinct = [&](int f, int k) {
-        if (!values[f][k].weighed) return false;
+    Rounds rounds(ctx, true);
+    // A further reply weighed in an earlier round may have become a better one since. On a timed
+    // level a pair left out of the last round, no longer among the nearest, keeps a shallow value
+    // that a deeper look would move: it no longer counts, unless the time cut that round short.
+    int counted = 0;
+    auto counts = [&](int f, int k) {
+        if (!values[f][k].weighed || weighedIn[f][k] < counted) return false;
         for (int j = 0; j < k; j++)
             if (values[f][j].weighed && replies[f][j] == replies[f][k]) return false;
         return true;
@@ -500,8 +517,8 @@ void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
         int bestF = -1, bestK = 0;
         for (int f = 0; f < n; f++)
             for (int k = 0; k < REPLIES; k++)
-                if (distinct(f, k) && (bestF < 0 || Gap(values[f][k].value, target) <
-                                                        Gap(values[bestF][bestK].value, target))) {
+                if (counts(f, k) && (bestF < 0 || Gap(values[f][k].value, target) <
+                                                      Gap(values[bestF][bestK].value, target))) {
                     bestF = f;
                     bestK = k;
                 }
@@ -509,10 +526,10 @@ void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
             lines.Answer(bestF * REPLIES + bestK, firsts[bestF], values[bestF][bestK].value);
     };
 
-    Rounds rounds(ctx);
     int further = std::min(n, BALANCE_TWO_FURTHER);
     do {
         rounds.Begin(2 * (n + (REPLIES - 1) * further));
+        if (rounds.Timed()) counted = rounds.Round() - 1;
         lines.RoundStarted(rounds.Depth());
         for (auto& pairs : thisRound)
             for (Weighed& w : pairs) w = {};
@@ -545,12 +562,13 @@ void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target) {
         ClearExcluded(ctx);
     } while (rounds.Deeper());
     ClearExcluded(ctx);
+    if (rounds.Timed()) counted = rounds.Round() - (rounds.Cut() ? 1 : 0);
 
     int bestF = 0, bestK = 0;
     bool any = false;
     for (int f = 0; f < n; f++)
         for (int k = 0; k < REPLIES; k++) {
-            if (!distinct(f, k)) continue;
+            if (!counts(f, k)) continue;
             WriteLine("MESSAGE balance %d,%d %d,%d value %d", firsts[f].x, firsts[f].y,
                       replies[f][k].x, replies[f][k].y, values[f][k].value);
             if (!any || Gap(values[f][k].value, target) < Gap(values[bestF][bestK].value, target)) {

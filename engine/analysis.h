@@ -1,6 +1,7 @@
 // A board GUI's analyses of the engine's game, side to move as the engine: the best moves in
 // order, and the balancing moves. On a timed level each shares the time of one turn among its
-// searches, as the swap2 answers do; with no time limit it deepens all its candidates in rounds.
+// searches, as the swap2 answers do, balance two's in rounds; with no time limit each deepens all
+// its candidates in rounds.
 // A stop ends it at once with what it weighed: the last value each candidate reached. It writes
 // its lines once, as it answers, and answers with move lines the GUI plays on its board, so the
 // engine plays them in its game.

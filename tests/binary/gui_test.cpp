@@ -702,6 +702,39 @@ TEST(YixinGui, BalanceTwoRepliesBlockTheFour) {
     }
 }
 
+// On a timed level balance two weighs its pairs in rounds, as deep as the turn lets every pair
+// go: the realtime lines start more than one round before the answer, which comes within the
+// turn and is the listed pair nearest the target, no pair listed twice.
+TEST(YixinGui, BalanceTwoOnATimedLevelGoesInRounds) {
+    for (int target : {0, 300, -300}) {
+        SCOPED_TRACE("target " + std::to_string(target));
+        YixinGui gui(15, 15, FREESTYLE, TimedLevel(ScaledMs(2000)));
+        gui.path = Moves({{7, 7}, {8, 8}, {9, 7}});
+        gui.SendPosition("yxboard");
+        gui.engine.SendLine("yxbalancetwo " + std::to_string(target));
+        Square first = gui.ReadMove(ScaledMs(3000));
+        Square second = gui.ReadMove(Prompt());
+        EXPECT_GE(std::count(gui.lines.begin(), gui.lines.end(), "MESSAGE REALTIME REFRESH"), 2)
+            << "one round only";
+        std::vector<Listing> pairs = ListedAs(gui.lines, "balance");
+        ASSERT_GT(pairs.size(), 1u);
+        const Listing* nearest = nullptr;
+        std::vector<std::pair<Square, Square>> listed;
+        for (const Listing& pair : pairs) {
+            ASSERT_EQ(pair.squares.size(), 2u);
+            std::pair<Square, Square> squares{pair.squares[0], pair.squares[1]};
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), squares), 0) << "listed twice";
+            listed.push_back(squares);
+            if (!nearest || std::abs(pair.value - target) < std::abs(nearest->value - target))
+                nearest = &pair;
+        }
+        EXPECT_EQ(nearest->squares[0], first);
+        EXPECT_EQ(nearest->squares[1], second);
+        gui.ExpectQuiet();
+        gui.ExpectEngineBoard();
+    }
+}
+
 // A position where black's only winning square is a double four (a white stone closes each
 // line at one end), black to move.
 const std::vector<Square> DOUBLE_FOUR = {{7, 4}, {7, 3},  {4, 7}, {3, 7},  {7, 5}, {14, 14},
