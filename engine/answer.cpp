@@ -38,6 +38,13 @@ void PlayAnswer(Game& game, Square move, Square reply) {
     WriteLine("%d,%d", reply.x, reply.y);
 }
 
+void WriteAnswer(const std::function<void()>& write) {
+    std::lock_guard<std::mutex> lock(gate);
+    if (state == AnswerState::WITHDRAWN) return;
+    state = AnswerState::WRITTEN;
+    write();
+}
+
 void OpenAnswer() {
     std::lock_guard<std::mutex> lock(gate);
     state = AnswerState::OPEN;
