@@ -13,8 +13,11 @@
 // one, and writes their lines, unless the answer was withdrawn. A move on no free square is
 // written after "ERROR my move [x,y]" and not played.
 void PlayAnswer(Game& game, Square move, Square reply = NO_SQUARE);
-// Think thread: an answer of lines alone (a swap2 step's), written by `write` unless the answer
-// was withdrawn.
+
+// Think thread: an answer of lines alone that changes the game (a GUI's swap2 step): `write`
+// changes the game and writes the lines as one with the record that the answer is written, so
+// that the main thread shows the game as the search started or with the whole answer, never half
+// of it. Nothing when the answer was withdrawn.
 void WriteAnswer(const std::function<void()>& write);
 
 // Main thread, before a search starts: its answer is wanted, and the record of the last

@@ -279,10 +279,8 @@ void AnswerSwap2Step(SearchContext& ctx, Game& game, int step) {
     int count = step == 2 ? 3 : 5;
     Swap2Listing listing{};
     if (!game.Opened() || !ListingOf(game.Board(), game.Opener(), count, listing)) {
-        WriteAnswer([&] {
-            WriteLine("ERROR yxswap2step%d needs the %d stones of the opening on the board", step,
-                      count);
-        });
+        WriteLine("ERROR yxswap2step%d needs the %d stones of the opening on the board", step,
+                  count);
         return;
     }
     Swap2Answer answer = ChooseSwap2(ctx, game.Board(), listing);
