@@ -1094,12 +1094,13 @@ TEST(YixinGui, UnsupportedCommandsLeaveTheSearchAlone) {
 
 // Yixin-Board's own state as main.c keeps it, and what it does with every engine line: the side
 // the computer plays (1 black, 2 white, 3 both), whether it waits for the computer's move
-// (isthinking, set by every board or turn it sends and cleared by the next move line), the move
-// lines it will drop (isneedomit: one for each new game, undo or position typed in while it
-// waits), and whether its next request lists the whole board (isneedrestart). A move line not
-// dropped is played on its board whoever asked; on a taken square the GUI ends the game without
-// a word. After playing it, the GUI asks for the marks (renju, the computer not black), queries
-// its database and, when the computer is to move, asks for its move.
+// (isthinking, set by every board or turn it sends and by its second and third swap2 steps,
+// cleared by the next move line or the step's answer), the move lines it will drop (isneedomit: one
+// for each new game, undo or position typed in while it waits), and whether its next request lists
+// the whole board (isneedrestart). A move line not dropped is played on its board whoever asked; on
+// a taken square the GUI ends the game without a word. After playing it, the GUI asks for the marks
+// (renju, the computer not black), queries its database and, when the computer is to move, asks for
+// its move.
 class GuiModel {
 public:
     GuiModel(int computer, GuiRule rule, const std::vector<std::string>& level)
