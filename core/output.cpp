@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/square.h"
+
 static std::mutex writeMutex;
 static void (*lineSink)(const char*) = nullptr;
 
@@ -16,6 +18,7 @@ void HoldOutputForExit() { writeMutex.lock(); }
 
 // The longest line: a GUI's forbidden squares, four digits for every square of the largest board.
 constexpr int LINE_SIZE = 2048;
+static_assert(LINE_SIZE > int(sizeof "FORBID .") + 4 * SQUARE_COUNT);
 
 void WriteLine(const char* format, ...) {
     char line[LINE_SIZE];

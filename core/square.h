@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
-constexpr int MAX_BOARD_SIDE = 20;
+// The largest side of a board, which every array holding one has room for: a board GUI offers up
+// to 22 squares a side, while the protocol's boards stop at PROTOCOL_MAX_SIDE.
+constexpr int PROTOCOL_MAX_SIDE = 20;
+constexpr int MAX_BOARD_SIDE = 22;
 
 // (x, y) as the protocol writes it, x the first number. A square may lie off the board: an
 // anchor beyond an edge asks about nothing, and NO_SQUARE stands where there is no square.

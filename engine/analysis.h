@@ -1,7 +1,10 @@
 // A board GUI's analyses of the engine's game, side to move as the engine: the best moves in
-// order, and the balancing moves. Each shares the time of one turn among its searches, as the
-// swap2 answers do, ends early with what it weighed when a stop is asked for, and answers with
-// move lines the GUI plays on its board, so the engine plays them in its game.
+// order, and the balancing moves. On a timed level each shares the time of one turn among its
+// searches, as the swap2 answers do, balance two's in rounds; with no time limit each deepens all
+// its candidates in rounds.
+// A stop ends it at once with what it weighed: the last value each candidate reached. It writes
+// its lines once, as it answers, and answers with move lines the GUI plays on its board, so the
+// engine plays them in its game.
 #pragma once
 
 #include "engine/game.h"
@@ -18,5 +21,7 @@ void AnswerBestMoves(SearchContext& ctx, Game& game, int count);
 void AnswerBalanceOne(SearchContext& ctx, Game& game, int target);
 
 // A move and the reply after which the value for the side that moved first is nearest `target`:
-// a "MESSAGE balance ..." line per pair weighed, then the two moves, one line each.
+// the reply is one of the other side's best few, as a search from that side finds them, and
+// never one that loses while its best does not. A "MESSAGE balance ..." line per pair weighed,
+// then the two moves, one line each.
 void AnswerBalanceTwo(SearchContext& ctx, Game& game, int target);

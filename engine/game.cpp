@@ -11,6 +11,14 @@ void Game::NewGame(int width, int height) {
     moveCount = 1;
 }
 
+bool Game::SameStones(const Game& other) const {
+    if (Width() != other.Width() || Height() != other.Height()) return false;
+    for (int x = 0; x < Width(); x++)
+        for (int y = 0; y < Height(); y++)
+            if (At({x, y}) != other.At({x, y})) return false;
+    return true;
+}
+
 bool Game::Receive(Square s, Cell who) {
     if (!board.IsEmpty(s)) return false;
     board.Set(s, who);

@@ -26,6 +26,8 @@ public:
     bool IsEmpty(Square s) const { return board.IsEmpty(s); }
     Cell At(Square s) const { return board.At(s); }
     int StoneCount() const { return board.StoneCount(); }
+    // The same size and the same cell on every square, whoever listed them in whatever order.
+    bool SameStones(const Game& other) const;
 
     // A new game on an empty board of the given size: nobody has opened, the next move is the
     // first.

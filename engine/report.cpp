@@ -37,7 +37,19 @@ void RealtimeLines::MoveSearched(Square move, Value value) {
 void RealtimeLines::NewBest(Square move, Value value) {
     WriteLine("MESSAGE REALTIME BEST %d,%d", move.x, move.y);
     WriteLine("MESSAGE REALTIME VAL %d", value);
-    WriteLine("MESSAGE REALTIME PV %d,%d", move.x, move.y);
+}
+
+void RealtimeLines::BestLine(const Square* moves, int count, int width, int) {
+    std::string text;
+    for (int i = 0; i < count; i++) {
+        if (i > 0) text += ' ';
+        text += GuiSquareLabel(moves[i], width);
+    }
+    WriteLine("MESSAGE REALTIME PV %s", text.c_str());
+}
+
+std::string GuiSquareLabel(Square s, int rows) {
+    return char('a' + s.y) + std::to_string(rows - s.x);
 }
 
 static bool ShowsThinking() { return MatchState.realtime.load(std::memory_order_relaxed); }
@@ -58,4 +70,10 @@ void EngineLines::MoveSearched(Square move, Value value) {
 
 void EngineLines::NewBest(Square move, Value value) {
     if (ShowsThinking()) realtime.NewBest(move, value);
+}
+
+bool EngineLines::WantsLines() { return ShowsThinking(); }
+
+void EngineLines::BestLine(const Square* moves, int count, int width, int height) {
+    if (ShowsThinking()) realtime.BestLine(moves, count, width, height);
 }

@@ -12,6 +12,7 @@
 #include "core/match.h"
 #include "core/output.h"
 #include "core/score.h"
+#include "engine/answer.h"
 #include "engine/time_share.h"
 #include "eval/candidates.h"
 #include "platform/platform.h"
@@ -266,10 +267,13 @@ void AnswerSwap2Step(SearchContext& ctx, Game& game, int step) {
         game.NewGame(game.Width(), game.Height());
         Swap2Answer answer = ChooseSwap2(ctx, game.Board(), {});
         // Proposed as black: the GUI plays the proposer black unless the opponent swaps.
-        for (int i = 0; i < 3; i++) {
-            game.Play(answer.stones[i], i % 2 == 0 ? Player::ENGINE : Player::OPPONENT);
-            WriteLine("MESSAGE SWAP2 MOVE%d %d %d", i + 1, answer.stones[i].x, answer.stones[i].y);
-        }
+        WriteAnswer([&] {
+            for (int i = 0; i < 3; i++) {
+                game.Play(answer.stones[i], i % 2 == 0 ? Player::ENGINE : Player::OPPONENT);
+                WriteLine("MESSAGE SWAP2 MOVE%d %d %d", i + 1, answer.stones[i].x,
+                          answer.stones[i].y);
+            }
+        });
         return;
     }
     int count = step == 2 ? 3 : 5;
@@ -280,23 +284,25 @@ void AnswerSwap2Step(SearchContext& ctx, Game& game, int step) {
         return;
     }
     Swap2Answer answer = ChooseSwap2(ctx, game.Board(), listing);
-    switch (answer.kind) {
-    case Swap2Answer::SWAP:
-        game.PlayColour(true);
-        WriteLine("MESSAGE SWAP2 SWAP%d YES", step - 1);
-        break;
-    case Swap2Answer::STONE:
-        // The GUI asks for the stone as a turn of its own.
-        game.PlayColour(false);
-        WriteLine("MESSAGE SWAP2 SWAP%d NO", step - 1);
-        break;
-    case Swap2Answer::PAIR:
-        game.Play(answer.stones[0], ~game.Opener());
-        game.Play(answer.stones[1], game.Opener());
-        WriteLine("MESSAGE SWAP2 MOVE4 %d %d", answer.stones[0].x, answer.stones[0].y);
-        WriteLine("MESSAGE SWAP2 MOVE5 %d %d", answer.stones[1].x, answer.stones[1].y);
-        break;
-    case Swap2Answer::PROPOSAL:
-        break;  // only an empty listing is answered so
-    }
+    WriteAnswer([&] {
+        switch (answer.kind) {
+        case Swap2Answer::SWAP:
+            game.PlayColour(true);
+            WriteLine("MESSAGE SWAP2 SWAP%d YES", step - 1);
+            break;
+        case Swap2Answer::STONE:
+            // The GUI asks for the stone as a turn of its own.
+            game.PlayColour(false);
+            WriteLine("MESSAGE SWAP2 SWAP%d NO", step - 1);
+            break;
+        case Swap2Answer::PAIR:
+            game.Play(answer.stones[0], ~game.Opener());
+            game.Play(answer.stones[1], game.Opener());
+            WriteLine("MESSAGE SWAP2 MOVE4 %d %d", answer.stones[0].x, answer.stones[0].y);
+            WriteLine("MESSAGE SWAP2 MOVE5 %d %d", answer.stones[1].x, answer.stones[1].y);
+            break;
+        case Swap2Answer::PROPOSAL:
+            break;  // only an empty listing is answered so
+        }
+    });
 }

@@ -7,6 +7,7 @@
 #include "core/match.h"
 #include "core/output.h"
 #include "engine/analysis.h"
+#include "engine/answer.h"
 #include "engine/brain.h"
 #include "engine/report.h"
 #include "engine/swap2.h"
@@ -30,6 +31,30 @@ SearchContext engineSearch;
 // Handed over by the main thread while the think thread is idle; the turn handshake orders both.
 EngineRequest queued;
 bool requestQueued = false;
+bool queuedAwaited = false;
+
+// Set by the main thread as it starts a search, cleared by the think thread before it signals
+// that it is idle: seen clear, the game is the main thread's to read.
+std::atomic<bool> busy{false};
+
+// The main thread's own record of the search it started last.
+enum class SearchKind { TURN, ANALYSIS, SWAP2_STEP, OTHER };
+SearchKind runningKind = SearchKind::TURN;
+bool runningAwaited = false;
+Game startGame;
+
+SearchKind KindOf(EngineRequest::Kind kind) {
+    switch (kind) {
+    case EngineRequest::BEST_MOVES:
+    case EngineRequest::BALANCE_ONE:
+    case EngineRequest::BALANCE_TWO:
+        return SearchKind::ANALYSIS;
+    case EngineRequest::SWAP2_STEP:
+        return SearchKind::SWAP2_STEP;
+    default:
+        return SearchKind::OTHER;
+    }
+}
 
 }  // namespace
 
@@ -46,14 +71,64 @@ void StopSearch() {
 }
 
 void StartTurn() {
+    // Seen idle by Searching() alone, the think thread may not yet have signalled it.
+    EventWait(IdleEvent);
+    startGame = EngineGame;
+    runningKind = requestQueued ? KindOf(queued.kind) : SearchKind::TURN;
+    runningAwaited = requestQueued ? queuedAwaited : true;
+    OpenAnswer();
+    busy.store(true);
     engineSearch.stop.store(0, std::memory_order_relaxed);
     EventReset(IdleEvent);
     EventSet(StartEvent);
 }
 
-void QueueRequest(const EngineRequest& request) {
+bool Searching() { return busy.load(); }
+// Once the answer is written the think thread leaves the game alone: the board shows its move.
+const Game& ShownGame() { return Searching() && !AnswerWritten() ? startGame : EngineGame; }
+const Game& SearchStart() { return startGame; }
+
+bool WithdrawSearch() {
+    bool withdrawn = Searching() &&
+                     (runningKind == SearchKind::TURN || runningKind == SearchKind::ANALYSIS) &&
+                     WithdrawAnswer();
+    StopSearch();
+    if (withdrawn) EngineGame = startGame;
+    return withdrawn;
+}
+
+bool EndSearchForChange() {
+    if (!Searching()) return false;
+    if (runningAwaited && runningKind == SearchKind::SWAP2_STEP) {
+        // The asker drops one move line for the question it left, and would act on the step's
+        // own lines: the step's answer gives way to a move line of the board it started from.
+        bool open = WithdrawAnswer();
+        StopSearch();
+        if (open) {
+            EngineGame = startGame;
+            bool onlyForbidden;
+            Square move = FallbackSquare(startGame.Board(), Player::ENGINE, onlyForbidden);
+            WriteLine("%d,%d", move.x, move.y);
+        }
+        return open;
+    }
+    if (runningAwaited && runningKind != SearchKind::OTHER) {
+        bool open = !AnswerWritten();
+        StopSearch();
+        return open;
+    }
+    return WithdrawSearch();
+}
+
+bool ReplaceSearch() {
+    bool awaited = Searching() && runningAwaited;
+    return WithdrawSearch() && awaited;
+}
+
+void QueueRequest(const EngineRequest& request, bool awaited) {
     queued = request;
     requestQueued = true;
+    queuedAwaited = awaited;
     StopRequested.store(0);
 }
 
@@ -71,6 +146,7 @@ const SearchLimits& EngineLimits() { return engineSearch.limits; }
 
 void ResetEngine() {
     EngineGame.NewGame(0, 0);
+    ForgetAnsweredReply();
     ResetMatchState();
     engineSearch.limits.Reset();
     engineSearch.stop.store(0, std::memory_order_relaxed);
@@ -121,14 +197,12 @@ void ThinkTurn() {
         move = NO_SQUARE;
         Value score = BrainMove(engineSearch, game.Board(), Player::ENGINE, move, SearchDepth());
         WriteLine("MESSAGE Evalute: %d", score);
+    } else {
+        // A fixed reply is the whole line the engine knows.
+        engineLines.BestLine(&move, 1, game.Width(), game.Height());
     }
     if (!IsPlayable(move)) move = LastResortMove();
-    if (!IsFreeSquare(move)) {
-        WriteLine("ERROR my move [%d,%d]", move.x, move.y);
-    } else {
-        game.Play(move, Player::ENGINE);
-    }
-    WriteLine("%d,%d", move.x, move.y);
+    PlayAnswer(game, move);
 }
 
 static void AnswerRequest(const EngineRequest& request) {
@@ -160,6 +234,7 @@ void ThinkLoop() {
         } else {
             ThinkTurn();
         }
+        busy.store(false);
         EventSet(IdleEvent);
     }
 }

@@ -21,12 +21,34 @@ extern PlatformEvent* StartEvent;  // auto-reset: a turn has been started
 extern PlatformEvent* IdleEvent;   // manual-reset: set while no turn is being computed
 
 // The turn handshake, for the main thread. StopSearch asks a running search to stop and waits
-// until the think thread is idle; StartTurn hands it the next turn.
+// until the think thread is idle, its answer written; StartTurn hands it the next turn, or the
+// request queued. The answer of a turn is awaited: who asks counts on one move from it.
 void StopSearch();
 void StartTurn();
 
 // Asks a running search to stop as its time would, without waiting: its answer follows.
 void RequestStop();
+
+// Main thread: a search was started and the think thread has not been seen idle since.
+bool Searching();
+// Main thread: the engine's game as the running search found it until the search has answered,
+// else the game itself; what a diagnostic reads, never a position the search is changing.
+const Game& ShownGame();
+// Main thread: the game the last search started from.
+const Game& SearchStart();
+
+// Main thread. The running turn or analysis is stopped with no answer written or played, the
+// game as the search found it: true; false when it had answered already (it is then waited for)
+// or when nothing ran. Other requests are stopped with their answer.
+bool WithdrawSearch();
+// Main thread: what the running search answers has changed under it. An awaited answer is still
+// written (the asker counts on it and drops it), any other withdrawn; an awaited swap2 step's
+// lines give way to a move line, the one the asker drops. True when the search had not answered
+// before the call, so that its question was still open when the change came.
+bool EndSearchForChange();
+// Main thread: a new question replaces the running search's, about the same position: the search
+// is withdrawn, and true when its answer was awaited, the new question's then being awaited.
+bool ReplaceSearch();
 
 // The limits of every turn, as INFO sets them; a running search takes them at its next check.
 void SetTurnTimeout(int32_t ms);
@@ -44,8 +66,9 @@ struct EngineRequest {
 };
 
 // Main thread, while the think thread is idle: its next start answers the request instead of
-// playing a turn.
-void QueueRequest(const EngineRequest& request);
+// playing a turn. An analysis's answer is awaited when it replaces an awaited one, a swap2 step's
+// when the asker waits for it.
+void QueueRequest(const EngineRequest& request, bool awaited = false);
 
 // Creates the two events and starts the think thread; safe to call more than once. When the
 // system refuses either, writes why to standard error and ends the process with EXIT_FAILURE (1):

@@ -101,16 +101,24 @@ static void NearSquares(const Position& pos, uint32_t* near, int d) {
 // Bit y: square y of the column scores more than floor. Most near squares score no more than the
 // list's last entry once it is full; comparing a column at once spares each of them a branch
 // that no predictor can learn.
-static uint32_t ScoresAbove(const MoveScore* column, MoveScore floor) {
+[[gnu::always_inline]] static inline uint32_t ScoresAbove(const MoveScore* column,
+                                                          MoveScore floor) {
 #ifdef KELO_SSE2
-    static_assert(MAX_BOARD_SIDE % 4 == 0);
+    constexpr int ROWS = Position::SCORE_ROWS;
+    static_assert(ROWS % 8 == 0 && ROWS <= 32);  // sixteen, then eight
     __m128i bar = _mm_set1_epi32(floor);
-    uint32_t above = 0;
-    for (int y = 0; y < MAX_BOARD_SIDE; y += 4) {
+    auto four = [&](int y) {
         __m128i scores = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + y));
-        int four = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(scores, bar)));
-        above |= uint32_t(four) << y;
-    }
+        return _mm_cmpgt_epi32(scores, bar);
+    };
+    // The comparisons narrowed to a byte a square, so that one mask reads sixteen of them.
+    auto eight = [&](int y) { return _mm_packs_epi32(four(y), four(y + 4)); };
+    uint32_t above = 0;
+    int y = 0;
+    for (; y + 16 <= ROWS; y += 16)
+        above |= uint32_t(_mm_movemask_epi8(_mm_packs_epi16(eight(y), eight(y + 8)))) << y;
+    if (y < ROWS)
+        above |= uint32_t(_mm_movemask_epi8(_mm_packs_epi16(eight(y), _mm_setzero_si128()))) << y;
     return above;
 #else
     uint32_t above = 0;
@@ -119,7 +127,7 @@ static uint32_t ScoresAbove(const MoveScore* column, MoveScore floor) {
 #endif
 }
 
-// The near squares scored in `score` (one column of MAX_BOARD_SIDE per x), offered by x, then y.
+// The near squares scored in `score` (a column of scores per x), offered by x, then y.
 template <int SIZE>
 static void OfferNearSquares(BestSquares<SIZE>& best, int width, const uint32_t* near,
                              const MoveScore* score) {

@@ -55,9 +55,11 @@ struct ExtraStone {
 [[gnu::noinline, gnu::cold]] WindowTotal DeadFiveTotal(const Position& pos, bool exact,
                                                        ExtraStone extra) {
     WindowTotal total = 0;
+    // No direction has more lines than a diagonal: the lines past them hold no stones.
+    int lines = pos.Width() + pos.Height() - 1;
     for (int d = 0; d < DIRECTION_COUNT; d++) {
         int extraLine = extra.any ? pos.LineIndex(d, extra.square) : -1;
-        for (int line = 0; line < PACKED_LINE_COUNT; line++) {
+        for (int line = 0; line < lines; line++) {
             uint64_t stones[2];
             LineStones(pos, d, line, stones);
             if (line == extraLine) AddStone(d, extra.square, extra.player, stones);

@@ -511,6 +511,7 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
     auto play = [&](int sq, Value v) {
         move = PlusSquare(sq);
         reporter.OneMove(move);
+        reporter.BestLine(&move, 1, b.Width(), b.Height());
         return v;
     };
     int found[2];
@@ -598,6 +599,7 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
     move = PlusSquare(roots[0].sq);
     if (n == 1) {
         reporter.OneMove(move);
+        reporter.BestLine(&move, 1, b.Width(), b.Height());
         return 0;
     }
     Value bestValue = 0;
@@ -626,7 +628,9 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
             if (v > alpha) {
                 alpha = v;
                 best = i;
-                reporter.NewBest(PlusSquare(sq), v);
+                Square line = PlusSquare(sq);
+                reporter.NewBest(line, v);
+                reporter.BestLine(&line, 1, b.Width(), b.Height());
             } else if (i > 0) {
                 roots[i].value = std::min(v, alpha) - 1;
             }

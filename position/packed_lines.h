@@ -5,7 +5,7 @@
 // uint64_t holding the square at place p in bits PlaceShift(p) = 2 * (p + LINE_MARGIN). The
 // LINE_MARGIN squares kept before place 0 let the nine squares p - 4 .. p + 4, all that the
 // windows through p reach, be read with one shift and one mask (SquaresAround), square p - 4
-// lowest. A line of 20 squares and its two margins take 56 bits.
+// lowest. A line of 22 squares and its two margins take 60 bits.
 //
 // Codings. Two bits a square hold one of two codings, and 3 means off the board in one but a
 // winning-line stone in the other:

@@ -49,6 +49,9 @@ inline void AddToScores(int32_t* scores, __m128i changes) {
 }
 #endif
 
+// The last place of a packed line that RescoreAlong's run of a stone's squares keeps.
+constexpr int LAST_READ_PLACE = 64 / SQUARE_BITS - 1 - 2 * LINE_MARGIN;
+
 // Adds to a score modulo 2^32: the scores of squares off the board take any sum, those on it
 // never leave int32_t.
 inline void AddToScore(int32_t& score, int32_t change) {
@@ -94,8 +97,11 @@ template <int PL, bool TAKE_OUT, int D>
 [[gnu::always_inline]] inline int32_t* Position::RescoreAlong(Square s, int32_t* changes) const {
     const SquareLines& lines = squareLines[SquareIndex(s)];
     int32_t* scores = score[PL] + ScoreIndex(s);
-    // The squares -8..8 around the stone, -8 lowest. Squares past the line's margins read as
-    // anything: only the windows of squares off the board reach them.
+    // The squares -8..8 around the stone, -8 lowest. Squares before the line's margin read as
+    // empty, and those past place LAST_READ_PLACE are lost: only the windows of squares off the
+    // board reach the first, and a window from the board that reaches the others also holds the
+    // square just past the board's end, which reads as off.
+    static_assert(MAX_BOARD_SIDE <= LAST_READ_PLACE);
     uint64_t around =
         scoreLines[D][lines.line[D]] << SQUARE_BITS * LINE_MARGIN >> SQUARE_BITS * ScorePlace(D, s);
     // The opponent reads the whole run swapped: the swap keeps each square in its place.

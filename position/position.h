@@ -114,9 +114,12 @@ public:
     void ApplyScores(Player p) const noexcept;
 
     // Player p's move scores by ScoreIndex once ApplyScores(p) has run: on an empty square, what
-    // p's stone there adds to p's window total. A column's MAX_BOARD_SIDE scores lie side by
-    // side; those of squares off the board hold anything.
+    // p's stone there adds to p's window total. A column's SCORE_ROWS scores from y = 0 lie side
+    // by side; those of squares off the board hold anything.
     const MoveScore* Scores(Player p) const { return score[PlayerIndex(p)]; }
+    // The largest side rounded up to eight: the candidate lists compare a column eight scores at
+    // a time.
+    static constexpr int SCORE_ROWS = (MAX_BOARD_SIDE + 7) / 8 * 8;
     MoveScore Score(Player p, Square s) const { return score[PlayerIndex(p)][ScoreIndex(s)]; }
     static constexpr int ScoreIndex(Square s) {
         return (s.x + SCORE_MARGIN) * SCORE_SIDE + s.y + SCORE_MARGIN;
@@ -167,7 +170,7 @@ private:
     // The scores have a margin of the reach of a window around the largest board, so that the
     // squares of every run around a stone have a score to change, and none is sent aside.
     static constexpr int SCORE_MARGIN = WINDOW_REACH;
-    static constexpr int SCORE_SIDE = MAX_BOARD_SIDE + 2 * SCORE_MARGIN;
+    static constexpr int SCORE_SIDE = SCORE_ROWS + 2 * SCORE_MARGIN;
     static constexpr int ScoreIndexStep(LineStep step) { return step.dx * SCORE_SIDE + step.dy; }
     // The score changes of a stone's re-scoring, for each player, in the order it visits them, so
     // that taking the stone back subtracts them instead of re-scoring. Only the first

@@ -5,6 +5,7 @@
 
 #include "core/match.h"
 #include "core/output.h"
+#include "engine/answer.h"
 #include "engine/swap2.h"
 #include "engine/think.h"
 #include "protocol/board_setup.h"
@@ -53,17 +54,21 @@ static void CommandStart(const char* argument) {
     int first = 0, second = 0;
     int read = 0;
     if (const char* rest = ParseInt(argument, first)) read = ParseInt(rest, second) ? 2 : 1;
+    bool gui = MatchState.guiMode.load(std::memory_order_relaxed);
+    if (read == 2 && gui && Searching()) {
+        HoldStart(second, first);
+        return;
+    }
     StopSearch();
     int width = EngineGame.Width(), height = EngineGame.Height();
     if (read == 2) {
         // A board GUI gives columns and rows but names squares row first: its rows are our x.
-        bool gui = MatchState.guiMode.load(std::memory_order_relaxed);
         width = gui ? second : first;
         height = gui ? first : second;
     } else if (read == 1) {
         width = height = first;
     }
-    FinishStart(width, height);
+    FinishStart(EngineGame, width, height);
 }
 
 static void CommandRectStart(const char* argument) {
@@ -75,13 +80,19 @@ static void CommandRectStart(const char* argument) {
         return;
     }
     StopSearch();
-    FinishStart(width, height);
+    FinishStart(EngineGame, width, height);
 }
 
 // TURN and PLAY: a stone of `who` on the square the argument names. False, with the error line
 // written, when the argument names no square of the board.
 static bool PlaceNamedStone(const char* argument, Cell who, Square& square) {
-    StopSearch();
+    bool gui = MatchState.guiMode.load(std::memory_order_relaxed);
+    // A board GUI sends a turn only when it waits for no move: what runs is an analysis typed
+    // in, whose answer would now be played on the wrong board.
+    if (who == CELL_OPP && gui)
+        EndSearchForChange();
+    else
+        StopSearch();
     EnsureBoardSize();
     if (!ReadValidPair(argument, square)) {
         WriteLine("ERROR bad coordinates");
@@ -89,10 +100,8 @@ static bool PlaceNamedStone(const char* argument, Cell who, Square& square) {
     }
     // A board GUI hands the colours over in its swap2 flow and its analyses without a word; its
     // players alternate, so the turn's stone tells which colour the engine now plays.
-    if (who == CELL_OPP && MatchState.guiMode.load(std::memory_order_relaxed) &&
-        EngineGame.IsEmpty(square))
-        EngineGame.FollowTurnColours();
-    PlaceReceivedStone(square, who);
+    if (who == CELL_OPP && gui && EngineGame.IsEmpty(square)) EngineGame.FollowTurnColours();
+    PlaceReceivedStone(EngineGame, square, who);
     return true;
 }
 
@@ -114,9 +123,16 @@ static void CommandBegin() {
 }
 
 static DispatchResult CommandBoard(std::istream& input) {
-    StopSearch();
-    EnsureBoardSize();
-    if (!ReadBoardListing(input, "BOARD")) return DISPATCH_END;
+    bool kept;
+    if (!ReadListing(input, "BOARD", false, kept)) return DISPATCH_END;
+    // A board GUI asks for the move after the first stone of a two-stone answer as soon as it has
+    // played that stone, and takes the answer's second line for it.
+    Square reply;
+    if (MatchState.guiMode.load(std::memory_order_relaxed) &&
+        TakeAnsweredReply(EngineGame, reply)) {
+        EngineGame.Play(reply, Player::ENGINE);
+        return DISPATCH_CONTINUE;
+    }
     StartTurn();
     return DISPATCH_CONTINUE;
 }
@@ -169,10 +185,10 @@ static void CommandTakeback(const char* argument) {
 
 // SHOWBOARD, a diagnostic: the board as the engine holds it, one column of cells per x (. empty,
 // o the engine's, x the opponent's, w a winning-line stone), and who opened, as one DEBUG line.
+// During a search, the board as the search found it, the search going on.
 static void CommandShowBoard() {
-    StopSearch();
     char text[16 * COMMAND_LINE_SIZE];
-    const Game& game = EngineGame;
+    const Game& game = ShownGame();
     int length =
         std::snprintf(text, sizeof text, "DEBUG board %d %d black %s", game.Width(), game.Height(),
                       !game.Opened()                    ? "none"
@@ -186,7 +202,26 @@ static void CommandShowBoard() {
     WriteLine("%s", text);
 }
 
+// Between the lines of a two-stone answer a board GUI sends its marks and database queries, then
+// its request for the move after the first stone; anything else spends the record of the answer.
+static bool KeepsAnsweredReply(const char* line) {
+    for (const char* word :
+         {"info", "start", "board", "showboard", "yxshowforbid", "yxquerydatabaseall",
+          "yxhashclear", "yxblockreset", "yxblockpathreset"})
+        if (MatchWord(line, word)) return true;
+    return false;
+}
+
+// A start held while a search runs waits for its listing; settings and diagnostics pass it by.
+static bool PassesHeldStart(const char* line) {
+    for (const char* word : {"info", "board", "yxboard", "showboard"})
+        if (MatchWord(line, word)) return true;
+    return false;
+}
+
 DispatchResult DispatchCommand(const char* line, std::istream& input) {
+    if (!KeepsAnsweredReply(line)) ForgetAnsweredReply();
+    if (StartHeld() && !PassesHeldStart(line)) ApplyHeldStart();
     const char* argument;
     if ((argument = MatchWord(line, "info"))) {
         CommandInfo(argument);
@@ -222,6 +257,7 @@ DispatchResult DispatchCommand(const char* line, std::istream& input) {
 }
 
 void RunCommandLoop(std::istream& input) {
+    DropHeldStart();
     char line[COMMAND_LINE_SIZE];
     while (ReadCommandLine(input, line))
         if (DispatchCommand(line, input) == DISPATCH_END) return;

@@ -61,7 +61,6 @@ const Unsupported UNSUPPORTED[] = {
     {"yxhashdump", Follows::ONE_LINE, "MESSAGE Kelo keeps no hash table"},
     {"yxhashload", Follows::ONE_LINE, "MESSAGE Kelo keeps no hash table"},
     {"yxsetdatabase", Follows::ONE_LINE, nullptr},
-    {"yxquerydatabaseall", Follows::LISTING, nullptr},
     {"yxquerydatabaseone", Follows::LISTING, nullptr},
     {"yxsetbestmovedatabase", Follows::LISTING, nullptr},
     {"yxclearbestmovedatabase", Follows::LISTING, nullptr},
@@ -93,12 +92,14 @@ const Unsupported UNSUPPORTED[] = {
     {"yxprintfeature", Follows::NOTHING, "MESSAGE Kelo has no features to print"},
 };
 
-// yxshowforbid: the squares renju forbids to black, as the order of play tells black.
+// yxshowforbid: the squares renju forbids to black, as the order of play tells black. During a
+// search (the GUI re-sends its position with a new rule), on the board as the search found it.
 void ShowForbidden() {
+    if (!Searching()) EnsureBoardSize();
     char text[8 + 4 * SQUARE_COUNT + 2] = "FORBID ";
     size_t length = std::strlen(text);
     Square marks[SQUARE_COUNT];
-    int count = EngineGame.ForbiddenMarks(marks);
+    int count = ShownGame().ForbiddenMarks(marks);
     for (int i = 0; i < count; i++) {
         Square s = marks[i];
         text[length++] = char('0' + s.x / 10);
@@ -111,12 +112,60 @@ void ShowForbidden() {
     WriteLine("%s", text);
 }
 
-// A request the think thread answers, on the board as it stands.
+bool InGuiMode() { return MatchState.guiMode.load(std::memory_order_relaxed); }
+
+// A request the think thread answers, on the board as it stands. The GUI asks for an analysis
+// while the engine thinks, having re-sent the same position: the analysis answers in the running
+// search's stead, awaited when that search's answer was. A swap2 step comes after a new game;
+// the GUI waits for the answer to its second and third steps, as for a move, and not its first.
 void Ask(EngineRequest::Kind kind, int number) {
-    StopSearch();
+    bool awaited = false;
+    if (!InGuiMode()) {
+        StopSearch();
+    } else if (kind == EngineRequest::SWAP2_STEP) {
+        EndSearchForChange();
+        awaited = number > 1;
+    } else {
+        awaited = ReplaceSearch();
+    }
     EnsureBoardSize();
-    QueueRequest({kind, {}, number});
+    QueueRequest({kind, {}, number}, awaited);
     StartTurn();
+}
+
+// yxquerydatabaseall: the GUI lists its board with it after every change, in the order played,
+// also while the engine thinks. The engine has no database, but a board other than the running
+// search's shows that the GUI has left the search (an undo, a stone placed, with no listing of
+// its own): the search ends as a change of position ends it, and when its question was still
+// open the GUI's board becomes the engine's, the engine's stones those of the side it searched
+// for. False at end of input.
+bool TakeDatabaseQuery(std::istream& input) {
+    static Square stones[SQUARE_COUNT];
+    static Game listed;
+    int count = 0;
+    bool squares = true;
+    char line[COMMAND_LINE_SIZE];
+    for (;;) {
+        if (!ReadCommandLine(input, line)) return false;
+        if (EqualsIgnoringCase(line, "done")) break;
+        Square s;
+        const char* rest = ReadPair(line, s);
+        if (!rest || *rest != 0 || count == SQUARE_COUNT)
+            squares = false;
+        else
+            stones[count++] = s;
+    }
+    if (!squares || !InGuiMode() || !Searching()) return true;
+    const Game& start = SearchStart();
+    listed.NewGame(start.Width(), start.Height());
+    bool engineBlack = start.StoneCount() % 2 == 0;
+    for (int i = 0; i < count; i++) {
+        Cell who = (i % 2 == 0) == engineBlack ? CELL_OWN : CELL_OPP;
+        if (!listed.OnBoard(stones[i]) || !listed.Receive(stones[i], who)) return true;
+    }
+    if (listed.SameStones(start)) return true;
+    if (EndSearchForChange()) EngineGame = listed;
+    return true;
 }
 
 }  // namespace
@@ -136,13 +185,12 @@ bool DispatchGuiCommand(const char* line, std::istream& input, DispatchResult& r
     } else if ((argument = MatchCommand(line, "yxstop"))) {
         RequestStop();
     } else if ((argument = MatchCommand(line, "yxboard"))) {
-        StopSearch();
-        EnsureBoardSize();
-        if (!ReadBoardListing(input, "yxboard")) result = DISPATCH_END;
+        bool kept;
+        if (!ReadListing(input, "yxboard", true, kept)) result = DISPATCH_END;
     } else if ((argument = MatchCommand(line, "yxshowforbid"))) {
-        StopSearch();
-        EnsureBoardSize();
         ShowForbidden();
+    } else if ((argument = MatchCommand(line, "yxquerydatabaseall"))) {
+        if (!TakeDatabaseQuery(input)) result = DISPATCH_END;
     } else if ((argument = MatchCommand(line, "yxnbest"))) {
         Ask(EngineRequest::BEST_MOVES, std::clamp(NumberOr(argument, 1), 1, SQUARE_COUNT));
     } else if ((argument = MatchCommand(line, "yxbalanceone"))) {

@@ -26,6 +26,16 @@ Value AbandonSearch(SearchContext& ctx) {
     return 0;
 }
 
+// Where the search keeps lines: the node under way, whose guard has moved the ply on, plays
+// `move`, then, when the move's child was a node of its own, that child's line.
+void KeepLine(SearchContext& ctx, Square move, bool throughChild) {
+    PrincipalLine& line = ctx.lines[ctx.ply - 1];
+    if (throughChild)
+        line.SetThrough(move, ctx.lines[ctx.ply]);
+    else
+        line.SetMove(move);
+}
+
 // The whole candidate list of a node whose first moves all lose.
 int WholeList(SearchContext& ctx, const Position& pos, Player p, MoveLists& lists) {
     return ListCandidates(pos, p, {NODE_DISTANCE}, ctx.hints, lists.moves);
@@ -75,6 +85,7 @@ Value AlphaBeta(SearchContext& ctx, Position& pos, Player p, int depth, Value al
                 LastStones last) {
     ctx.stats.nodeCount++;
     if (depth <= 0 || ctx.ply >= MAX_PLY) {
+        if (ctx.keepLines) ctx.lines[ctx.ply].Clear();
         EvalTimer timer(ctx.stats);
         return EvaluatePosition(pos, p);
     }
@@ -92,18 +103,33 @@ Value AlphaBeta(SearchContext& ctx, Position& pos, Player p, int depth, Value al
         pos.Place(answer.square, p);
         Value r = AlphaBeta(ctx, pos, q, depth, -beta, -alpha, last.Swapped());
         pos.TakeBack(answer.square);
+        if (ctx.keepLines) KeepLine(ctx, answer.square, true);
         return BackUpScore(r);
     }
-    if (answer.verdict != THREATS_OPEN) return answer.score;
+    if (answer.verdict != THREATS_OPEN) {
+        // A five or an open four ends the line; a lost node plays nothing the search weighed.
+        if (ctx.keepLines) {
+            if (answer.verdict == THREATS_TWO_FIVES)
+                ctx.lines[ctx.ply - 1].Clear();
+            else
+                KeepLine(ctx, answer.square, false);
+        }
+        return answer.score;
+    }
 
     bool leafChildren = depth == 1;
     int moves = BuildMoveList(at, p, lists,
                               {NODE_DISTANCE, leafChildren ? ListNeed::BEST : ListNeed::FIRST});
-    if (moves < 0) return SCORE_TWO_FOURS;
-    if (moves == 0) return SCORE_NONE;
+    if (moves <= 0) {
+        if (ctx.keepLines) ctx.lines[ctx.ply - 1].Clear();
+        return moves < 0 ? SCORE_TWO_FOURS : SCORE_NONE;
+    }
     if (leafChildren) {
-        if (LeafValuesFollowMoveScores(pos))
+        if (LeafValuesFollowMoveScores(pos)) {
+            // The first child decides the node.
+            if (ctx.keepLines) KeepLine(ctx, lists.moves[0], false);
             return SearchLeafChildren(ctx, pos, p, alpha, beta, lists, moves);
+        }
         // Caro: a five on the board breaks the order the shortcut relies on, so the children are
         // searched as in any node, from the whole list.
         if (lists.fromCandidates) moves = WholeList(ctx, pos, p, lists);
@@ -128,6 +154,7 @@ Value AlphaBeta(SearchContext& ctx, Position& pos, Player p, int depth, Value al
         }
         if (SearchTimeUp(ctx)) return AbandonSearch(ctx);
         Value s = BackUpScore(r);
+        if (ctx.keepLines && s > best) KeepLine(ctx, move, childDepth > 0 && ctx.ply < MAX_PLY);
         alpha = std::max(alpha, s);
         best = std::max(best, s);
         if (alpha >= beta) {

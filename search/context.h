@@ -11,6 +11,7 @@
 #include "core/square.h"
 #include "eval/candidates.h"
 #include "search/limits.h"
+#include "search/principal_line.h"
 #include "search/reporter.h"
 #include "search/stats.h"
 #include "search/threat_lists.h"
@@ -73,6 +74,12 @@ struct SearchContext {
     // another; none while `anyExcluded` is false. Set by whoever asks, and cleared by it after.
     uint32_t excluded[MAX_BOARD_SIDE] = {};
     bool anyExcluded = false;
+    // Each node's line, by the ply it is entered at, kept only while `keepLines` is set (the
+    // reporter shows them): MAX_PLY + 1 of them, allocated when first wanted. The root keeps its
+    // best move's line in `line` either way, the move alone without them.
+    bool keepLines = false;
+    std::unique_ptr<PrincipalLine[]> lines;
+    PrincipalLine line;
     // The depth of the last iteration the root completed, or of the one a win ended; 0 when the
     // move came without one.
     int depthReached = 0;

@@ -21,6 +21,11 @@ public:
     virtual void MoveSearched(Square /*move*/, Value /*value*/) {}
     // A root move beats every one searched before it in the iteration.
     virtual void NewBest(Square /*move*/, Value /*value*/) {}
+    // Whether the search keeps the line of play below its root moves, which every node pays for.
+    virtual bool WantsLines() { return false; }
+    // The line of the best move, in the order played, on a board of width by height: after each
+    // NewBest, and at the end for a move chosen otherwise. The move alone unless WantsLines.
+    virtual void BestLine(const Square* /*moves*/, int /*count*/, int /*width*/, int /*height*/) {}
     // Time ran out, or a stop was asked for, inside an iteration.
     virtual void TimedOut() {}
     // An iteration completed without deciding the game, with the nodes searched so far, then the

@@ -36,6 +36,23 @@ void InsertNext(SearchContext& ctx, Square move, Value score) {
     ctx.nextCount++;
 }
 
+// A new best root move: its line, through the node below it where the search keeps lines.
+void TellLine(SearchContext& ctx, const Position& pos, Square move) {
+    if (ctx.keepLines)
+        ctx.line.SetThrough(move, ctx.lines[0]);
+    else
+        ctx.line.SetMove(move);
+    ReporterOf(ctx).BestLine(ctx.line.moves, ctx.line.length, pos.Width(), pos.Height());
+}
+
+// The move chosen: the line last told, unless it was chosen otherwise (a forced answer, a single
+// move, a time out), when the move alone is told.
+void FinishLine(SearchContext& ctx, const Position& pos, Square move) {
+    if (ctx.line.length > 0 && ctx.line.moves[0] == move) return;
+    ctx.line.SetMove(move);
+    ReporterOf(ctx).BestLine(ctx.line.moves, ctx.line.length, pos.Width(), pos.Height());
+}
+
 int SpeedFigure(const SearchContext& ctx) {
     uint64_t elapsed = TickMs() - ctx.stats.startTick;
     // Within the first millisecond the rate is taken over one millisecond.
@@ -94,6 +111,7 @@ bool SearchIteration(Deepening& run, int depth) {
             best = s;
             bestMove = move;
             reporter.NewBest(move, s);
+            TellLine(ctx, run.pos, move);
         }
         if (s > SCORE_DECISIVE && FasterWinDepth(s) < childDepth) childDepth = FasterWinDepth(s);
         if (s > -SCORE_DECISIVE) InsertNext(ctx, move, s);
@@ -157,6 +175,9 @@ Value SearchRoot(SearchContext& ctx, Position& pos, Player side, Square& move, i
     ctx.clockCountdown = 1;
     ctx.ply = 0;
     ctx.depthReached = 0;
+    ctx.keepLines = ReporterOf(ctx).WantsLines();
+    if (ctx.keepLines && !ctx.lines) ctx.lines.reset(new PrincipalLine[MAX_PLY + 1]);
+    ctx.line.Clear();
 
     // Forced answers on the whole board decide the move without a search.
     ThreatScope scope = WholeBoardScope(ctx.anyExcluded ? ctx.excluded : nullptr);
@@ -164,6 +185,7 @@ Value SearchRoot(SearchContext& ctx, Position& pos, Player side, Square& move, i
     ThreatAnswer answer = AnswerThreats(at, side, ctx.root);
     if (answer.verdict != THREATS_OPEN) {
         move = answer.square;
+        FinishLine(ctx, pos, move);
         return answer.score;
     }
 
@@ -172,9 +194,13 @@ Value SearchRoot(SearchContext& ctx, Position& pos, Player side, Square& move, i
     if (run.moves < 0) {
         // Open-four threats with no common answer: block one and hope.
         move = ctx.root.threats.records[0].replies[0];
+        FinishLine(ctx, pos, move);
         return SCORE_TWO_FOURS;
     }
-    return Deepen(run, maxDepth);
+    bool anyMove = run.moves > 0;
+    Value score = Deepen(run, maxDepth);
+    if (anyMove) FinishLine(ctx, pos, move);
+    return score;
 }
 
 Square FallbackSquare(const Position& pos, Player p, bool& onlyForbidden) {

@@ -2,8 +2,10 @@
 # The analysis GUI: builds Yixin-Board from ../shared/yixin-board (a test client only, never part
 # of the project), runs it under a virtual display with the engine as its ./engine, plays a short
 # game, a renju position with its forbidden marks and a best-moves request, presses stop on the
-# unlimited level, and checks the logged exchange (.ci/gui/drive.py). Skipped where the GUI's
-# source is not beside the checkout.
+# unlimited level, during a turn and during best moves, plays on its largest board size, types an
+# analysis in and undoes a stone while the engine thinks, asks for balance two with the computer
+# white, and checks the logged exchange and the engine's board against the GUI's
+# (.ci/gui/drive.py). Skipped where the GUI's source is not beside the checkout.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

@@ -217,6 +217,22 @@ const Script SCRIPTS[] = {
          // Stones, move count and last opponent square are as before: third-stone reply.
          {"TURN 9,9", {"ERROR opponents's move [9,9]", "6,4"}},
      }},
+    {"BoardGuiSizesAreRefusedOutsideGuiMode",
+     {
+         // A board GUI's 21 and 22 a side (tests/binary/gui_test.cpp) are no protocol sizes.
+         {"START 20", {"OK"}},
+         {"PLAY 19,19", {"19,19"}},
+         {"START 21", {BAD_SIZE}},
+         {"START 22", {BAD_SIZE}},
+         {"START 22 22", {BAD_SIZE}},
+         {"START 15 21", {BAD_SIZE}},
+         {"RECTSTART 22,21", {BAD_SIZE}},
+         {"RECTSTART 21,15", {BAD_SIZE}},
+         // Still the game of 20 x 20: its stone, and no square past it.
+         {"PLAY 20,19", {BAD_COORDINATES}},
+         {"PLAY 19,20", {BAD_COORDINATES}},
+         {"TAKEBACK 19,19", {"OK"}},
+     }},
     {"Swap2ListingErrorsChangeNothing",
      {
          // A first command sets the board of 20 x 20 as BOARD's does.

@@ -188,7 +188,7 @@ void ExpectEveryNeedAgrees(const Position& pos, Player p, int d, const Output& w
 
 TEST(CandidateLists, MatchAStableSortOnRandomBoards) {
     std::mt19937 random(4242);
-    const int sizes[][2] = {{5, 5}, {8, 8}, {15, 15}, {20, 20}, {20, 6}};
+    const int sizes[][2] = {{5, 5}, {8, 8}, {15, 15}, {20, 20}, {20, 6}, {22, 22}, {6, 21}};
     Position pos;
     for (const auto& size : sizes)
         for (int round = 0; round < 60; round++) {

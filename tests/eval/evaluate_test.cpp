@@ -108,8 +108,8 @@ TEST(EvaluatePosition, FollowsPlacementsAndRemovals) {
 // Many changes between two calls, both players and CELL_WIN, boards of several sizes.
 TEST(EvaluatePosition, NeverDriftsFromARecount) {
     std::mt19937 random(7151);
-    const int sizes[][2] = {{15, 15}, {5, 5},   {20, 20}, {7, 12},
-                            {20, 6},  {20, 20}, {9, 20},  {15, 15}};
+    const int sizes[][2] = {{15, 15}, {5, 5},  {20, 20}, {7, 12},  {20, 6},
+                            {20, 20}, {9, 20}, {15, 15}, {22, 22}, {21, 10}};
     Position pos;
     for (const auto& size : sizes) {
         pos.Resize(size[0], size[1]);

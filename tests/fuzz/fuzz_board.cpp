@@ -1,4 +1,4 @@
-// Arbitrary boards (5..20 a side, any cell values, both rules) through the threat finders, the
+// Arbitrary boards (5..22 a side, any cell values, both rules) through the threat finders, the
 // threat-move finders, the square lists, the candidate functions and one shallow root search.
 //
 // Input: width, height, flags (bit 0: rule), anchor x, anchor y, candidate distance, then the
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 6) return -1;
-    int width = 5 + data[0] % 16, height = 5 + data[1] % 16;
+    int width = 5 + data[0] % (MAX_BOARD_SIDE - 4), height = 5 + data[1] % (MAX_BOARD_SIDE - 4);
     Rule rule = PlayedRule(int8_t(data[2]));  // any INFO rule value from -128 to 127
     pos.Resize(width, height);
     Square anchor = {data[3] % (width + 1) - 1, data[4] % (height + 1) - 1};

@@ -213,6 +213,60 @@ TEST(ForbiddenTest, DrawnBoardsUnderEverySymmetryAndBothColours) {
             }
 }
 
+// Shapes against the far edges of a board, drawn for its bottom right corner: the last row and
+// column are squares, and what lies past them closes a line as the other player's stone does.
+const DrawnCase CORNERS[] = {
+    {"double three a square from the edge", 6, 6,
+     ". . . . . ."
+     ". . . . . ."
+     "x x * . . ."
+     ". . x . . ."
+     ". . x . . ."
+     ". . . . . .",
+     true},
+    {"the edge closes one of the threes", 6, 6,
+     ". . . . . ."
+     ". . . . . ."
+     ". . . . . ."
+     "x x * . . ."
+     ". . x . . ."
+     ". . x . . .",
+     false},
+    {"overline into the corner", 6, 1, "x x * x x x", true},
+    {"exactly five into the corner", 6, 1, ". x * x x x", false},
+    {"double four against the edge", 1, 9, "x x x . * . x x x", true},
+};
+
+// Each shape under every symmetry in the corner its edges then face, on the largest boards, square
+// and not, for both colours.
+TEST(ForbiddenTest, ShapesInTheCornersOfTheLargestBoards) {
+    const int sizes[][2] = {{MAX_BOARD_SIDE, MAX_BOARD_SIDE},
+                            {MAX_BOARD_SIDE - 1, MAX_BOARD_SIDE},
+                            {MAX_BOARD_SIDE, MAX_BOARD_SIDE - 1}};
+    for (const auto& size : sizes)
+        for (const DrawnCase& c : CORNERS)
+            for (int t = 0; t < 8; t++)
+                for (bool swapColours : {false, true}) {
+                    int width, height, x = -1, y = -1;
+                    std::string drawn = Transform(c, t, swapColours, width, height, x, y);
+                    // Where the drawing's bottom right corner went decides the board's corner.
+                    int farX = t & 1 ? 0 : c.width - 1, farY = t & 2 ? 0 : c.height - 1;
+                    if (t & 4) std::swap(farX, farY);
+                    Square at = {farX == width - 1 ? size[0] - width : 0,
+                                 farY == height - 1 ? size[1] - height : 0};
+                    Position pos(size[0], size[1]);
+                    DrawRows(pos, at, drawn.c_str(), width);
+                    Square square = {at.x + x, at.y + y};
+                    Player black = swapColours ? Player::OPPONENT : Player::ENGINE;
+                    for (const Checker& checker : CHECKERS)
+                        EXPECT_EQ(checker.check(pos, black, square), c.forbidden)
+                            << checker.name << ": " << c.name << ", symmetry " << t
+                            << (swapColours ? ", colours swapped" : "") << ", square " << square
+                            << "\n"
+                            << BoardToText(pos);
+                }
+}
+
 TEST(ForbiddenTest, OccupiedSquaresAreNeverForbidden) {
     Position pos;
     SetBoardFromText(pos, 8, 1, ". x x x x x x .");

@@ -50,7 +50,8 @@ TEST(MoveScores, WorkedValues) {
 // Every square, empty or not, of boards of every shape from sparse to crowded.
 TEST(MoveScores, EqualTheWindowScoreDifferenceOnRandomBoards) {
     std::mt19937 random(20261216);
-    const int sizes[][2] = {{5, 5}, {15, 15}, {20, 20}, {6, 13}, {20, 8}, {5, 20}};
+    const int sizes[][2] = {{5, 5},  {15, 15}, {20, 20}, {6, 13},
+                            {20, 8}, {5, 20},  {22, 22}, {21, 7}};
     Position pos;
     for (const auto& size : sizes) {
         for (int round = 0; round < 30; round++) {

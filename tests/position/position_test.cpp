@@ -96,7 +96,7 @@ protected:
 
 TEST_F(PositionTest, FollowsPlacingAndTakingBack) {
     std::mt19937 random(1515);
-    const int sizes[][2] = {{5, 5}, {9, 13}, {15, 15}, {20, 20}, {20, 6}, {15, 15}};
+    const int sizes[][2] = {{5, 5}, {9, 13}, {15, 15}, {20, 20}, {20, 6}, {15, 15}, {22, 21}};
     const Rule rules[] = {Rule::FREESTYLE, Rule::EXACT_FIVE, Rule::CARO, Rule::CARO_EXACT};
     Position pos;
     for (const auto& size : sizes) {
@@ -159,7 +159,7 @@ TEST_F(PositionTest, FollowsPlacingAndTakingBack) {
 // too, are applied at once and taken back applied or not.
 TEST_F(PositionTest, ScoresFollowStonesAppliedLate) {
     std::mt19937 random(2024);
-    const int sizes[][2] = {{20, 20}, {15, 15}, {7, 9}};
+    const int sizes[][2] = {{20, 20}, {15, 15}, {7, 9}, {22, 22}};
     Position pos;
     for (const auto& size : sizes) {
         ScatterStones(pos, random, size[0], size[1], 32);
@@ -206,6 +206,65 @@ TEST_F(PositionTest, ScoresFollowStonesAppliedLate) {
         // Deep enough to pass the stones whose score changes are logged for taking back.
         if (size[0] * size[1] >= 200) {
             EXPECT_GT(deepest, size_t(64));
+        }
+    }
+}
+
+// The far corner of a board GUI's largest boards, where a stone's windows reach the last places
+// a packed line holds. x stands for the engine's stone, o for the opponent's.
+// clang-format off
+const char* const FAR_CORNER =
+    ". . . . . ."
+    ". . x . . o"
+    ". . . x o x"
+    ". o . o x x"
+    ". . x x x o"
+    ". . o x . x";
+// clang-format on
+
+// Placed one by one at the far corner, then taken back, or set and cleared as the command reader
+// sets cells: every move score, the window total and the threat queries stay those of the cells.
+TEST_F(PositionTest, StonesInTheFarCornerOfTheLargestBoards) {
+    const int sizes[][2] = {{MAX_BOARD_SIDE, MAX_BOARD_SIDE},
+                            {MAX_BOARD_SIDE - 1, MAX_BOARD_SIDE},
+                            {MAX_BOARD_SIDE, MAX_BOARD_SIDE - 1}};
+    for (const auto& size : sizes) {
+        auto expectPlain = [&](const Position& pos, const char* when, Square last) {
+            SCOPED_TRACE(testing::Message()
+                         << size[0] << "x" << size[1] << ", " << when << " " << last << "\n"
+                         << BoardToText(pos));
+            ASSERT_EQ(EvaluatePosition(pos, Player::ENGINE), Recount(pos, Player::ENGINE));
+            for (Player p : PLAYERS) {
+                pos.ApplyScores(p);
+                for (int x = 0; x < size[0]; x++)
+                    for (int y = 0; y < size[1]; y++)
+                        ASSERT_EQ(pos.Score(p, {x, y}), ScoreStone(pos, p, {x, y}))
+                            << Square{x, y} << " " << testing::PrintToString(p);
+            }
+            ASSERT_EQ(Queries(pos, last), Queries(Rebuilt(pos), last));
+        };
+        Position placing(size[0], size[1]), setting(size[0], size[1]);
+        Squares stones;
+        int i = 0;
+        for (const char* c = FAR_CORNER; *c; c++) {
+            if (*c == ' ') continue;
+            Square s = {size[0] - 6 + i % 6, size[1] - 6 + i / 6};
+            i++;
+            if (*c == '.') continue;
+            Player p = *c == 'x' ? Player::ENGINE : Player::OPPONENT;
+            placing.Place(s, p);
+            setting.Set(s, StoneOf(p));
+            stones.push_back(s);
+            ASSERT_NO_FATAL_FAILURE(expectPlain(placing, "placed", s));
+            ASSERT_NO_FATAL_FAILURE(expectPlain(setting, "set", s));
+        }
+        while (!stones.empty()) {
+            Square s = stones.back();
+            stones.pop_back();
+            placing.TakeBack(s);
+            setting.Set(s, CELL_EMPTY);
+            ASSERT_NO_FATAL_FAILURE(expectPlain(placing, "taken back", s));
+            ASSERT_NO_FATAL_FAILURE(expectPlain(setting, "cleared", s));
         }
     }
 }

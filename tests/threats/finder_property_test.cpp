@@ -113,7 +113,8 @@ TEST_F(FinderProperty, AnchoredScansAreFilteredWholeBoardScans) {
     const Threats queries[] = {Threats::FIVES, Threats::FOURS, Threats::MOVES};
     Position pos;
     for (int board = 0; board < 160; board++) {
-        int width = 5 + random() % 16, height = 5 + random() % 16;
+        int width = 5 + random() % (MAX_BOARD_SIDE - 4),
+            height = 5 + random() % (MAX_BOARD_SIDE - 4);
         pos.Resize(width, height);
         // From sparse to crowded; mostly the two players, some CELL_WIN.
         int percent = 15 + board % 8 * 10;
@@ -308,7 +309,8 @@ TEST_F(FinderProperty, KeyedScansGiveTheRecordsOfEveryWindow) {
     const Threats queries[] = {Threats::FIVES, Threats::FOURS, Threats::MOVES};
     Position pos;
     for (int board = 0; board < 150; board++) {
-        int width = 5 + random() % 16, height = 5 + random() % 16;
+        int width = 5 + random() % (MAX_BOARD_SIDE - 4),
+            height = 5 + random() % (MAX_BOARD_SIDE - 4);
         pos.Resize(width, height);
         pos.SetRule(rules[board % 5]);
         int percent = 15 + board % 7 * 10;

@@ -2,6 +2,7 @@
 // leaves out of black's records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,98 @@ TEST_F(FinderTest, AnAnchorAtOrBeyondTheEdgeFindsNothing) {
             EXPECT_EQ(Near(query, X, anchor[0], anchor[1]), Lines{})
                 << anchor[0] << "," << anchor[1] << ": no fall back to the whole board";
         }
+}
+
+// Shapes against the far edges of a board GUI's largest boards, 22 a side, square and not: the last
+// row and column are squares like the others, and nothing past them is.
+struct EdgeCase {
+    const char* name;
+    int width, height;
+    Square from;  // the shape's first stone, drawn in steps of `step`
+    LineStep step;
+    const char* strip;
+    Threats query;
+    Lines expected;
+};
+
+TEST_F(FinderTest, ThreatsAgainstTheFarEdgesOfTheLargestBoards) {
+    const int W = 22, H = 22;
+    const EdgeCase cases[] = {
+        {"a four down the last column into the corner",
+         W,
+         H,
+         {21, 18},
+         {0, 1},
+         "x x x x",
+         Threats::FIVES,
+         {"gain (21,17) replies (21,17) five"}},
+        {"a four down the last column of a narrower board",
+         W - 1,
+         H,
+         {20, 18},
+         {0, 1},
+         "x x x x",
+         Threats::FIVES,
+         {"gain (20,17) replies (20,17) five"}},
+        {"a four along the last row of a lower board",
+         W,
+         H - 1,
+         {18, 20},
+         {1, 0},
+         "x x x x",
+         Threats::FIVES,
+         {"gain (17,20) replies (17,20) five"}},
+        {"a four on the diagonal into the corner",
+         W,
+         H,
+         {18, 18},
+         {1, 1},
+         "x x x x",
+         Threats::FIVES,
+         {"gain (17,17) replies (17,17) five"}},
+        {"three against the edge: its fours point inward",
+         W,
+         H,
+         {21, 19},
+         {0, 1},
+         "x x x",
+         Threats::MOVES,
+         {"move (21,18) gain (21,17) replies (21,17) five",
+          "move (21,17) gain (21,18) replies (21,18) five"}},
+        {"three a square from the edge: one open four",
+         W,
+         H,
+         {21, 18},
+         {0, 1},
+         "x x x",
+         Threats::FOURS,
+         {"gain (21,17) replies (21,21) (21,17) (21,16) four"}},
+        {"three a square from the edge: the last square makes a four",
+         W,
+         H,
+         {21, 18},
+         {0, 1},
+         "x x x",
+         Threats::MOVES,
+         {"move (21,17) gain (21,16) replies (21,16) five",
+          "move (21,16) gain (21,17) replies (21,17) five",
+          "move (21,21) gain (21,17) replies (21,17) five",
+          "move (21,17) gain (21,21) replies (21,21) five"}},
+    };
+    auto sorted = [](Lines lines) {
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        pos.Resize(c.width, c.height);
+        DrawStrip(pos, c.from, c.step, c.strip);
+        EXPECT_EQ(Whole(c.query, X), c.expected);
+        // Every window of these shapes holds all their stones.
+        for (Square s = c.from; pos.OnBoard(s) && pos.At(s) == CELL_OWN; s = Along(s, c.step, 1))
+            EXPECT_EQ(sorted(Near(c.query, X, s.x, s.y)), sorted(c.expected))
+                << "anchored on " << s;
+    }
 }
 
 // Black's three on row 7 gains a four on (4,7) or on (8,7), but (8,7) would also make a four

@@ -318,7 +318,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         if (arg == "--rule")
             ok = ParseInt(value, 0, 255, options.rule);
         else if (arg == "--size")
-            ok = ParseInt(value, 5, MAX_BOARD_SIDE, options.size);
+            ok = ParseInt(value, 5, PROTOCOL_MAX_SIDE, options.size);
         else if (arg == "--openings") {
             // A count, or a book when the value is no number at all.
             char* end = nullptr;
