@@ -62,7 +62,7 @@ TEST(PlusPatterns, LineCodesOfTheShapes) {
 TEST(PlusBoard, FollowsPlacingAndTakingBack) {
     std::mt19937 random(7);
     const Rule rules[] = {Rule::FREESTYLE, Rule::EXACT_FIVE, Rule::RENJU};
-    const int sizes[][2] = {{15, 15}, {20, 20}, {5, 5}, {9, 17}};
+    const int sizes[][2] = {{15, 15}, {22, 22}, {5, 5}, {9, 17}, {21, 22}};
     for (Rule rule : rules)
         for (auto& size : sizes) {
             Position pos(size[0], size[1]);

@@ -141,7 +141,7 @@ TEST(PlusVcf, RenjuWhiteWinsWhereBlacksBlockIsForbidden) {
 TEST(PlusSearch, LegalAndDeterministicAtFixedDepth) {
     std::mt19937 random(11);
     const Rule rules[] = {Rule::FREESTYLE, Rule::EXACT_FIVE, Rule::RENJU};
-    const int sizes[][2] = {{15, 15}, {20, 20}, {6, 6}, {10, 16}};
+    const int sizes[][2] = {{15, 15}, {22, 22}, {6, 6}, {10, 16}, {22, 21}};
     for (Rule rule : rules)
         for (auto& size : sizes)
             for (int trial = 0; trial < 4; trial++) {
