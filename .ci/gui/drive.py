@@ -315,7 +315,6 @@ def large():
     s.close()
 
 
-
 # On the unlimited level the computer (white) thinks about its move; the player types nbest 2
 # in: the analysis answers for the move, the one engine move line. Then undo while it thinks
 # again: the GUI drops one line, which comes at once, and the boards stay equal.
