@@ -4,7 +4,7 @@
 //
 //   kelo_plus_bench [--depth N] [--positions DIR] [--phase-nodes N] [--expect FILE] [--quiet]
 //
-// Caro positions are left out: the plus brain leaves caro to the spec's search. The table is
+// Caro positions are left out: the plus brain leaves caro to the classic search. The table is
 // cleared before each position, so that each is searched as in a fresh process. The root's
 // threat searches get --phase-nodes nodes each (default 20000, a tenth of play's budget, which
 // a turn's time cuts short anyway), so that the figures are the deepening's.

@@ -4,7 +4,7 @@
 #include "search/root.h"
 
 namespace {
-Brain selected = Brain::SPEC;
+Brain selected = Brain::CLASSIC;
 }
 
 void SelectBrain(Brain brain) { selected = brain; }

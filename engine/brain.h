@@ -1,6 +1,6 @@
-// Which brain chooses the engine's moves in a turn: the spec's search (pbrain-kelo) or the plus
+// Which brain chooses the engine's moves in a turn: the classic search (pbrain-kelo) or the plus
 // brain (pbrain-kelo-plus). Chosen once, before the command loop starts; the analyses and the
-// swap2 answers use the spec's search under both.
+// swap2 answers use the classic search under both.
 #pragma once
 
 #include "core/player.h"
@@ -9,11 +9,11 @@
 #include "position/position.h"
 #include "search/context.h"
 
-enum class Brain { SPEC, PLUS };
+enum class Brain { CLASSIC, PLUS };
 
 void SelectBrain(Brain brain);
 Brain SelectedBrain();
 
 // The selected brain's move for `side`, to move, as SearchRoot gives it. The plus brain leaves
-// caro to the spec's search.
+// caro to the classic search.
 Value BrainMove(SearchContext& ctx, Position& pos, Player side, Square& move, int maxDepth);
