@@ -20,7 +20,12 @@ int16_t classBonus[SQUARE_CLASS_COUNT] = {0, 0, 0, 6, 0, 6, 4, 14, 40, 2, 60, 80
 void FillComboValues() {
     for (int index = 0; index < 1 << 16; index++) {
         int value = classBonus[ComboClass[index]];
-        for (int d = 0; d < 4; d++) value += lineValue[index >> 4 * d & 15];
+        // Four bits a direction hold more values than there are codes: those combinations
+        // never occur, and are worth their class alone.
+        for (int d = 0; d < 4; d++) {
+            int code = index >> 4 * d & 15;
+            if (code < LINE_CODE_COUNT) value += lineValue[code];
+        }
         ComboValue[index] = int16_t(value);
     }
 }
