@@ -165,6 +165,10 @@ void PlusBoard::PutCell(int sq, uint8_t what) {
         emptyCount--;
     }
     cell[sq] = what;
+    ShiftNeighbours(sq, what, +1);
+}
+
+void PlusBoard::ShiftNeighbours(int sq, uint8_t what, int sign) {
     for (int d = 0; d < 4; d++) {
         int step = PLUS_DIRECTIONS[d];
         for (int k = -5; k <= 5; k++) {
@@ -172,7 +176,7 @@ void PlusBoard::PutCell(int sq, uint8_t what) {
             int t = sq + k * step;
             int power = POW3[NeighbourDigit(-k)];
             for (int side = 0; side < 2; side++)
-                key[side][d][t] = uint16_t(key[side][d][t] + Digit(what, side) * power);
+                key[side][d][t] = uint16_t(key[side][d][t] + sign * Digit(what, side) * power);
             if (cell[t] == P_EMPTY) {
                 Refresh(t, 0, d);
                 Refresh(t, 1, d);
@@ -201,20 +205,7 @@ void PlusBoard::TakeBack(int sq) {
     if (position) position->TakeBack(s);
     uint8_t what = cell[sq];
     cell[sq] = P_EMPTY;
-    for (int d = 0; d < 4; d++) {
-        int step = PLUS_DIRECTIONS[d];
-        for (int k = -5; k <= 5; k++) {
-            if (k == 0) continue;
-            int t = sq + k * step;
-            int power = POW3[NeighbourDigit(-k)];
-            for (int p = 0; p < 2; p++)
-                key[p][d][t] = uint16_t(key[p][d][t] - Digit(what, p) * power);
-            if (cell[t] == P_EMPTY) {
-                Refresh(t, 0, d);
-                Refresh(t, 1, d);
-            }
-        }
-    }
+    ShiftNeighbours(sq, what, -1);
     // Its own codes were left alone while it was taken.
     for (int p = 0; p < 2; p++) {
         uint16_t c = 0;

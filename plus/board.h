@@ -75,6 +75,9 @@ public:
 
 private:
     void PutCell(int sq, uint8_t what);
+    // The keys of the squares on sq's lines gain (sign +1) or lose (-1) `what` at sq, and the
+    // empty ones among them are classed again.
+    void ShiftNeighbours(int sq, uint8_t what, int sign);
     void Refresh(int sq, int side, int d);
     void Tally(int sq, int sign);
 

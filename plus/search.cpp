@@ -145,6 +145,24 @@ public:
         return -1;
     }
 
+    // The empty squares within the stones' reach whose class for att `takes`, scanned by x then
+    // y until MAX are found, ranked by class and then by the combination `valuer` sees there.
+    template <int MAX, typename Takes>
+    int RankedSquares(Scored (&moves)[MAX], int att, Takes takes, int valuer) {
+        int n = 0;
+        for (int x = b.LowX(); x <= b.HighX() && n < MAX; x++)
+            for (int y = b.LowY(); y <= b.HighY() && n < MAX; y++) {
+                int sq = PlusIndex({x, y});
+                if (!b.IsEmpty(sq)) continue;
+                int c = b.Class(att, sq);
+                if (takes(c)) moves[n++] = {c * 1000 + ComboValue[b.Combo(valuer, sq)], sq};
+            }
+        std::sort(moves, moves + n, [](const Scored& a, const Scored& c) {
+            return a.score > c.score || (a.score == c.score && a.sq < c.sq);
+        });
+        return n;
+    }
+
     // att, to move, wins by continuous fours within `fours` moves.
     bool Vcf(int att, int fours, int ply, int* first) {
         if (TimeUp()) return false;
@@ -164,20 +182,9 @@ public:
             return true;
         }
         if (fours <= 0 || ply >= PLY_LIMIT - 4) return false;
-        constexpr int MAX_FOURS = 64;
-        Scored moves[MAX_FOURS];
-        int n = 0;
-        for (int x = b.LowX(); x <= b.HighX() && n < MAX_FOURS; x++)
-            for (int y = b.LowY(); y <= b.HighY() && n < MAX_FOURS; y++) {
-                int sq = PlusIndex({x, y});
-                if (!b.IsEmpty(sq)) continue;
-                int c = b.Class(att, sq);
-                if (c == C_FOUR || c == C_FOUR_THREE)
-                    moves[n++] = {c * 1000 + ComboValue[b.Combo(att, sq)], sq};
-            }
-        std::sort(moves, moves + n, [](const Scored& a, const Scored& c) {
-            return a.score > c.score || (a.score == c.score && a.sq < c.sq);
-        });
+        Scored moves[64];
+        int n = RankedSquares(
+            moves, att, [](int c) { return c == C_FOUR || c == C_FOUR_THREE; }, att);
         for (int i = 0; i < n; i++) {
             if (b.Forbidden(att, moves[i].sq)) continue;
             if (TryFour(att, moves[i].sq, fours, ply, first)) return true;
@@ -231,20 +238,9 @@ public:
             return true;
         }
         if (threats <= 0 || ply >= PLY_LIMIT - 8) return false;
-        constexpr int MAX_THREATS = 48;
-        Scored moves[MAX_THREATS];
-        int n = 0;
-        for (int x = b.LowX(); x <= b.HighX() && n < MAX_THREATS; x++)
-            for (int y = b.LowY(); y <= b.HighY() && n < MAX_THREATS; y++) {
-                int sq = PlusIndex({x, y});
-                if (!b.IsEmpty(sq)) continue;
-                int c = b.Class(att, sq);
-                if (c >= C_THREE_TWO && c != C_WIN_NEXT)
-                    moves[n++] = {c * 1000 + ComboValue[b.Combo(def, sq)], sq};
-            }
-        std::sort(moves, moves + n, [](const Scored& a, const Scored& c) {
-            return a.score > c.score || (a.score == c.score && a.sq < c.sq);
-        });
+        Scored moves[48];
+        int n = RankedSquares(
+            moves, att, [](int c) { return c >= C_THREE_TWO && c != C_WIN_NEXT; }, def);
         for (int i = 0; i < n; i++) {
             int sq = moves[i].sq;
             if (b.Forbidden(att, sq)) continue;
