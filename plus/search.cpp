@@ -490,11 +490,7 @@ double TargetMs(const SearchContext& ctx, int changes, int share) {
 }  // namespace
 
 Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& move, int maxDepth) {
-    ctx.stats = SearchStats{};
-    ctx.stats.startTick = TickMs();
-    ctx.clockStride = TestClockSet() ? 1 : CLOCK_STRIDE;
-    ctx.clockCountdown = 1;
-    ctx.depthReached = 0;
+    StartSearch(ctx);
     SearchReporter none;
     SearchReporter& reporter = ctx.reporter ? *ctx.reporter : none;
 

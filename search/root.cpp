@@ -168,13 +168,8 @@ Value Deepen(Deepening& run, int maxDepth) {
 }  // namespace
 
 Value SearchRoot(SearchContext& ctx, Position& pos, Player side, Square& move, int maxDepth) {
-    ctx.stats = SearchStats{};
-    ctx.stats.startTick = TickMs();
-    // A test clock moves only by hand, at checks a test names: it is read at every one.
-    ctx.clockStride = TestClockSet() ? 1 : CLOCK_STRIDE;
-    ctx.clockCountdown = 1;
+    StartSearch(ctx);
     ctx.ply = 0;
-    ctx.depthReached = 0;
     ctx.keepLines = ReporterOf(ctx).WantsLines();
     if (ctx.keepLines && !ctx.lines) ctx.lines.reset(new PrincipalLine[MAX_PLY + 1]);
     ctx.line.Clear();

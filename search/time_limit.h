@@ -22,6 +22,16 @@ bool ClockTimeUp(const SearchContext& ctx);
 // search, where the coarse clock moves every few milliseconds.
 constexpr int CLOCK_STRIDE = 16;
 
+// A search starts: fresh statistics, its clock started, no depth reached yet. A test clock moves
+// only by hand, at checks a test names: it is read at every one.
+inline void StartSearch(SearchContext& ctx) {
+    ctx.stats = SearchStats{};
+    ctx.stats.startTick = TickMs();
+    ctx.clockStride = TestClockSet() ? 1 : CLOCK_STRIDE;
+    ctx.clockCountdown = 1;
+    ctx.depthReached = 0;
+}
+
 // True when the search must stop: its stop flag is set, its node budget is spent, or its time is
 // used up, read on the clock at every clockStride-th check. The root checks
 // it after every move, so an iteration that spends the budget is the last. Inline: every node
