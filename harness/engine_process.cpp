@@ -38,6 +38,13 @@ bool IsMoveLine(const std::string& line) {
     return std::regex_match(line, move);
 }
 
+bool TestingPlusBrain() {
+    const char* brain = std::getenv("KELO_TEST_BRAIN");
+    return brain && std::string(brain) == "plus";
+}
+
+std::string TestEngineName() { return TestingPlusBrain() ? "Kelo Plus" : "kelo"; }
+
 // KELO_TEST_ENGINE runs a test program against another executable (pbrain-kelo-plus).
 static std::string DefaultBinary() {
     const char* other = std::getenv("KELO_TEST_ENGINE");

@@ -51,5 +51,10 @@ private:
 
 bool IsMoveLine(const std::string& line);
 
+// Whether the engine under test is the plus brain (KELO_TEST_BRAIN=plus, set with KELO_TEST_ENGINE
+// for the programs run against pbrain-kelo-plus), and the name its ABOUT line gives.
+bool TestingPlusBrain();
+std::string TestEngineName();
+
 // Deadlines scale with KELO_TEST_TIME_SCALE (sanitized builds run slower).
 int ScaledMs(int ms);

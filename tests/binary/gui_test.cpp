@@ -839,10 +839,16 @@ TEST(YixinGui, PvIsTheWinningLineInTheGuisLabels) {
         std::vector<Square> before = gui.path;
         gui.SendPosition("board");
         EXPECT_EQ(gui.ReadMove(ScaledMs(20000)), (Square{5, 7}));
-        EXPECT_EQ(LastPv(gui), "MESSAGE REALTIME PV h7 i7 h10");
         std::optional<std::vector<Square>> pv = PvSquares(gui, LastPv(gui), before);
-        ASSERT_TRUE(pv);
-        EXPECT_EQ(*pv, Moves({{5, 7}, {5, 8}, {2, 7}}));
+        ASSERT_TRUE(pv) << LastPv(gui);
+        if (TestingPlusBrain()) {
+            // The plus brain plays the four at once and may tell the move alone.
+            ASSERT_FALSE(pv->empty());
+            EXPECT_EQ(pv->front(), (Square{5, 7}));
+        } else {
+            EXPECT_EQ(LastPv(gui), "MESSAGE REALTIME PV h7 i7 h10");
+            EXPECT_EQ(*pv, Moves({{5, 7}, {5, 8}, {2, 7}}));
+        }
         gui.ExpectEngineBoard();
     }
     {
