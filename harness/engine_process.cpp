@@ -45,10 +45,12 @@ bool TestingPlusBrain() {
 
 std::string TestEngineName() { return TestingPlusBrain() ? "Kelo Plus" : "kelo"; }
 
-// KELO_TEST_ENGINE runs a test program against another executable (pbrain-kelo-plus).
+// KELO_TEST_ENGINE runs a test program against another executable; KELO_TEST_BRAIN=plus against
+// pbrain-kelo-plus.
 static std::string DefaultBinary() {
     const char* other = std::getenv("KELO_TEST_ENGINE");
-    return other && *other ? other : KELO_BINARY;
+    if (other && *other) return other;
+    return TestingPlusBrain() ? KELO_PLUS_BINARY : KELO_BINARY;
 }
 
 EngineProcess::EngineProcess(const std::string& path, void (*inChild)())
