@@ -85,9 +85,15 @@ done
 echo "--- wine prefixes"
 # The first start of wine creates its prefix; done here so the tests' deadlines stay short. A
 # machine that cannot run the 32-bit wine fails here.
+# Then its server stays up until the stage ends: a server that quits while idle can refuse the
+# next program ("cannot connect to it", "Connection reset by peer"), and the four executables'
+# tests leave a prefix idle now and then. Its services are started here, away from the tests'
+# pipes, which they would otherwise hold open as long as the server runs.
 boot_prefix() {  # arch, wine loader
   echo "$1 prefix, $2:"
-  (export WINEARCH=$1 WINEPREFIX="$prefixes/$1" && time timeout 600 "$2" wineboot --init)
+  (export WINEARCH=$1 WINEPREFIX="$prefixes/$1" && time timeout 600 "$2" wineboot --init &&
+    /usr/lib/wine/wineserver -k && /usr/lib/wine/wineserver -p &&
+    timeout 600 "$2" wineboot </dev/null >/dev/null 2>&1)
 }
 mkdir -p "$prefixes"
 boot_prefix win32 /usr/lib/wine/wine
