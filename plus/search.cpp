@@ -140,12 +140,15 @@ public:
     // square is its own answer, two none, except under caro: there one stone may also close a
     // five's open end when the other end is closed already, and close or take every five.
     int FiveStops(int att, const int* fives, int n, int* out) {
-        if (!caro) {
-            if (n == 1) out[0] = fives[0];
-            return n == 1;
-        }
+        if (caro) return CaroFiveStops(att, out);
+        if (n == 1) out[0] = fives[0];
+        return n == 1;
+    }
+
+    // Kept out of line: the other rules' nodes stay as small as they were.
+    [[gnu::noinline]] int CaroFiveStops(int att, int* out) {
         int all[8];
-        n = Find(att, C_FIVE, all, 8);
+        int n = Find(att, C_FIVE, all, 8);
         int tried[8 * 5], count = 0;
         auto add = [&](int sq) {
             if (count < 8 * 5 && std::find(tried, tried + count, sq) == tried + count)
