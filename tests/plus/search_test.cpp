@@ -313,4 +313,38 @@ TEST(PlusVcf, CaroClosedFoursWinNothing) {
     }
 }
 
+// Caro: x at 7,2 makes fives on 7,1 and 7,6, but o on 7,1 closes the one on 7,6 against o on 7,7:
+// no win by fours, though there is one in freestyle (a position of the plus brain's own games).
+TEST(PlusVcf, CaroFarBlockRefutes) {
+    // clang-format off
+    const char* board =
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . x . . . . . . ."
+        ". . . . o x . x . . . . . . ."
+        ". . . . . . o x . . . . . . ."
+        ". . . . o . . . . . . . . . ."
+        ". . . . . . . o . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . o . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . .";
+    // clang-format on
+    for (Rule rule : {Rule::FREESTYLE, Rule::CARO}) {
+        Position pos;
+        SetBoardFromText(pos, 15, 15, board);
+        pos.SetRule(rule);
+        Square first = NO_SQUARE;
+        bool won = PlusFindVcf(pos, Player::ENGINE, 4, 200000, first);
+        EXPECT_EQ(won, rule == Rule::FREESTYLE) << "rule " << int(rule);
+        if (won) {
+            EXPECT_EQ(first, (Square{7, 2}));
+        }
+    }
+}
+
 }  // namespace
