@@ -180,6 +180,27 @@ public:
         return stops;
     }
 
+    // Caro: the squares on the lines of att's winning-next squares where the other side's stone
+    // leaves att none, such as one closing the far end of the five an open four would make,
+    // added to `count` answers.
+    [[gnu::noinline]] int CaroWinNextStops(int att, int* answers, int count) {
+        int wins[8];
+        int n = Find(att, C_WIN_NEXT, wins, 8);
+        for (int i = 0; i < n; i++)
+            for (int d = 0; d < 4; d++)
+                for (int k = -5; k <= 5; k++) {
+                    int sq = wins[i] + k * PLUS_DIRECTIONS[d];
+                    if (k == 0 || !b.IsEmpty(sq) ||
+                        std::find(answers, answers + count, sq) != answers + count)
+                        continue;
+                    b.Place(sq, 1 - att);
+                    bool stops = b.Count(att, C_WIN_NEXT) == 0 && b.Count(att, C_FIVE) == 0;
+                    b.TakeBack(sq);
+                    if (stops) answers[count++] = sq;
+                }
+        return count;
+    }
+
     // A winning-next square side may play, or -1.
     int PlayableWinNext(int side) const {
         if (b.Count(side, C_WIN_NEXT) == 0) return -1;
@@ -343,6 +364,7 @@ public:
                 if (b.Forbidden(def, sq)) continue;
                 answers[count++] = sq;
             }
+        if (caro) count = CaroWinNextStops(att, answers, count);
         for (int i = 0; i < count; i++) {
             b.Place(answers[i], def);
             bool won = Vct(att, threats, ply + 1, nullptr);
