@@ -1,0 +1,55 @@
+#include "plus/time.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+// A game of the balanced books lasts some 40 stones, a long one 80 or more: the time left is
+// spread over what a game of 60 would still ask, and never over fewer than 12 moves, so that a
+// long game finds time left for every move.
+constexpr int EXPECTED_STONES = 60;
+constexpr int MIN_MOVES_TO_GO = 12;
+// The search may run this many budgets in one turn when an iteration under way is worth
+// finishing; the turn's hard limit bounds it anyway.
+constexpr double STOP_BUDGETS = 3.0;
+// Of the increment, what a move spends at once: the rest builds a reserve.
+constexpr double INCREMENT_SHARE = 0.8;
+
+}  // namespace
+
+TurnClock ClockOf(const SearchLimits& limits, double hardMs, int stones, int share) {
+    return {hardMs,
+            limits.timeoutTurn.load(std::memory_order_relaxed),
+            limits.timeoutMatch.load(std::memory_order_relaxed),
+            limits.timeLeft.load(std::memory_order_relaxed),
+            limits.timeIncrement.load(std::memory_order_relaxed),
+            stones,
+            share};
+}
+
+int MovesToGo(int stones) { return std::max(MIN_MOVES_TO_GO, (EXPECTED_STONES - stones) / 2); }
+
+TurnPlan PlanTurn(const TurnClock& clock) {
+    double hard = clock.hardMs;
+    // The unlimited level, a turn of no time and a spent clock all end where the hard limit does.
+    if (std::isinf(hard) || hard <= 0) return {hard * clock.share / 100.0, hard};
+    double budget = hard;
+    if (clock.timeoutMatch != 0) {
+        double left = std::max(0, clock.timeLeft);
+        double spread =
+            left / MovesToGo(clock.stones) + INCREMENT_SHARE * std::max(0, clock.increment);
+        budget = std::min(budget, spread);
+    }
+    double stop = std::min(hard, budget == hard ? hard : STOP_BUDGETS * budget);
+    return {budget * clock.share / 100.0, stop};
+}
+
+double IterationTarget(const TurnPlan& plan, const Unrest& unrest) {
+    double target = plan.targetMs;
+    if (unrest.changes > 0) target *= 1.0 + 0.5 * std::min(unrest.changes, 3);
+    if (unrest.valueDropped) target *= 1.5;
+    if (unrest.forced) target *= 0.5;
+    return std::min(target, plan.stopMs);
+}

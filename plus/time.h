@@ -1,0 +1,42 @@
+// The plus brain's clock: what a turn aims to spend and where it must stop, planned from the turn
+// limit, the match time left, the increment and how far the game has come.
+#pragma once
+
+#include <cstdint>
+
+#include "search/limits.h"
+
+struct TurnClock {
+    double hardMs;         // the context's hard limit, which every node checks
+    int32_t timeoutTurn;   // as INFO set them; SearchLimits tells what each value means
+    int32_t timeoutMatch;  // 0: no match limit, time_left is not read
+    int32_t timeLeft;
+    int32_t increment;
+    int stones;  // on the board: how far the game has come
+    int share;   // per cent of the turn's budget spent before no new iteration starts
+};
+
+// The clock of a turn as a search's limits give it.
+TurnClock ClockOf(const SearchLimits& limits, double hardMs, int stones, int share);
+
+struct TurnPlan {
+    double targetMs;  // no new iteration starts past it while the search is settled
+    double stopMs;    // the search stops here, whatever it is doing; at most the hard limit
+};
+
+// The moves a side still expects to play when `stones` are on the board.
+int MovesToGo(int stones);
+
+// The turn's budget: the match time left spread over the moves still to play, the increment
+// spent as it comes, never more than the turn limit allows; target and stop are shares of it.
+TurnPlan PlanTurn(const TurnClock& clock);
+
+// What an unsettled search gets past its target: more while the best move keeps changing or the
+// value falls from what the same side to move saw two plies before, less when the move is nearly
+// forced (a few root moves, or an answer the other side's threat to win next demands).
+struct Unrest {
+    int changes;
+    bool valueDropped;
+    bool forced;
+};
+double IterationTarget(const TurnPlan& plan, const Unrest& unrest);
