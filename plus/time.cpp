@@ -6,11 +6,11 @@
 
 namespace {
 
-// A game of the balanced books lasts some 40 stones, a long one 80 or more: the time left is
-// spread over what a game of 60 would still ask, and never over fewer than 12 moves, so that a
-// long game finds time left for every move.
-constexpr int EXPECTED_STONES = 60;
-constexpr int MIN_MOVES_TO_GO = 12;
+// A game of the balanced books ends at some 40 stones, a long one at 80 or more: the time left is
+// spread over the moves a game of 40 would still ask, never over fewer than 8, so that a long
+// game still finds time for every move (and the hard limit, a tenth of the time left, holds).
+constexpr int EXPECTED_STONES = 40;
+constexpr int MIN_MOVES_TO_GO = 8;
 // The search may run this many budgets in one turn when an iteration under way is worth
 // finishing; the turn's hard limit bounds it anyway.
 constexpr double STOP_BUDGETS = 3.0;
