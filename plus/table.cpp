@@ -20,12 +20,19 @@ size_t FloorPowerOfTwo(size_t n) {
 
 std::atomic<bool> clearAsked{false};
 
+// Entries read for the usage: 1 MB of the table, enough to tell a few per mille.
+constexpr size_t USAGE_SAMPLE = size_t(1) << 16;
+
 }  // namespace
 
 size_t PlusTableBytes(int64_t maxMemory, int64_t guiHashKib) {
+    // A limit or a GUI's setting replaces the default; with both, the smaller holds.
     int64_t bytes = PLUS_TABLE_DEFAULT_BYTES;
     if (guiHashKib >= 0) bytes = guiHashKib > INT64_MAX / 1024 ? INT64_MAX : guiHashKib * 1024;
-    if (maxMemory > 0) bytes = std::min<int64_t>(bytes, maxMemory - int64_t(PLUS_BASE_BYTES));
+    if (maxMemory > 0) {
+        int64_t within = maxMemory - int64_t(PLUS_BASE_BYTES);
+        bytes = guiHashKib >= 0 ? std::min(bytes, within) : within;
+    }
     bytes = std::clamp<int64_t>(bytes, PLUS_TABLE_MIN_BYTES, PLUS_TABLE_MAX_BYTES);
     return FloorPowerOfTwo(size_t(bytes) / sizeof(Entry)) * sizeof(Entry);
 }
@@ -58,7 +65,7 @@ void PlusTable::Resize(size_t bytes) {
 void PlusTable::Clear() { std::memset(static_cast<void*>(entries), 0, Bytes()); }
 
 int PlusTable::UsagePerMille() const {
-    size_t sample = std::min<size_t>(mask + 1, 1000), used = 0;
+    size_t sample = std::min<size_t>(mask + 1, USAGE_SAMPLE), used = 0;
     for (size_t i = 0; i < sample; i++) used += entries[i].key != 0 || entries[i].bound != 0;
     return int(used * 1000 / sample);
 }

@@ -17,8 +17,8 @@ struct Entry {
 };
 
 constexpr size_t MIB = size_t(1) << 20;
-// The process without its table, measured resident after long searches on 20x20 (about 7 MB),
-// with room to spare: a memory limit pays for this first.
+// The process without its table (about 5 MB resident after a search) with room to spare: a
+// memory limit pays for this first.
 constexpr size_t PLUS_BASE_BYTES = 10 * MIB;
 // The smallest table, kept in the program's own memory: below it a limit cannot be met anyway.
 constexpr size_t PLUS_TABLE_MIN_BYTES = size_t(1) << 16;
@@ -27,8 +27,9 @@ constexpr size_t PLUS_TABLE_DEFAULT_BYTES = 128 * MIB;
 // The largest table a limit or a GUI may ask for.
 constexpr size_t PLUS_TABLE_MAX_BYTES = size_t(1) << 32;
 
-// The table's size in bytes for a memory limit of the whole process (0: none) and a board GUI's
-// hash setting in KiB (-1: none sent): the largest power of two of entries within both.
+// The table's size in bytes for a memory limit of the whole process (0: none, the default then)
+// and a board GUI's hash setting in KiB (-1: none sent): the largest power of two of entries
+// within both, between the smallest and the largest table.
 size_t PlusTableBytes(int64_t maxMemory, int64_t guiHashKib);
 
 class PlusTable {
@@ -50,7 +51,7 @@ public:
     void Resize(size_t bytes);
     // Every entry emptied.
     void Clear();
-    // Per mille of the entries in use, counted over the first thousand or so.
+    // Per mille of the entries in use, counted over the first 65536.
     int UsagePerMille() const;
 
 private:

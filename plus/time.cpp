@@ -14,6 +14,9 @@ constexpr int MIN_MOVES_TO_GO = 8;
 // The search may run this many budgets in one turn when an iteration under way is worth
 // finishing; the turn's hard limit bounds it anyway.
 constexpr double STOP_BUDGETS = 3.0;
+// With match time to spare, the share of the turn's hard limit a turn may aim at: an iteration
+// started later would mostly be cut.
+constexpr double PLENTY_SHARE = 0.8;
 // Of the increment, what a move spends at once: the rest builds a reserve.
 constexpr double INCREMENT_SHARE = 0.8;
 
@@ -21,7 +24,6 @@ constexpr double INCREMENT_SHARE = 0.8;
 
 TurnClock ClockOf(const SearchLimits& limits, double hardMs, int stones, int share) {
     return {hardMs,
-            limits.timeoutTurn.load(std::memory_order_relaxed),
             limits.timeoutMatch.load(std::memory_order_relaxed),
             limits.timeLeft.load(std::memory_order_relaxed),
             limits.timeIncrement.load(std::memory_order_relaxed),
@@ -34,16 +36,18 @@ int MovesToGo(int stones) { return std::max(MIN_MOVES_TO_GO, (EXPECTED_STONES - 
 TurnPlan PlanTurn(const TurnClock& clock) {
     double hard = clock.hardMs;
     // The unlimited level, a turn of no time and a spent clock all end where the hard limit does.
-    if (std::isinf(hard) || hard <= 0) return {hard * clock.share / 100.0, hard};
-    double budget = hard;
-    if (clock.timeoutMatch != 0) {
-        double left = std::max(0, clock.timeLeft);
-        double spread =
-            left / MovesToGo(clock.stones) + INCREMENT_SHARE * std::max(0, clock.increment);
-        budget = std::min(budget, spread);
-    }
-    double stop = std::min(hard, budget == hard ? hard : STOP_BUDGETS * budget);
-    return {budget * clock.share / 100.0, stop};
+    if (std::isinf(hard) || hard <= 0) return {hard, hard};
+    double share = clock.share / 100.0;
+    // No match clock: the turn is all there is.
+    if (clock.timeoutMatch == 0) return {share * hard, hard};
+    double left = std::max(0, clock.timeLeft);
+    double spread = left / MovesToGo(clock.stones) + INCREMENT_SHARE * std::max(0, clock.increment);
+    if (spread < hard) return {share * spread, std::min(hard, STOP_BUDGETS * spread)};
+    // A match clock sent with time to spare beyond the turn limit: more of the turn is spent.
+    double target = share * hard;
+    if (clock.timeoutMatch > 0)
+        target = std::max(target, std::min(share * spread, PLENTY_SHARE * hard));
+    return {target, hard};
 }
 
 double IterationTarget(const TurnPlan& plan, const Unrest& unrest) {

@@ -8,8 +8,7 @@
 
 struct TurnClock {
     double hardMs;         // the context's hard limit, which every node checks
-    int32_t timeoutTurn;   // as INFO set them; SearchLimits tells what each value means
-    int32_t timeoutMatch;  // 0: no match limit, time_left is not read
+    int32_t timeoutMatch;  // as INFO set them (SearchLimits): 0 no match clock, -1 never sent
     int32_t timeLeft;
     int32_t increment;
     int stones;  // on the board: how far the game has come
@@ -27,8 +26,10 @@ struct TurnPlan {
 // The moves a side still expects to play when `stones` are on the board.
 int MovesToGo(int stones);
 
-// The turn's budget: the match time left spread over the moves still to play, the increment
-// spent as it comes, never more than the turn limit allows; target and stop are shares of it.
+// The turn's budget: the match time left spread over the moves still to play, with most of the
+// increment, never past the hard limit; the target is a share of it and the stop three budgets.
+// Without a match clock, or when the spread passes the hard limit, the target is that share of
+// the hard limit; more of it, up to 80 %, when a match clock was sent and has time to spare.
 TurnPlan PlanTurn(const TurnClock& clock);
 
 // What an unsettled search gets past its target: more while the best move keeps changing or the

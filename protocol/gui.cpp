@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "core/match.h"
 #include "core/output.h"
+#include "engine/answer.h"
 #include "engine/brain.h"
 #include "engine/think.h"
 #include "protocol/board_setup.h"
@@ -115,15 +117,19 @@ void ShowForbidden() {
     WriteLine("%s", text);
 }
 
-// yxshowhashusage for a brain with a table: its size and, while no search writes it, its use.
+// yxshowhashusage for a brain with a table: its size and, unless a search writes it, its use.
 void ShowHashUsage() {
-    size_t mib = EngineTableBytes() >> 20;
-    if (Searching()) {
-        WriteLine("MESSAGE Kelo's table: %zu MB", mib);
+    size_t bytes = EngineTableBytes();
+    char size[32];
+    std::snprintf(size, sizeof size, bytes < (1 << 20) ? "%zu KB" : "%zu MB",
+                  bytes < (1 << 20) ? bytes >> 10 : bytes >> 20);
+    // Once a turn's move is written its search has let go of the table.
+    if (Searching() && !AnswerWritten()) {
+        WriteLine("MESSAGE Kelo's table: %s", size);
         return;
     }
     int used = BrainTableUsagePerMille();
-    WriteLine("MESSAGE Kelo's table: %zu MB, %d.%d%% in use", mib, used / 10, used % 10);
+    WriteLine("MESSAGE Kelo's table: %s, %d.%d%% in use", size, used / 10, used % 10);
 }
 
 bool InGuiMode() { return MatchState.guiMode.load(std::memory_order_relaxed); }
