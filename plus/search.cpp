@@ -584,8 +584,8 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
     }
     Value bestValue = 0;
     int changes = 0;
-    // Few moves left by the refutation, or an answer owed to a threat to win next.
-    bool forced = n <= 3 || b.Count(other, C_WIN_NEXT) > 0;
+    // Few moves left by the refutation.
+    bool forced = n <= 3;
     Value oneBefore = 0, twoBefore = 0;
     for (int depth = 1; depth <= maxDepth && !s.aborted; depth++) {
         reporter.IterationStarted(depth);

@@ -6,11 +6,15 @@
 
 namespace {
 
-// A game of the balanced books ends at some 40 stones, a long one at 80 or more: the time left is
-// spread over the moves a game of 40 would still ask, never over fewer than 8, so that a long
-// game still finds time for every move (and the hard limit, a tenth of the time left, holds).
-constexpr int EXPECTED_STONES = 40;
+// The time left is spread over the moves a game of 24 stones would still ask, never fewer than
+// 8: the early moves, which decide most games, get the most (spreading the clock over a game of
+// 40 stones measured 42.5 % against a tenth of it).
+constexpr int EXPECTED_STONES = 24;
 constexpr int MIN_MOVES_TO_GO = 8;
+// Of the match time, kept for the moves of a long game, each of which costs a few milliseconds
+// however fast it is answered: a twentieth of the match, at most a second.
+constexpr double RESERVE_SHARE = 0.05;
+constexpr double MAX_RESERVE_MS = 1000;
 // The search may run this many budgets in one turn when an iteration under way is worth
 // finishing; the turn's hard limit bounds it anyway.
 constexpr double STOP_BUDGETS = 3.0;
@@ -40,7 +44,8 @@ TurnPlan PlanTurn(const TurnClock& clock) {
     double share = clock.share / 100.0;
     // No match clock: the turn is all there is.
     if (clock.timeoutMatch == 0) return {share * hard, hard};
-    double left = std::max(0, clock.timeLeft);
+    double reserve = std::min(MAX_RESERVE_MS, RESERVE_SHARE * std::max(0, clock.timeoutMatch));
+    double left = std::max(0.0, clock.timeLeft - reserve);
     double spread = left / MovesToGo(clock.stones) + INCREMENT_SHARE * std::max(0, clock.increment);
     if (spread < hard) return {share * spread, std::min(hard, STOP_BUDGETS * spread)};
     // A match clock sent with time to spare beyond the turn limit: more of the turn is spent.

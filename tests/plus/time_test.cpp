@@ -30,13 +30,15 @@ TEST(PlusTime, PlansStayWithinTheTurnAndSpreadTheMatch) {
          900,
          900},
         {"timeout_match 0 ignores a small time_left", {900, 0, 100, 0, 3, 60}, 540, 540, 900, 900},
-        // 120 s over the 18 moves a game of 40 stones still asks: past the turn, so more of it.
+        // 119 s (a second kept) over the 10 moves a game of 24 stones still asks: past the turn
+        // limit, so more of the turn.
         {"5 s / 120 s at the start", {4900, 120000, 120000, 0, 3, 60}, 2940, 3920, 4900, 4900},
-        // 180 s over 18 moves: 10 s a move, well under the 18 s hard limit.
-        {"30 s / 180 s at the start", {18000, 180000, 180000, 0, 3, 60}, 5000, 7000, 15000, 18000},
-        {"3 s / 18 s at the start", {1800, 18000, 18000, 0, 3, 60}, 500, 700, 1500, 1800},
-        // Late, the floor of 8 moves to go: the tenth of time_left binds.
-        {"5 s / 120 s, 2 s left late", {200, 120000, 2000, 0, 60, 60}, 100, 160, 200, 200},
+        // 179 s over 10 moves, under the 18 s hard limit.
+        {"30 s / 180 s at the start", {18000, 180000, 180000, 0, 3, 60}, 9000, 11000, 17000, 18000},
+        {"3 s / 18 s at the start", {1800, 18000, 18000, 0, 3, 60}, 900, 1100, 1700, 1800},
+        // Late, 8 moves to go over what the reserve leaves.
+        {"5 s / 120 s, 2 s left late", {200, 120000, 2000, 0, 60, 60}, 50, 100, 200, 200},
+        {"below the reserve: at once", {80, 18000, 800, 0, 60, 60}, 0, 0, 0, 0},
         {"time_left not sent with timeout_match",
          {4900, 120000, 1000000000, 0, 3, 60},
          3900,
@@ -45,7 +47,7 @@ TEST(PlusTime, PlansStayWithinTheTurnAndSpreadTheMatch) {
          4900},
         // An increment of 2 s makes a 5 s clock worth 1.6 s a move beyond its share.
         {"increment", {500, 60000, 5000, 2000, 3, 60}, 300, 400, 500, 500},
-        {"no increment, the same clock", {500, 60000, 5000, 0, 3, 60}, 100, 200, 500, 500},
+        {"no increment, the same clock", {500, 60000, 5000, 0, 3, 60}, 200, 300, 500, 500},
         {"a spent clock", {0, 60000, 0, 0, 20, 60}, -1, 0, -1, 0},
         {"a negative time_left counts as none", {-10, 60000, -100, 0, 20, 60}, -1e9, 0, -1e9, 0},
     };
@@ -68,14 +70,15 @@ TEST(PlusTime, UnlimitedLevelNeverStopsBetweenIterations) {
     EXPECT_EQ(IterationTarget(plan, {0, false, true}), unlimited);
 }
 
-// A whole game at every move's stop: the clock never runs out, even in a game of 200 stones.
+// A whole game spent at every move's stop, each move costing 5 ms more however fast it is (the
+// clock's step, the pipes): the clock never runs out, even in a game of 200 stones.
 TEST(PlusTime, AGameSpentAtEveryStopKeepsTimeLeft) {
     for (int increment : {0, 500}) {
         double left = 18000;
         for (int stones = 3; stones < 200; stones += 2) {
             double hard = std::min(2900.0, left / 10);
             TurnPlan plan = PlanTurn({hard, 18000, int32_t(left), increment, stones, 60});
-            left -= plan.stopMs;
+            left -= std::max(0.0, plan.stopMs) + 5;
             ASSERT_GT(left, 0) << "stones " << stones << ", increment " << increment;
             left += increment;
         }
@@ -99,8 +102,8 @@ TEST(PlusTime, UnrestMovesTheTargetWithinTheStop) {
 }
 
 TEST(PlusTime, MovesToGoShrinkToAFloor) {
-    EXPECT_EQ(MovesToGo(0), 20);
-    EXPECT_EQ(MovesToGo(3), 18);
+    EXPECT_EQ(MovesToGo(0), 12);
+    EXPECT_EQ(MovesToGo(3), 10);
     EXPECT_EQ(MovesToGo(24), 8);
     EXPECT_EQ(MovesToGo(200), 8);
 }
