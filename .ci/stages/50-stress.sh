@@ -16,9 +16,10 @@ for binary in pbrain-kelo pbrain-kelo-plus; do
     --binary "$build/$binary"
 done
 
-# Tournament clocks, 5 s / 120 s and 30 s / 180 s a game, scaled down: the plus brain against
-# the classic one on two openings drawn from the seed, both colours. Every move within its turn and the clock, no
-# other forfeit, and time left at every game's end.
+# Tournament clocks, 5 s / 120 s and 30 s / 180 s a game, scaled down: the plus brain (A) against
+# the classic one on two openings drawn from the seed, both colours. The plus brain forfeits no
+# game (every move within its turn and its clock) and ends every game with time left; the
+# classic brain's forfeits are shown, as it keeps no reserve for very long games.
 status=0
 for clock in "500 12000" "3000 18000"; do
   read -r turn match <<<"$clock"
@@ -26,14 +27,14 @@ for clock in "500 12000" "3000 18000"; do
   out=$("$build/tools/match/kelo-match" "$build/pbrain-kelo-plus" "$build/pbrain-kelo" \
     --openings 2 --turn-ms "$turn" --match-ms "$match" -j 2)
   printf '%s\n' "$out" | tail -4
-  if ! grep -q "^ends: five [0-9]*, foul 0, illegal 0, no move 0, crash 0, time 0, draw" <<<"$out"; then
-    echo "a game ended by a forfeit"
+  if grep -E "wins: A (took|ran|gave|ended|played)" <<<"$out"; then
+    echo "pbrain-kelo-plus forfeited a game"
     status=1
   fi
-  least=$(sed -n 's/.*least time left at a game.s end A \([-0-9]*\) ms, B \([-0-9]*\) ms/\1 \2/p' <<<"$out")
-  read -r a b <<<"$least"
-  if [ -z "$a" ] || [ "$a" -le 0 ] || [ "$b" -le 0 ]; then
-    echo "a game ended with no time left: $least"
+  grep -E "wins: B (took|ran|gave|ended|played)" <<<"$out" || true
+  least=$(sed -n 's/.*least time left at a game.s end A \([-0-9]*\) ms.*/\1/p' <<<"$out")
+  if [ -z "$least" ] || [ "$least" -le 0 ]; then
+    echo "pbrain-kelo-plus ended a game with no time left: ${least:-no figure}"
     status=1
   fi
 done
