@@ -19,7 +19,7 @@ done
 # Tournament clocks, 5 s / 120 s and 30 s / 180 s a game, scaled down: the plus brain (A) against
 # the classic one on two openings drawn from the seed, both colours. The plus brain forfeits no
 # game (every move within its turn and its clock) and ends every game with time left; the
-# classic brain's forfeits are shown, as it keeps no reserve for very long games.
+# classic brain's forfeits are shown: it keeps no reserve for very long games.
 status=0
 for clock in "500 12000" "3000 18000"; do
   read -r turn match <<<"$clock"
