@@ -2,7 +2,6 @@
 // process may take, changed only between searches.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
