@@ -34,7 +34,7 @@ TurnPlan PlanTurn(const TurnClock& clock);
 
 // What an unsettled search gets past its target: more while the best move keeps changing or the
 // value falls from what the same side to move saw two plies before, less when the move is nearly
-// forced (a few root moves, or an answer the other side's threat to win next demands).
+// forced (a few root moves).
 struct Unrest {
     int changes;
     bool valueDropped;
