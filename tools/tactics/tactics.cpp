@@ -108,7 +108,9 @@ int Mine(const MineOptions& o, const std::vector<std::string>& files) {
         }
     Rule rule = PlayedRule(o.rule);
     if (IsCaro(rule)) {
-        std::fprintf(stderr, "kelo-tactics: caro is left out (the plus brain does not play it)\n");
+        std::fprintf(
+            stderr,
+            "kelo-tactics: caro is left out (the prover does not judge its closed fives)\n");
         return 2;
     }
     std::set<std::string> seen;
