@@ -257,30 +257,69 @@ TEST(TacticSuite, LinesReadBackAsWritten) {
     }
 }
 
+const char* const SUITE_FILES[] = {"vcf.txt", "vct.txt", "renju.txt"};
+
+std::vector<TacticCase> SuiteFile(const std::string& name, std::string& error) {
+    std::vector<TacticCase> cases;
+    if (!ReadTacticCases(std::string(KELO_TACTICS_DIR) + "/" + name, cases, error)) cases.clear();
+    return cases;
+}
+
+TEST(TacticSuite, EveryFileHoldsCases) {
+    for (const char* name : SUITE_FILES) {
+        std::string error;
+        EXPECT_FALSE(SuiteFile(name, error).empty()) << name << " " << error;
+    }
+}
+
+// The suite in runs of 20 cases, so that CTest proves them side by side.
+struct Run {
+    std::string file;
+    size_t from;
+};
+
+void PrintTo(const Run& run, std::ostream* out) { *out << run.file << " from " << run.from; }
+
+std::vector<Run> SuiteRuns() {
+    std::vector<Run> runs;
+    for (const char* name : SUITE_FILES) {
+        std::string error;
+        size_t count = SuiteFile(name, error).size();
+        for (size_t from = 0; from < count; from += 20) runs.push_back({name, from});
+    }
+    return runs;
+}
+
+class TacticSuiteRun : public ::testing::TestWithParam<Run> {};
+
 // Every stored first move wins by its kind within the case's moves (a VCF within
 // VCF_PROOF_MOVES), not one move sooner, and a VCT case has no VCF at all.
-TEST(TacticSuite, EveryCaseIsProved) {
-    for (const char* name : {"vcf.txt", "vct.txt", "renju.txt"}) {
-        std::vector<TacticCase> cases;
-        std::string error;
-        ASSERT_TRUE(ReadTacticCases(std::string(KELO_TACTICS_DIR) + "/" + name, cases, error))
-            << error;
-        EXPECT_FALSE(cases.empty()) << name;
-        for (const TacticCase& c : cases) {
-            SCOPED_TRACE(c.source);
-            Player black;
-            RefereeBoard board = CaseBoard(c, black);
-            TacticProver prover(PlayedRule(c.ruleInfo), board, black);
-            prover.SetBudget(5000000);
-            int limit = c.kind == Tactic::VCF ? VCF_PROOF_MOVES : c.moves;
-            EXPECT_FALSE(c.wins.empty());
-            for (Square w : c.wins) EXPECT_EQ(prover.Prove(X, c.kind, limit, w), Proof::WIN);
-            EXPECT_EQ(prover.Prove(X, c.kind, c.moves - 1), Proof::NO_WIN);
-            if (c.kind == Tactic::VCT) {
-                EXPECT_EQ(prover.Prove(X, Tactic::VCF, VCF_PROOF_MOVES), Proof::NO_WIN);
-            }
+TEST_P(TacticSuiteRun, EveryCaseIsProved) {
+    std::string error;
+    std::vector<TacticCase> cases = SuiteFile(GetParam().file, error);
+    ASSERT_FALSE(cases.empty()) << error;
+    for (size_t i = GetParam().from; i < cases.size() && i < GetParam().from + 20; i++) {
+        const TacticCase& c = cases[i];
+        SCOPED_TRACE(c.source);
+        Player black;
+        RefereeBoard board = CaseBoard(c, black);
+        TacticProver prover(PlayedRule(c.ruleInfo), board, black);
+        prover.SetBudget(5000000);
+        int limit = c.kind == Tactic::VCF ? VCF_PROOF_MOVES : c.moves;
+        EXPECT_FALSE(c.wins.empty());
+        for (Square w : c.wins) EXPECT_EQ(prover.Prove(X, c.kind, limit, w), Proof::WIN);
+        EXPECT_EQ(prover.Prove(X, c.kind, c.moves - 1), Proof::NO_WIN);
+        if (c.kind == Tactic::VCT) {
+            EXPECT_EQ(prover.Prove(X, Tactic::VCF, VCF_PROOF_MOVES), Proof::NO_WIN);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Suite, TacticSuiteRun, ::testing::ValuesIn(SuiteRuns()),
+                         [](const ::testing::TestParamInfo<Run>& info) {
+                             std::string name =
+                                 info.param.file.substr(0, info.param.file.find('.'));
+                             return name + "_" + std::to_string(info.param.from);
+                         });
 
 }  // namespace
