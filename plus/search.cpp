@@ -1,6 +1,8 @@
 #include "plus/search.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,6 +41,19 @@ PlusOptions ReadOptions() {
     number("rootthreats=", o.rootThreats);
     number("leafthreats=", o.leafThreats);
     number("refute=", o.refutationMoves);
+    number("lmr=", o.lmr);
+    number("lmrdepth=", o.lmrDepth);
+    number("lmrfrom=", o.lmrFrom);
+    number("scut=", o.staticCut);
+    number("splies=", o.staticPlies);
+    number("aspiration=", o.aspiration);
+    number("hist=", o.historyShare);
+    o.killers = s.find("nokillers") == std::string::npos;
+    o.counters = s.find("counters") != std::string::npos;
+    o.quickWin = s.find("quickwin") != std::string::npos;
+    o.evenReductions = s.find("evenred") != std::string::npos;
+    o.extendFourThree = s.find("ext43") != std::string::npos;
+    o.extendThreeThree = s.find("ext33") != std::string::npos;
     auto list = [&](const char* name, int16_t* values, int count) {
         size_t at = s.find(name);
         if (at == std::string::npos) return false;
@@ -77,6 +92,17 @@ constexpr int PLY_LIMIT = SQUARE_COUNT + 4;
 constexpr int VCF_WIN_PLIES = 60;
 constexpr int ROOT_VCF_FOURS = 20;
 
+constexpr int KILLER_PLIES = 128;
+
+double Ln(int n) {
+    static const auto table = [] {
+        std::array<double, MAX_MOVES + 1> t{};
+        for (int i = 1; i <= MAX_MOVES; i++) t[i] = std::log(double(i));
+        return t;
+    }();
+    return table[std::min(n, MAX_MOVES)];
+}
+
 struct Scored {
     int score;
     int sq;
@@ -91,6 +117,9 @@ public:
     int extensionLimit = 0;  // no threat extends the search at or beyond this ply
     int64_t vcfBudget = 0;   // nodes a lone VCF may spend; 0: none beyond the context's limits
     int16_t history[2][PLUS_CELLS] = {};
+    int killers[KILLER_PLIES][2] = {};
+    int played[KILLER_PLIES] = {};  // the move made at each ply of the line searched
+    int16_t counters[2][PLUS_CELLS] = {};
 
     bool TimeUp() {
         if (aborted) return true;
@@ -188,6 +217,18 @@ public:
         for (int i = 0; i < n; i++)
             if (!b.Forbidden(side, squares[i])) return squares[i];
         return -1;
+    }
+
+    // Whether side, to move and facing no five, wins with a four-three or a double three: the
+    // other side has no four to make, so it must block the four (or one of the threes) and the
+    // open three left becomes an open four. Renju's black is left to the search: the squares
+    // after the first may be forbidden to it.
+    bool WinsInThree(int side) const {
+        int other = 1 - side;
+        if (b.Restricted(side) || b.Count(other, C_FOUR) || b.Count(other, C_FOUR_THREE) ||
+            b.Count(other, C_WIN_NEXT))
+            return false;
+        return b.Count(side, C_FOUR_THREE) || b.Count(side, C_THREE_THREE);
     }
 
     // The empty squares within the stones' reach whose class for att `takes`, scanned by x then
@@ -371,7 +412,8 @@ public:
 
     int Policy(int side, int sq) const {
         return o.policyOwn * ComboValue[b.Combo(side, sq)] +
-               o.policyOther * ComboValue[b.Combo(1 - side, sq)] + history[side][sq] / 64;
+               o.policyOther * ComboValue[b.Combo(1 - side, sq)] +
+               (o.historyShare ? history[side][sq] / o.historyShare : 0);
     }
 
     // The moves of side at a node: the answers to the other side's winning threat when it has
@@ -411,11 +453,13 @@ public:
             int n = FiveStops(other, fives, Find(other, C_FIVE, fives, 2), blocks);
             if (n == 0 || b.Forbidden(side, blocks[0])) return LossIn(ply + 2);
             b.Place(blocks[0], side);
+            played[std::min(ply, KILLER_PLIES - 1)] = blocks[0];
             Value v = -Node(depth, -beta, -alpha, ply + 1, other);
             b.TakeBack(blocks[0]);
             return v;
         }
         if (PlayableWinNext(side) >= 0) return WinIn(ply + 3);
+        if (o.quickWin && WinsInThree(side)) return WinIn(ply + 5);
         // Nothing faster than the next win in a row can be found here.
         if (WinIn(ply + 3) <= alpha) return alpha;
 
@@ -433,7 +477,9 @@ public:
         }
 
         // A threat to win next must be answered before the horizon can judge the node.
-        if (depth <= 0 && o.threatExtensions && b.Count(other, C_WIN_NEXT) && ply < extensionLimit)
+        if (depth <= 0 && o.threatExtensions && ply < extensionLimit &&
+            (b.Count(other, C_WIN_NEXT) || (o.extendFourThree && b.Count(other, C_FOUR_THREE)) ||
+             (o.extendThreeThree && b.Count(other, C_THREE_THREE))))
             depth = 1;
         if (depth <= 0) {
             if (o.leafVcf && (b.Count(side, C_FOUR) || b.Count(side, C_FOUR_THREE)) &&
@@ -444,14 +490,32 @@ public:
             return Evaluate(side);
         }
 
+        bool pv = beta - alpha > 1;
+        // Far enough above beta with nothing of the other side's to fear: the quiet moves
+        // would not bring it back below.
+        if (o.staticCut && !pv && depth <= o.staticPlies && beta < SCORE_DECISIVE &&
+            beta > -SCORE_DECISIVE && !b.Count(other, C_WIN_NEXT) &&
+            !b.Count(other, C_FOUR_THREE)) {
+            Value v = Evaluate(side);
+            if (v - o.staticCut * depth >= beta) return v;
+        }
+
         Scored moves[MAX_MOVES];
         bool defending;
         int n = Generate(side, moves, defending);
         if (n == 0) return defending ? LossIn(ply + 4) : 0;
-        if (ttMove >= 0)
-            for (int i = 0; i < n; i++)
-                if (moves[i].sq == ttMove) moves[i].score = 1 << 30;
-        bool pv = beta - alpha > 1;
+        int* killer = killers[std::min(ply, KILLER_PLIES - 1)];
+        int16_t* counter = &counters[side][played[std::min(ply, KILLER_PLIES) - 1]];
+        for (int i = 0; i < n; i++) {
+            if (moves[i].sq == ttMove)
+                moves[i].score = 1 << 30;
+            else if (o.killers && moves[i].sq == killer[0])
+                moves[i].score = (1 << 29) + 2;
+            else if (o.killers && moves[i].sq == killer[1])
+                moves[i].score = (1 << 29) + 1;
+            else if (o.counters && moves[i].sq == *counter)
+                moves[i].score = 1 << 29;
+        }
         int width = defending ? n : o.widthBase + o.widthPerPly * depth + (pv ? 4 : 0);
         Value best = -SCORE_WIN - 1;
         int bestMove = -1;
@@ -465,12 +529,19 @@ public:
                 depth - 1 +
                 (o.threatExtensions && b.Class(side, sq) >= C_OPEN_THREE && ply < extensionLimit);
             b.Place(sq, side);
+            played[std::min(ply, KILLER_PLIES - 1)] = sq;
             Value v;
             if (i == 0) {
                 v = -Node(next, -beta, -alpha, ply + 1, other);
             } else {
-                int r =
-                    o.reductions && quiet && !defending && depth >= 3 && i >= 3 ? 1 + (i >= 10) : 0;
+                int r = 0;
+                if (o.reductions && quiet && !defending) {
+                    if (o.lmr == 0)
+                        r = depth >= 3 && i >= 3 ? 1 + (i >= 10) : 0;
+                    else if (depth >= o.lmrDepth && i >= o.lmrFrom)
+                        r = std::max(0, int(Ln(depth) * Ln(i) * o.lmr / 100) - pv);
+                    if (o.evenReductions) r = (r + 1) & ~1;
+                }
                 v = -Node(next - r, -alpha - 1, -alpha, ply + 1, other);
                 if (v > alpha && r) v = -Node(next, -alpha - 1, -alpha, ply + 1, other);
                 if (v > alpha && v < beta) v = -Node(next, -beta, -alpha, ply + 1, other);
@@ -483,9 +554,15 @@ public:
                 if (v > alpha) {
                     alpha = v;
                     if (v >= beta) {
-                        if (quiet)
+                        if (quiet) {
                             history[side][sq] =
                                 int16_t(std::min(30000, history[side][sq] + depth * depth * 16));
+                            if (killer[0] != sq) {
+                                killer[1] = killer[0];
+                                killer[0] = sq;
+                            }
+                            *counter = int16_t(sq);
+                        }
                         break;
                     }
                 }
@@ -667,6 +744,7 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
         return 0;
     }
     Value bestValue = 0;
+    Value values[MAX_SEARCH_DEPTH + 2] = {};
     int changes = 0;
     // Few moves left by the refutation.
     bool forced = n <= 3;
@@ -675,18 +753,40 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
         reporter.IterationStarted(depth);
         s.extensionLimit = o.extensionPlies + 2 * depth;
         Value alpha = -SCORE_WIN - 1, beta = SCORE_WIN + 1;
+        // The window around the value of two iterations before: the side to move at the
+        // horizon is the same, and so is its weight.
+        bool narrow = o.aspiration > 0 && depth >= 4 && values[depth - 2] < SCORE_DECISIVE &&
+                      values[depth - 2] > -SCORE_DECISIVE;
+        if (narrow) {
+            alpha = values[depth - 2] - o.aspiration;
+            beta = values[depth - 2] + o.aspiration;
+        }
         int best = -1;
         int width = defending ? n : std::min(n, o.widthBase + o.widthPerPly * depth + 8);
         for (int i = 0; i < width; i++) {
             int sq = roots[i].sq;
             reporter.MoveStarted(PlusSquare(sq));
             b.Place(sq, side);
+            s.played[0] = sq;
             Value v;
             if (i == 0) {
                 v = -s.Node(depth - 1, -beta, -alpha, 1, other);
             } else {
                 v = -s.Node(depth - 1, -alpha - 1, -alpha, 1, other);
                 if (!s.aborted && v > alpha) v = -s.Node(depth - 1, -beta, -alpha, 1, other);
+            }
+            if (!s.aborted && narrow && v >= beta) {
+                beta = SCORE_WIN + 1;
+                v = -s.Node(depth - 1, -beta, -alpha, 1, other);
+            }
+            if (!s.aborted && narrow && i == width - 1 && best < 0 && v <= alpha) {
+                // Every move fell below the window: the iteration again, without one.
+                b.TakeBack(sq);
+                narrow = false;
+                alpha = -SCORE_WIN - 1;
+                beta = SCORE_WIN + 1;
+                i = -1;
+                continue;
             }
             b.TakeBack(sq);
             if (s.aborted) break;
@@ -713,6 +813,7 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
             break;
         }
         ctx.depthReached = depth;
+        if (depth <= MAX_SEARCH_DEPTH) values[depth] = bestValue;
         // The rest keep their order, moves searched this iteration before those it left out.
         std::stable_sort(roots + 1, roots + width,
                          [](const RootMove& a, const RootMove& c) { return a.value > c.value; });
