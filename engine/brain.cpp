@@ -1,6 +1,7 @@
 #include "engine/brain.h"
 
 #include "plus/search.h"
+#include "plus/table.h"
 #include "search/root.h"
 
 namespace {
@@ -11,9 +12,17 @@ void SelectBrain(Brain brain) { selected = brain; }
 Brain SelectedBrain() { return selected; }
 
 Value BrainMove(SearchContext& ctx, Position& pos, Player side, Square& move, int maxDepth) {
-    // The plus board's line keys tell a wall from the other player's stone nowhere, and caro's
-    // fives need the difference at their ends.
-    if (selected == Brain::PLUS && !IsCaro(pos.GameRule()))
-        return PlusSearchRoot(ctx, pos, side, move, maxDepth);
+    if (selected == Brain::PLUS) return PlusSearchRoot(ctx, pos, side, move, maxDepth);
     return SearchRoot(ctx, pos, side, move, maxDepth);
 }
+
+bool BrainKeepsTable() { return selected == Brain::PLUS; }
+
+size_t BrainTableBytes(const SearchLimits& limits) {
+    return PlusTableBytes(limits.maxMemory.load(std::memory_order_relaxed),
+                          limits.guiHashKib.load(std::memory_order_relaxed));
+}
+
+int BrainTableUsagePerMille() { return PlusEngineTable().UsagePerMille(); }
+
+void ClearBrainTable() { RequestPlusTableClear(); }

@@ -1,13 +1,16 @@
 #include "plus/search.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "platform/platform.h"
 #include "plus/board.h"
+#include "plus/table.h"
+#include "plus/time.h"
 #include "search/time_limit.h"
 
 namespace {
@@ -38,6 +41,19 @@ PlusOptions ReadOptions() {
     number("rootthreats=", o.rootThreats);
     number("leafthreats=", o.leafThreats);
     number("refute=", o.refutationMoves);
+    number("lmr=", o.lmr);
+    number("lmrdepth=", o.lmrDepth);
+    number("lmrfrom=", o.lmrFrom);
+    number("scut=", o.staticCut);
+    number("splies=", o.staticPlies);
+    number("aspiration=", o.aspiration);
+    number("hist=", o.historyShare);
+    o.killers = s.find("nokillers") == std::string::npos;
+    o.counters = s.find("counters") != std::string::npos;
+    o.quickWin = s.find("quickwin") != std::string::npos;
+    o.evenReductions = s.find("evenred") != std::string::npos;
+    o.extendFourThree = s.find("ext43") != std::string::npos;
+    o.extendThreeThree = s.find("ext33") != std::string::npos;
     auto list = [&](const char* name, int16_t* values, int count) {
         size_t at = s.find(name);
         if (at == std::string::npos) return false;
@@ -61,28 +77,6 @@ PlusOptions ReadOptions() {
     return o;
 }
 
-enum Bound : uint8_t { BOUND_NONE, BOUND_UPPER, BOUND_LOWER, BOUND_EXACT };
-
-struct Entry {
-    uint64_t key;
-    int32_t value;
-    int16_t move;
-    int8_t depth;
-    uint8_t bound;
-};
-
-// 2^21 entries of 16 bytes: 32 MB, taken at the first plus search.
-constexpr int TABLE_BITS = 21;
-
-Entry* Table() {
-    static std::unique_ptr<Entry[]> table;
-    if (!table) {
-        table.reset(new Entry[size_t(1) << TABLE_BITS]);
-        std::memset(table.get(), 0, sizeof(Entry) << TABLE_BITS);
-    }
-    return table.get();
-}
-
 // Decided values are stored as seen from the node, so that a transposition at another ply reads
 // the same distance to the five.
 Value ToTable(Value v, int ply) {
@@ -98,6 +92,17 @@ constexpr int PLY_LIMIT = SQUARE_COUNT + 4;
 constexpr int VCF_WIN_PLIES = 60;
 constexpr int ROOT_VCF_FOURS = 20;
 
+constexpr int KILLER_PLIES = 128;
+
+double Ln(int n) {
+    static const auto table = [] {
+        std::array<double, MAX_MOVES + 1> t{};
+        for (int i = 1; i <= MAX_MOVES; i++) t[i] = std::log(double(i));
+        return t;
+    }();
+    return table[std::min(n, MAX_MOVES)];
+}
+
 struct Scored {
     int score;
     int sq;
@@ -105,13 +110,16 @@ struct Scored {
 
 class Searcher {
 public:
-    Searcher(SearchContext& ctx, PlusBoard& board, const PlusOptions& options)
-        : ctx(ctx), b(board), o(options), table(Table()) {}
+    Searcher(SearchContext& ctx, PlusBoard& board, const PlusOptions& options, PlusTable& table)
+        : ctx(ctx), b(board), o(options), table(table), caro(IsCaro(board.GameRule())) {}
 
     bool aborted = false;
     int extensionLimit = 0;  // no threat extends the search at or beyond this ply
     int64_t vcfBudget = 0;   // nodes a lone VCF may spend; 0: none beyond the context's limits
     int16_t history[2][PLUS_CELLS] = {};
+    int killers[KILLER_PLIES][2] = {};
+    int played[KILLER_PLIES] = {};  // the move made at each ply of the line searched
+    int16_t counters[2][PLUS_CELLS] = {};
 
     bool TimeUp() {
         if (aborted) return true;
@@ -135,6 +143,72 @@ public:
         return n;
     }
 
+    // The squares where the other side's stone leaves att no five to make, att's n five squares
+    // found (up to 2) in `fives`; renju's forbidden squares are left to the caller. One five
+    // square is its own answer, two none, except under caro: there one stone may also close a
+    // five's open end when the other end is closed already, and close or take every five.
+    int FiveStops(int att, const int* fives, int n, int* out) {
+        if (caro) return CaroFiveStops(att, out);
+        if (n == 1) out[0] = fives[0];
+        return n == 1;
+    }
+
+    // Kept out of line: the other rules' nodes stay as small as they were.
+    [[gnu::noinline]] int CaroFiveStops(int att, int* out) {
+        int all[8];
+        int n = Find(att, C_FIVE, all, 8);
+        int tried[8 * 5], count = 0;
+        auto add = [&](int sq) {
+            if (count < 8 * 5 && std::find(tried, tried + count, sq) == tried + count)
+                tried[count++] = sq;
+        };
+        for (int i = 0; i < n; i++) {
+            add(all[i]);
+            for (int d = 0; d < 4; d++) {
+                if (b.LineCodeAt(att, all[i], d) != L_FIVE) continue;
+                int step = PLUS_DIRECTIONS[d], stone = P_SIDE0 + att, other = P_SIDE0 + 1 - att;
+                int lo = all[i] - step, hi = all[i] + step;
+                while (b.At(lo) == stone) lo -= step;
+                while (b.At(hi) == stone) hi += step;
+                if (b.At(lo) == other && b.IsEmpty(hi)) add(hi);
+                if (b.At(hi) == other && b.IsEmpty(lo)) add(lo);
+            }
+        }
+        int stops = 0;
+        for (int i = 0; i < count && stops < 8; i++) {
+            // Taking the one five square always stops it.
+            bool stopped = n == 1 && i == 0;
+            if (!stopped) {
+                b.Place(tried[i], 1 - att);
+                stopped = b.Count(att, C_FIVE) == 0;
+                b.TakeBack(tried[i]);
+            }
+            if (stopped) out[stops++] = tried[i];
+        }
+        return stops;
+    }
+
+    // Caro: the squares on the lines of att's winning-next squares where the other side's stone
+    // leaves att none, such as one closing the far end of the five an open four would make,
+    // added to `count` answers.
+    [[gnu::noinline]] int CaroWinNextStops(int att, int* answers, int count) {
+        int wins[8];
+        int n = Find(att, C_WIN_NEXT, wins, 8);
+        for (int i = 0; i < n; i++)
+            for (int d = 0; d < 4; d++)
+                for (int k = -5; k <= 5; k++) {
+                    int sq = wins[i] + k * PLUS_DIRECTIONS[d];
+                    if (k == 0 || !b.IsEmpty(sq) ||
+                        std::find(answers, answers + count, sq) != answers + count)
+                        continue;
+                    b.Place(sq, 1 - att);
+                    bool stops = b.Count(att, C_WIN_NEXT) == 0 && b.Count(att, C_FIVE) == 0;
+                    b.TakeBack(sq);
+                    if (stops) answers[count++] = sq;
+                }
+        return count;
+    }
+
     // A winning-next square side may play, or -1.
     int PlayableWinNext(int side) const {
         if (b.Count(side, C_WIN_NEXT) == 0) return -1;
@@ -143,6 +217,18 @@ public:
         for (int i = 0; i < n; i++)
             if (!b.Forbidden(side, squares[i])) return squares[i];
         return -1;
+    }
+
+    // Whether side, to move and facing no five, wins with a four-three or a double three: the
+    // other side has no four to make, so it must block the four (or one of the threes) and the
+    // open three left becomes an open four. Renju's black is left to the search: the squares
+    // after the first may be forbidden to it.
+    bool WinsInThree(int side) const {
+        int other = 1 - side;
+        if (b.Restricted(side) || b.Count(other, C_FOUR) || b.Count(other, C_FOUR_THREE) ||
+            b.Count(other, C_WIN_NEXT))
+            return false;
+        return b.Count(side, C_FOUR_THREE) || b.Count(side, C_THREE_THREE);
     }
 
     // The empty squares within the stones' reach whose class for att `takes`, scanned by x then
@@ -170,11 +256,14 @@ public:
         if (b.Count(att, C_FIVE)) return true;
         if (b.Count(def, C_FIVE)) {
             // att must block, and the block must be a four to keep the initiative.
-            int blocks[2];
-            int n = Find(def, C_FIVE, blocks, 2);
-            if (n != 1 || b.Forbidden(att, blocks[0]) || b.Class(att, blocks[0]) < C_FOUR)
-                return false;
-            return TryFour(att, blocks[0], fours, ply, first);
+            int fives[2], blocks[8];
+            int n = FiveStops(def, fives, Find(def, C_FIVE, fives, 2), blocks);
+            for (int i = 0; i < n; i++) {
+                if (b.Forbidden(att, blocks[i]) || b.Class(att, blocks[i]) < C_FOUR) continue;
+                bool won = TryFour(att, blocks[i], fours, ply, first);
+                if (won || aborted) return won;
+            }
+            return false;
         }
         int win = PlayableWinNext(att);
         if (win >= 0) {
@@ -198,15 +287,17 @@ public:
         int def = 1 - att;
         b.Place(sq, att);
         bool won = false;
-        int fives[2];
+        int fives[2], stops[8];
         int n = Find(att, C_FIVE, fives, 2);
         if (b.Count(def, C_FIVE) == 0 && n > 0) {
-            if (n >= 2 || b.Forbidden(def, fives[0])) {
-                won = true;
-            } else {
-                b.Place(fives[0], def);
+            // Every answer of the defender's must lose.
+            won = true;
+            int answers = FiveStops(att, fives, n, stops);
+            for (int i = 0; i < answers && won; i++) {
+                if (b.Forbidden(def, stops[i])) continue;
+                b.Place(stops[i], def);
                 won = Vcf(att, fours - 1, ply + 2, nullptr);
-                b.TakeBack(fives[0]);
+                b.TakeBack(stops[i]);
             }
         }
         b.TakeBack(sq);
@@ -223,14 +314,17 @@ public:
         int def = 1 - att;
         if (b.Count(att, C_FIVE)) return true;
         if (b.Count(def, C_FIVE)) {
-            int blocks[2];
-            int n = Find(def, C_FIVE, blocks, 2);
-            if (n != 1 || b.Forbidden(att, blocks[0])) return false;
-            b.Place(blocks[0], att);
-            bool won = Threatens(att) && Defend(att, threats, ply + 1);
-            b.TakeBack(blocks[0]);
-            if (won && first) *first = blocks[0];
-            return won;
+            int fives[2], blocks[8];
+            int n = FiveStops(def, fives, Find(def, C_FIVE, fives, 2), blocks);
+            for (int i = 0; i < n; i++) {
+                if (b.Forbidden(att, blocks[i])) continue;
+                b.Place(blocks[i], att);
+                bool won = Threatens(att) && Defend(att, threats, ply + 1);
+                b.TakeBack(blocks[i]);
+                if (won && first) *first = blocks[i];
+                if (won || aborted) return won;
+            }
+            return false;
         }
         int win = PlayableWinNext(att);
         if (win >= 0) {
@@ -263,13 +357,17 @@ public:
         if (TimeUp()) return false;
         int def = 1 - att;
         if (b.Count(def, C_FIVE)) return false;
-        int fives[2];
+        int fives[2], stops[8];
         int n = Find(att, C_FIVE, fives, 2);
         if (n) {
-            if (n >= 2 || b.Forbidden(def, fives[0])) return true;
-            b.Place(fives[0], def);
-            bool won = Vct(att, threats, ply + 1, nullptr);
-            b.TakeBack(fives[0]);
+            bool won = true;
+            int answers = FiveStops(att, fives, n, stops);
+            for (int i = 0; i < answers && won; i++) {
+                if (b.Forbidden(def, stops[i])) continue;
+                b.Place(stops[i], def);
+                won = Vct(att, threats, ply + 1, nullptr);
+                b.TakeBack(stops[i]);
+            }
             return won;
         }
         if ((b.Count(def, C_FOUR) || b.Count(def, C_FOUR_THREE)) &&
@@ -286,6 +384,7 @@ public:
                 if (b.Forbidden(def, sq)) continue;
                 answers[count++] = sq;
             }
+        if (caro) count = CaroWinNextStops(att, answers, count);
         for (int i = 0; i < count; i++) {
             b.Place(answers[i], def);
             bool won = Vct(att, threats, ply + 1, nullptr);
@@ -313,7 +412,8 @@ public:
 
     int Policy(int side, int sq) const {
         return o.policyOwn * ComboValue[b.Combo(side, sq)] +
-               o.policyOther * ComboValue[b.Combo(1 - side, sq)] + history[side][sq] / 64;
+               o.policyOther * ComboValue[b.Combo(1 - side, sq)] +
+               (o.historyShare ? history[side][sq] / o.historyShare : 0);
     }
 
     // The moves of side at a node: the answers to the other side's winning threat when it has
@@ -349,20 +449,22 @@ public:
         if (b.Count(side, C_FIVE)) return WinIn(ply + 1);
         if (b.EmptyCount() == 0 || ply >= PLY_LIMIT) return 0;
         if (b.Count(other, C_FIVE)) {
-            int blocks[2];
-            int n = Find(other, C_FIVE, blocks, 2);
-            if (n >= 2 || b.Forbidden(side, blocks[0])) return LossIn(ply + 2);
+            int fives[2], blocks[8];
+            int n = FiveStops(other, fives, Find(other, C_FIVE, fives, 2), blocks);
+            if (n == 0 || b.Forbidden(side, blocks[0])) return LossIn(ply + 2);
             b.Place(blocks[0], side);
+            played[std::min(ply, KILLER_PLIES - 1)] = blocks[0];
             Value v = -Node(depth, -beta, -alpha, ply + 1, other);
             b.TakeBack(blocks[0]);
             return v;
         }
         if (PlayableWinNext(side) >= 0) return WinIn(ply + 3);
+        if (o.quickWin && WinsInThree(side)) return WinIn(ply + 5);
         // Nothing faster than the next win in a row can be found here.
         if (WinIn(ply + 3) <= alpha) return alpha;
 
         uint64_t key = b.Hash() ^ (side ? ZobristSide : 0);
-        Entry* entry = &table[key & ((size_t(1) << TABLE_BITS) - 1)];
+        Entry* entry = &table.Slot(key);
         int ttMove = -1;
         if (o.table && entry->key == key) {
             ttMove = entry->move;
@@ -375,7 +477,9 @@ public:
         }
 
         // A threat to win next must be answered before the horizon can judge the node.
-        if (depth <= 0 && o.threatExtensions && b.Count(other, C_WIN_NEXT) && ply < extensionLimit)
+        if (depth <= 0 && o.threatExtensions && ply < extensionLimit &&
+            (b.Count(other, C_WIN_NEXT) || (o.extendFourThree && b.Count(other, C_FOUR_THREE)) ||
+             (o.extendThreeThree && b.Count(other, C_THREE_THREE))))
             depth = 1;
         if (depth <= 0) {
             if (o.leafVcf && (b.Count(side, C_FOUR) || b.Count(side, C_FOUR_THREE)) &&
@@ -386,14 +490,32 @@ public:
             return Evaluate(side);
         }
 
+        bool pv = beta - alpha > 1;
+        // Far enough above beta with nothing of the other side's to fear: the quiet moves
+        // would not bring it back below.
+        if (o.staticCut && !pv && depth <= o.staticPlies && beta < SCORE_DECISIVE &&
+            beta > -SCORE_DECISIVE && !b.Count(other, C_WIN_NEXT) &&
+            !b.Count(other, C_FOUR_THREE)) {
+            Value v = Evaluate(side);
+            if (v - o.staticCut * depth >= beta) return v;
+        }
+
         Scored moves[MAX_MOVES];
         bool defending;
         int n = Generate(side, moves, defending);
         if (n == 0) return defending ? LossIn(ply + 4) : 0;
-        if (ttMove >= 0)
-            for (int i = 0; i < n; i++)
-                if (moves[i].sq == ttMove) moves[i].score = 1 << 30;
-        bool pv = beta - alpha > 1;
+        int* killer = killers[std::min(ply, KILLER_PLIES - 1)];
+        int16_t* counter = &counters[side][played[std::min(ply, KILLER_PLIES) - 1]];
+        for (int i = 0; i < n; i++) {
+            if (moves[i].sq == ttMove)
+                moves[i].score = 1 << 30;
+            else if (o.killers && moves[i].sq == killer[0])
+                moves[i].score = (1 << 29) + 2;
+            else if (o.killers && moves[i].sq == killer[1])
+                moves[i].score = (1 << 29) + 1;
+            else if (o.counters && moves[i].sq == *counter)
+                moves[i].score = 1 << 29;
+        }
         int width = defending ? n : o.widthBase + o.widthPerPly * depth + (pv ? 4 : 0);
         Value best = -SCORE_WIN - 1;
         int bestMove = -1;
@@ -407,12 +529,19 @@ public:
                 depth - 1 +
                 (o.threatExtensions && b.Class(side, sq) >= C_OPEN_THREE && ply < extensionLimit);
             b.Place(sq, side);
+            played[std::min(ply, KILLER_PLIES - 1)] = sq;
             Value v;
             if (i == 0) {
                 v = -Node(next, -beta, -alpha, ply + 1, other);
             } else {
-                int r =
-                    o.reductions && quiet && !defending && depth >= 3 && i >= 3 ? 1 + (i >= 10) : 0;
+                int r = 0;
+                if (o.reductions && quiet && !defending) {
+                    if (o.lmr == 0)
+                        r = depth >= 3 && i >= 3 ? 1 + (i >= 10) : 0;
+                    else if (depth >= o.lmrDepth && i >= o.lmrFrom)
+                        r = std::max(0, int(Ln(depth) * Ln(i) * o.lmr / 100) - pv);
+                    if (o.evenReductions) r = (r + 1) & ~1;
+                }
                 v = -Node(next - r, -alpha - 1, -alpha, ply + 1, other);
                 if (v > alpha && r) v = -Node(next, -alpha - 1, -alpha, ply + 1, other);
                 if (v > alpha && v < beta) v = -Node(next, -beta, -alpha, ply + 1, other);
@@ -425,9 +554,15 @@ public:
                 if (v > alpha) {
                     alpha = v;
                     if (v >= beta) {
-                        if (quiet)
+                        if (quiet) {
                             history[side][sq] =
                                 int16_t(std::min(30000, history[side][sq] + depth * depth * 16));
+                            if (killer[0] != sq) {
+                                killer[1] = killer[0];
+                                killer[0] = sq;
+                            }
+                            *counter = int16_t(sq);
+                        }
                         break;
                     }
                 }
@@ -448,7 +583,8 @@ private:
     SearchContext& ctx;
     PlusBoard& b;
     const PlusOptions& o;
-    Entry* table;
+    PlusTable& table;
+    bool caro;
 };
 
 PlusBoard& EngineBoard() {
@@ -458,7 +594,7 @@ PlusBoard& EngineBoard() {
 
 }  // namespace
 
-void PlusClearTable() { std::memset(Table(), 0, sizeof(Entry) << TABLE_BITS); }
+void PlusClearTable() { PlusEngineTable().Clear(); }
 
 namespace {
 PlusOptions& Settings() {
@@ -478,14 +614,18 @@ struct RootMove {
     int policy;
 };
 
-// The turn's target time: a share of the hard limit that grows when the best move keeps
-// changing; the hard limit itself is the context's, which every node checks.
-double TargetMs(const SearchContext& ctx, int changes, int share) {
-    double hard = SearchTimeLimit(ctx);
-    double target = hard * share / 100.0;
-    if (changes > 0) target *= 1.0 + 0.5 * std::min(changes, 3);
-    return std::min(target, hard);
-}
+// A fall of the value, from one iteration to the one two plies deeper, that asks for more time.
+constexpr Value VALUE_DROP = 50;
+
+// The hard limit as the turn's plan lowers it, for the search's whole length.
+struct PlannedCap {
+    SearchContext& ctx;
+    double cap;
+    PlannedCap(SearchContext& ctx, double stopMs) : ctx(ctx), cap(ctx.timeCap) {
+        ctx.timeCap = std::min(cap, stopMs);
+    }
+    ~PlannedCap() { ctx.timeCap = cap; }
+};
 
 }  // namespace
 
@@ -497,8 +637,13 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
     PlusBoard& b = EngineBoard();
     b.SetUp(pos);
     const PlusOptions& o = PlusSettings();
-    Searcher s(ctx, b, o);
+    PlusTable& table = PrepareTable(ctx.limits.maxMemory.load(std::memory_order_relaxed),
+                                    ctx.limits.guiHashKib.load(std::memory_order_relaxed));
+    Searcher s(ctx, b, o, table);
     int side = PlayerIndex(player), other = 1 - side;
+    TurnPlan plan = PlanTurn(ClockOf(ctx.limits, SearchTimeLimit(ctx),
+                                     b.Width() * b.Height() - b.EmptyCount(), o.targetShare));
+    PlannedCap planned(ctx, plan.stopMs);
 
     auto play = [&](int sq, Value v) {
         move = PlusSquare(sq);
@@ -509,6 +654,10 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
     int found[2];
     if (s.Find(side, C_FIVE, found, 1)) return play(found[0], WinIn(1));
     int fives = s.Find(other, C_FIVE, found, 2);
+    int stops[8];
+    int answers = fives ? s.FiveStops(other, found, fives, stops) : 0;
+    for (int i = 0; i < answers; i++)
+        if (!b.Forbidden(side, stops[i])) return play(stops[i], 0);
     for (int i = 0; i < fives; i++)
         if (!b.Forbidden(side, found[i])) return play(found[i], fives > 1 ? LossIn(2) : 0);
     int win = s.PlayableWinNext(side);
@@ -544,7 +693,7 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
         // Every answer loses; any square near the stones will do.
         PlusOptions open = o;
         open.defences = false;
-        Searcher loose(ctx, b, open);
+        Searcher loose(ctx, b, open, table);
         n = loose.Generate(side, list, defending);
     }
     if (n == 0) {
@@ -595,23 +744,49 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
         return 0;
     }
     Value bestValue = 0;
+    Value values[MAX_SEARCH_DEPTH + 2] = {};
     int changes = 0;
+    // Few moves left by the refutation.
+    bool forced = n <= 3;
+    Value oneBefore = 0, twoBefore = 0;
     for (int depth = 1; depth <= maxDepth && !s.aborted; depth++) {
         reporter.IterationStarted(depth);
         s.extensionLimit = o.extensionPlies + 2 * depth;
         Value alpha = -SCORE_WIN - 1, beta = SCORE_WIN + 1;
+        // The window around the value of two iterations before: the side to move at the
+        // horizon is the same, and so is its weight.
+        bool narrow = o.aspiration > 0 && depth >= 4 && values[depth - 2] < SCORE_DECISIVE &&
+                      values[depth - 2] > -SCORE_DECISIVE;
+        if (narrow) {
+            alpha = values[depth - 2] - o.aspiration;
+            beta = values[depth - 2] + o.aspiration;
+        }
         int best = -1;
         int width = defending ? n : std::min(n, o.widthBase + o.widthPerPly * depth + 8);
         for (int i = 0; i < width; i++) {
             int sq = roots[i].sq;
             reporter.MoveStarted(PlusSquare(sq));
             b.Place(sq, side);
+            s.played[0] = sq;
             Value v;
             if (i == 0) {
                 v = -s.Node(depth - 1, -beta, -alpha, 1, other);
             } else {
                 v = -s.Node(depth - 1, -alpha - 1, -alpha, 1, other);
                 if (!s.aborted && v > alpha) v = -s.Node(depth - 1, -beta, -alpha, 1, other);
+            }
+            if (!s.aborted && narrow && v >= beta) {
+                beta = SCORE_WIN + 1;
+                v = -s.Node(depth - 1, -beta, -alpha, 1, other);
+            }
+            if (!s.aborted && narrow && i == width - 1 && best < 0 && v <= alpha) {
+                // Every move fell below the window: the iteration again, without one.
+                b.TakeBack(sq);
+                narrow = false;
+                alpha = -SCORE_WIN - 1;
+                beta = SCORE_WIN + 1;
+                i = -1;
+                continue;
             }
             b.TakeBack(sq);
             if (s.aborted) break;
@@ -638,13 +813,17 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
             break;
         }
         ctx.depthReached = depth;
+        if (depth <= MAX_SEARCH_DEPTH) values[depth] = bestValue;
         // The rest keep their order, moves searched this iteration before those it left out.
         std::stable_sort(roots + 1, roots + width,
                          [](const RootMove& a, const RootMove& c) { return a.value > c.value; });
         reporter.IterationCompleted(ctx.stats.nodeCount);
         if (bestValue > SCORE_DECISIVE || bestValue < -SCORE_DECISIVE) break;
         double elapsed = static_cast<double>(TickMs() - ctx.stats.startTick);
-        if (elapsed >= TargetMs(ctx, changes, o.targetShare)) {
+        bool dropped = depth > 2 && bestValue < twoBefore - VALUE_DROP;
+        twoBefore = oneBefore;
+        oneBefore = bestValue;
+        if (elapsed >= IterationTarget(plan, {changes, dropped, forced})) {
             reporter.NoTimeForNext();
             break;
         }
@@ -660,7 +839,7 @@ bool PlusFindVcf(Position& pos, Player player, int fours, int64_t nodes, Square&
     PlusBoard board;
     board.SetUp(pos);
     PlusOptions o;
-    Searcher s(ctx, board, o);
+    Searcher s(ctx, board, o, PlusEngineTable());
     s.vcfBudget = nodes;
     int sq = -1;
     bool won = s.Vcf(PlayerIndex(player), fours, 0, &sq);

@@ -31,13 +31,28 @@ struct PlusOptions {
         2000000;  // nodes a root threat search may spend     // the fours a horizon VCF may play
     int ownShare = 250;  // per cent: the side to move's square values against the other's
     int threatBonus = 0;
-    int policyOwn = 5;     // a move's rank: its square's values for the side and the other
-    int policyOther = 4;   // the side to move's winning threat combinations, in the evaluation
-    int targetShare = 60;  // per cent of the hard limit a turn aims at
+    int policyOwn = 5;      // a move's rank: its square's values for the side and the other
+    int policyOther = 4;    // the side to move's winning threat combinations, in the evaluation
+    int targetShare = 60;   // per cent of the hard limit a turn aims at
+    bool killers = true;    // two quiet moves a ply that cut off, tried after the table's
+    bool counters = false;  // and the quiet move that last cut off after the other's move
+    int historyShare = 64;  // a move's rank gains its history divided by this; 0: none
+    int lmr = 0;       // 0: late moves a ply or two shallower; else ln(depth)·ln(rank)·lmr/100
+    int lmrDepth = 3;  // those from this depth
+    int lmrFrom = 3;   // and this rank
+    bool evenReductions = false;   // by two plies: the horizon's side to move stays the same
+    int staticCut = 0;             // a node without threats this far above beta a ply is cut
+    int staticPlies = 2;           // up to this depth
+    bool quickWin = false;         // a four-three or double three against no four wins, at any node
+    bool extendFourThree = false;  // the horizon also answers the other side's four-three
+    bool extendThreeThree = false;  // and its double three
+    int aspiration = 0;  // the root's window, this wide either side of the value two plies back
 };
 
 // Read once from KELO_PLUS_OPTIONS (words "notable", "norootvcf", "leafvcf", "defences",
-// "noextensions", "noreductions", "width=B,P"): a knob for strength measurements, not for play.
+// "noextensions", "noreductions", "nokillers", "counters", "evenred", "quickwin", "ext43", "ext33",
+// "width=B,P", "lmr=N", "scut=N", "aspiration=N", "hist=N", ...): a knob for strength
+// measurements, not for play.
 const PlusOptions& PlusSettings();
 // Replaces them, for tools that measure with settings of their own.
 void SetPlusSettings(const PlusOptions& options);

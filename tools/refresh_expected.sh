@@ -40,10 +40,12 @@ if [ $brain = plus ]; then
     refresh_signature kelo_plus_bench "$root/bench/signature-plus.txt" "$root/bench/positions"
     refresh_signature kelo_plus_bench "$root/bench/signature-plus-renju.txt" \
         "$root/bench/positions-renju"
+    refresh_signature kelo_plus_bench "$root/bench/signature-plus-caro.txt" \
+        "$root/bench/positions-rules"
     KELO_REWRITE_GOLDEN=1 "$build/tests/golden_test" \
         --gtest_filter='Transcripts/PlusGoldenTranscript.*' >/dev/null
     git -C "$root" diff --stat -- bench/signature-plus.txt bench/signature-plus-renju.txt \
-        tests/data/golden-plus
+        bench/signature-plus-caro.txt tests/data/golden-plus
 else
     cmake --build "$build" --target kelo_bench golden_test >/dev/null
     refresh_signature kelo_bench "$root/bench/signature.txt" "$root/bench/positions"
