@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "platform/platform.h"
 #include "plus/board.h"
+#include "plus/values.h"
 #include "search/time_limit.h"
 
 namespace {
@@ -32,8 +34,6 @@ PlusOptions ReadOptions() {
     number("leaffours=", o.leafFours);
     number("target=", o.targetShare);
     number("own=", o.ownShare);
-    number("pown=", o.policyOwn);
-    number("pother=", o.policyOther);
     number("bonus=", o.threatBonus);
     number("rootthreats=", o.rootThreats);
     number("leafthreats=", o.leafThreats);
@@ -48,10 +48,17 @@ PlusOptions ReadOptions() {
         }
         return true;
     };
-    int16_t line[LINE_CODE_COUNT] = {0, 0, 1, 3, 3, 8, 8, 30, 100, 0};
-    int16_t bonus[SQUARE_CLASS_COUNT] = {0, 0, 0, 6, 0, 6, 4, 14, 40, 2, 60, 80, 300};
+    int16_t line[LINE_CODE_COUNT], bonus[SQUARE_CLASS_COUNT];
+    std::copy(std::begin(DefaultPlusValues().line), std::end(DefaultPlusValues().line), line);
+    std::copy(std::begin(DefaultPlusValues().bonus), std::end(DefaultPlusValues().bonus), bonus);
     bool lines = list("lines=", line, LINE_CODE_COUNT);
-    if (list("classes=", bonus, SQUARE_CLASS_COUNT) || lines) SetPlusValues(line, bonus);
+    bool values = list("classes=", bonus, SQUARE_CLASS_COUNT) || lines;
+    if (values) SetPlusValues(line, bonus);
+    // Values or weights given by hand rank the moves by the values, as the first brain did.
+    int own = 0, other = 0;
+    number("pown=", own);
+    number("pother=", other);
+    if (values || own || other) SetPlusRanksFromValues(own ? own : 5, other ? other : 4);
     size_t w = s.find("width=");
     if (w != std::string::npos) {
         o.widthBase = std::atoi(s.c_str() + w + 6);
@@ -312,8 +319,8 @@ public:
     }
 
     int Policy(int side, int sq) const {
-        return o.policyOwn * ComboValue[b.Combo(side, sq)] +
-               o.policyOther * ComboValue[b.Combo(1 - side, sq)] + history[side][sq] / 64;
+        return RankValue[0][b.Combo(side, sq)] + RankValue[1][b.Combo(1 - side, sq)] +
+               history[side][sq] / 64;
     }
 
     // The moves of side at a node: the answers to the other side's winning threat when it has
