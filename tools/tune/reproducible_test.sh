@@ -8,7 +8,7 @@ book=$(mktemp)
 out=$(mktemp -d)
 trap 'rm -rf "$book" "$out"' EXIT
 printf '# two openings\n0,0, 1,0, 0,1\n\n-1,-1, 1,1, 0,2\n' > "$book"
-args=(--start "$dir/hand-values.txt" --book "$book" --seed 7 --games 6 --nodes 3000 --iterations 200)
+args=(--start "$dir/hand-values.txt" --book "$book" --seed 7 --games 6 --nodes 3000 --iterations 200 --rounds 2)
 "$tune" "${args[@]}" -j 1 --out "$out/one.txt"
 "$tune" "${args[@]}" -j 3 --out "$out/three.txt"
 cmp "$out/one.txt" "$out/three.txt"

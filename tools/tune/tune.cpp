@@ -1,8 +1,8 @@
 // kelo-tune: the plus brain's value tables fitted to its own self-play games.
 //
 //   kelo-tune --start FILE --book FILE [--seed S] [--games N] [--nodes N] [--random-plies N]
-//             [--iterations N] [--rank-iterations N] [-j N] [--record FILE] [--replay FILE]
-//             [--out FILE]
+//             [--iterations N] [--rank-iterations N] [--rounds N] [-j N] [--record FILE]
+//             [--replay FILE] [--out FILE]
 //
 // The plus brain plays itself from the book's openings, each game after a few plies drawn from
 // its move ranking's best squares, then searching every move on a fixed node budget: the seed and
@@ -11,11 +11,18 @@
 // makes the same file again. From the positions the search was asked about, the fit then finds
 // the line values, class bonuses and side to move's share whose evaluation best predicts each
 // game's result (a logistic model of the evaluation, its scale first fitted to the start values
-// and kept), and the move ranking's weight of the other side's values that best predicts the move
-// the search chose. The result is written in the same format as --start:
+// and kept), and the move ranking's tables that best predict the move the search chose (a
+// softmax over the candidate squares, its sharpness fitted to the start tables and kept). With
+// --rounds N the games are played again with the fitted values, and fitted again, N times in
+// all. The result is written in the same format as --start, one row a table:
 //
-//   line N N ...   (one value per line code)      own N       (per cent)
-//   class N N ...  (one value per square class)   policy N N  (the side's weight, the other's)
+//   line N ...        the evaluation's value per line code
+//   class N ...       and per square class
+//   own N             the side to move's share, in per cent
+//   ownline N ...     the move ranking's value per line code of the side to move's square
+//   ownclass N ...    and per class
+//   otherline N ...   the same for the other side's
+//   otherclass N ...
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +66,8 @@ struct Settings {
     int randomPlies = 3;  // the drawn plies after the opening: 1 to this many
     int iterations = 3000;
     int rankIterations = 300;
+    int rounds = 1;  // each round plays with the values the one before fitted
+    int round = 0;
     int jobs = 1;
 };
 
@@ -182,7 +191,8 @@ bool Decided(const PlusBoard& b) {
 // moves from the first stone; the first `searched` of them were the opening's and drawn.
 std::string PlayGame(const Settings& set, const std::vector<Square>& opening, int number,
                      SearchContext& ctx, PlusBoard& scratch) {
-    uint64_t state = set.seed * 0x100000001b3ull + uint64_t(number);
+    uint64_t state =
+        set.seed * 0x100000001b3ull + uint64_t(number) + uint64_t(set.round) * 0x9E3779B9ull;
     SplitMix(state);
     Position pos(SIZE, SIZE);
     pos.SetRule(Rule::FREESTYLE);
@@ -572,8 +582,8 @@ void SetRanks(PlusValues& v, const Ranks& r) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: kelo-tune --start FILE --book FILE [--seed S] [--games N] [--nodes N] "
-                 "[--random-plies N] [--iterations N] [--rank-iterations N] [-j N] [--record FILE] "
-                 "[--replay FILE] "
+                 "[--random-plies N] [--iterations N] [--rank-iterations N] [--rounds N] [-j N] "
+                 "[--record FILE] [--replay FILE] "
                  "[--out FILE]\n");
     return 2;
 }
@@ -606,6 +616,8 @@ int main(int argc, char** argv) {
             set.randomPlies = std::atoi(v.c_str());
         else if (a == "--iterations")
             set.iterations = std::atoi(v.c_str());
+        else if (a == "--rounds")
+            set.rounds = std::atoi(v.c_str());
         else if (a == "--rank-iterations")
             set.rankIterations = std::atoi(v.c_str());
         else if (a == "-j")
@@ -614,7 +626,8 @@ int main(int argc, char** argv) {
             return Usage();
     }
     if (set.start.empty() || set.book.empty() || set.games < 1 || set.nodes < 1 ||
-        set.randomPlies < 1 || set.jobs < 1 || set.iterations < 0 || set.rankIterations < 0)
+        set.randomPlies < 1 || set.jobs < 1 || set.iterations < 0 || set.rankIterations < 0 ||
+        set.rounds < 1 || (set.rounds > 1 && !set.replay.empty()))
         return Usage();
     PlusValues start;
     if (!ReadValues(set.start, start)) {
@@ -628,69 +641,82 @@ int main(int argc, char** argv) {
     }
     set.jobs = std::min(set.jobs, set.games);
 
-    // The self-play brain: the start values, the root's threat searches on a tenth of the budget.
-    SetPlusValues(start.line, start.bonus);
-    SetPlusRanks(start.rankLine, start.rankClass);
-    PlusOptions options = PlusSettings();
-    options.ownShare = start.ownShare;
-    options.phaseNodes = std::max(1, set.nodes / 10);
-    SetPlusSettings(options);
+    std::string text;
+    PlusValues tuned = start;
+    for (set.round = 0; set.round < set.rounds; set.round++) {
+        if (set.round > 0) start = tuned;
+        // The self-play brain: the round's start values, the root's threat searches on a tenth
+        // of the budget.
+        SetPlusValues(start.line, start.bonus);
+        SetPlusRanks(start.rankLine, start.rankClass);
+        PlusOptions options = PlusSettings();
+        options.ownShare = start.ownShare;
+        options.phaseNodes = std::max(1, set.nodes / 10);
+        SetPlusSettings(options);
 
-    std::vector<std::string> games;
-    if (set.replay.empty()) {
-        games = PlayAll(set, book);
-    } else {
-        std::ifstream file(set.replay);
-        for (std::string g; std::getline(file, g);) games.push_back(g + "\n");
-        if (int(games.size()) != set.games) {
-            std::fprintf(stderr, "%s: %zu games, not %d\n", set.replay.c_str(), games.size(),
-                         set.games);
-            return 2;
+        std::vector<std::string> games;
+        if (set.replay.empty()) {
+            games = PlayAll(set, book);
+        } else {
+            std::ifstream file(set.replay);
+            for (std::string g; std::getline(file, g);) games.push_back(g + "\n");
+            if (int(games.size()) != set.games) {
+                std::fprintf(stderr, "%s: %zu games, not %d\n", set.replay.c_str(), games.size(),
+                             set.games);
+                return 2;
+            }
         }
-    }
-    if (!set.record.empty()) {
-        std::ofstream record(set.record);
-        for (auto& g : games) record << g;
-    }
-    int wins[3] = {};
-    for (auto& g : games) wins[std::atoi(g.c_str() + g.find(' ') + 1)]++;
+        if (!set.record.empty()) {
+            std::ofstream record(set.record);
+            for (auto& g : games) record << g;
+        }
+        int wins[3] = {};
+        for (auto& g : games) wins[std::atoi(g.c_str() + g.find(' ') + 1)]++;
 
-    std::vector<Sample> samples = Samples(games, start);
-    if (std::none_of(samples.begin(), samples.end(), [](const Sample& s) { return s.judged; })) {
-        std::fprintf(stderr, "no undecided position in the games\n");
-        return 1;
+        std::vector<Sample> samples = Samples(games, start);
+        if (std::none_of(samples.begin(), samples.end(),
+                         [](const Sample& s) { return s.judged; })) {
+            std::fprintf(stderr, "no undecided position in the games\n");
+            return 1;
+        }
+        Params p = FromValues(start);
+        double scale = FitScale(p, samples);
+        double before = Loss(p, samples, scale);
+        tuned = ToValues(Fit(p, samples, scale, set.iterations), start);
+        double after = Loss(FromValues(tuned), samples, scale);
+
+        Ranks ranks = RanksOf(start);
+        double sharpness = FitSharpness(ranks, samples);
+        double hitsBefore, hitsAfter;
+        double rankBefore = RankLoss(ranks, samples, sharpness, nullptr, &hitsBefore);
+        SetRanks(tuned, FitRanks(ranks, samples, sharpness, set.rankIterations));
+        double rankAfter = RankLoss(RanksOf(tuned), samples, sharpness, nullptr, &hitsAfter);
+        int judged = 0;
+        for (const Sample& s : samples) judged += s.judged;
+
+        char head[1024];
+        std::snprintf(head, sizeof head,
+                      "# round %d: %d games (black won %d, white %d, drawn %d): %zu positions "
+                      "searched, %d judged;\n"
+                      "#   evaluation: scale %.6f, loss %.5f with the round's start values, %.5f "
+                      "with its fit;\n"
+                      "#   move ranking: sharpness %.6f, loss %.5f before, %.5f after, the "
+                      "search's move ranked first %.1f %% before, %.1f %% after\n",
+                      set.round + 1, set.games, wins[0], wins[1], wins[2], samples.size(), judged,
+                      scale, before, after, sharpness, rankBefore, rankAfter, 100 * hitsBefore,
+                      100 * hitsAfter);
+        text += head;
     }
-    Params p = FromValues(start);
-    double scale = FitScale(p, samples);
-    double before = Loss(p, samples, scale);
-    PlusValues tuned = ToValues(Fit(p, samples, scale, set.iterations), start);
-    double after = Loss(FromValues(tuned), samples, scale);
-
-    Ranks ranks = RanksOf(start);
-    double sharpness = FitSharpness(ranks, samples);
-    double hitsBefore, hitsAfter;
-    double rankBefore = RankLoss(ranks, samples, sharpness, nullptr, &hitsBefore);
-    SetRanks(tuned, FitRanks(ranks, samples, sharpness, set.rankIterations));
-    double rankAfter = RankLoss(RanksOf(tuned), samples, sharpness, nullptr, &hitsAfter);
-    int judged = 0;
-    for (const Sample& s : samples) judged += s.judged;
-
-    char head[1024];
-    std::snprintf(
-        head, sizeof head,
-        "# The plus brain's values (plus/values.h), made by tools/tune (README.md there):\n"
-        "# kelo-tune --start %s --seed %llu --games %d --nodes %d --random-plies %d "
-        "--iterations %d --rank-iterations %d\n"
-        "# %d games (black won %d, white %d, drawn %d): %zu positions searched, %d judged;\n"
-        "# evaluation: scale %.6f, loss %.5f with the start values, %.5f with these;\n"
-        "# move ranking: sharpness %.6f, loss %.5f before, %.5f now, the search's move ranked "
-        "first %.1f %% before, %.1f %% now\n",
-        set.start.substr(set.start.rfind('/') + 1).c_str(),
-        static_cast<unsigned long long>(set.seed), set.games, set.nodes, set.randomPlies,
-        set.iterations, set.rankIterations, set.games, wins[0], wins[1], wins[2], samples.size(),
-        judged, scale, before, after, sharpness, rankBefore, rankAfter, 100 * hitsBefore,
-        100 * hitsAfter);
-    std::string text = head + FormatValues(tuned);
+    char head[512];
+    std::snprintf(head, sizeof head,
+                  "# The plus brain's values (plus/values.h), made by tools/tune (README.md "
+                  "there):\n"
+                  "# kelo-tune --start %s --seed %llu --games %d --nodes %d --random-plies %d "
+                  "--iterations %d --rank-iterations %d --rounds %d\n",
+                  set.start.substr(set.start.rfind('/') + 1).c_str(),
+                  static_cast<unsigned long long>(set.seed), set.games, set.nodes, set.randomPlies,
+                  set.iterations, set.rankIterations, set.rounds);
+    text = head + text + FormatValues(tuned);
     if (set.out == "-") {
         std::fputs(text.c_str(), stdout);
     } else {
