@@ -4,10 +4,9 @@
 //
 //   kelo_plus_bench [--depth N] [--positions DIR] [--phase-nodes N] [--expect FILE] [--quiet]
 //
-// Caro positions are left out: the plus brain leaves caro to the classic search. The table is
-// cleared before each position, so that each is searched as in a fresh process. The root's
-// threat searches get --phase-nodes nodes each (default 20000, a tenth of play's budget, which
-// a turn's time cuts short anyway), so that the figures are the deepening's.
+// The table is cleared before each position, so that each is searched as in a fresh process. The
+// root's threat searches get --phase-nodes nodes each (default 20000, a tenth of play's budget,
+// which a turn's time cuts short anyway), so that the figures are the deepening's.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -140,7 +139,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         Rule rule = PlayedRule(c.rule);
-        if (IsCaro(rule)) continue;
         Position pos(c.width, c.height);
         pos.SetRule(rule);
         for (size_t i = 0; i < c.stones.size(); i += 3)

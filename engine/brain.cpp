@@ -11,9 +11,6 @@ void SelectBrain(Brain brain) { selected = brain; }
 Brain SelectedBrain() { return selected; }
 
 Value BrainMove(SearchContext& ctx, Position& pos, Player side, Square& move, int maxDepth) {
-    // The plus board's line keys tell a wall from the other player's stone nowhere, and caro's
-    // fives need the difference at their ends.
-    if (selected == Brain::PLUS && !IsCaro(pos.GameRule()))
-        return PlusSearchRoot(ctx, pos, side, move, maxDepth);
+    if (selected == Brain::PLUS) return PlusSearchRoot(ctx, pos, side, move, maxDepth);
     return SearchRoot(ctx, pos, side, move, maxDepth);
 }

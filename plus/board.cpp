@@ -36,6 +36,17 @@ int Digit(uint8_t c, int side) {
     if (c == P_EMPTY) return 0;
     return c == P_SIDE0 + side ? 1 : 2;
 }
+int CaroDigit(uint8_t c, int side) { return c == P_WALL ? 3 : Digit(c, side); }
+
+// The weight of a key's digit i: base 3, or caro's two bits.
+template <bool CARO>
+constexpr int Weight(int i) {
+    return CARO ? 1 << CARO_KEY_BITS * i : POW3[i];
+}
+template <bool CARO>
+int DigitOf(uint8_t c, int side) {
+    return CARO ? CaroDigit(c, side) : Digit(c, side);
+}
 
 }  // namespace
 
@@ -57,8 +68,10 @@ void PlusBoard::Tally(int sq, int sign) {
     }
 }
 
+template <bool CARO>
 void PlusBoard::Refresh(int sq, int side, int d) {
-    uint16_t code = LineTable[exact[side]][key[side][d][sq]];
+    uint16_t code = CARO ? CaroLineTable[exact[side]][caroKey[side][d][sq]]
+                         : LineTable[exact[side]][key[side][d][sq]];
     uint16_t c = uint16_t((combo[side][sq] & ~(15 << 4 * d)) | code << 4 * d);
     if (c == combo[side][sq]) return;
     if (cell[sq] == P_EMPTY) {
@@ -79,6 +92,8 @@ void PlusBoard::SetUp(Position& pos) {
     rule = pos.GameRule();
     blackSide = PlayerIndex(pos.Black());
     for (int side = 0; side < 2; side++) exact[side] = ExactFiveFor(rule, side == blackSide);
+    caro = IsCaro(rule);
+    if (caro) InitCaroPatterns();
     position = nullptr;
     stones = 0;
     // The rule, renju's black and the size change what a node is worth: keyed as stones on
@@ -89,7 +104,10 @@ void PlusBoard::SetUp(Position& pos) {
     std::memset(cell, P_WALL, sizeof cell);
     std::memset(near, 0, sizeof near);
     std::memset(count, 0, sizeof count);
-    std::memset(key, 0, sizeof key);
+    if (caro)
+        std::memset(caroKey, 0, sizeof caroKey);
+    else
+        std::memset(key, 0, sizeof key);
     std::memset(combo, 0, sizeof combo);
     std::memset(cls, 0, sizeof cls);
     valueSum[0] = valueSum[1] = 0;
@@ -100,18 +118,13 @@ void PlusBoard::SetUp(Position& pos) {
     for (int sq = 0; sq < PLUS_CELLS; sq++) {
         if (cell[sq] != P_EMPTY) continue;
         for (int side = 0; side < 2; side++) {
-            uint16_t c = 0;
             for (int d = 0; d < 4; d++) {
-                int k3 = 0;
-                for (int k = -5; k <= 5; k++) {
-                    if (k == 0) continue;
-                    int t = sq + k * PLUS_DIRECTIONS[d];
-                    uint8_t v = t >= 0 && t < PLUS_CELLS ? cell[t] : uint8_t(P_WALL);
-                    k3 += Digit(v, side) * POW3[NeighbourDigit(k)];
-                }
-                key[side][d][sq] = uint16_t(k3);
-                c = uint16_t(c | LineTable[exact[side]][k3] << 4 * d);
+                if (caro)
+                    caroKey[side][d][sq] = uint32_t(KeyFromCells<true>(side, sq, d));
+                else
+                    key[side][d][sq] = uint16_t(KeyFromCells<false>(side, sq, d));
             }
+            uint16_t c = caro ? Codes<true>(side, sq) : Codes<false>(side, sq);
             combo[side][sq] = c;
             cls[side][sq] = ComboClass[c];
         }
@@ -141,21 +154,53 @@ void PlusBoard::PutCell(int sq, uint8_t what) {
         emptyCount--;
     }
     cell[sq] = what;
-    ShiftNeighbours(sq, what, +1);
+    if (caro)
+        ShiftNeighbours<true>(sq, what, +1);
+    else
+        ShiftNeighbours<false>(sq, what, +1);
 }
 
+template <bool CARO>
+int PlusBoard::KeyFromCells(int side, int sq, int d) const {
+    int k3 = 0;
+    for (int k = -5; k <= 5; k++) {
+        if (k == 0) continue;
+        int t = sq + k * PLUS_DIRECTIONS[d];
+        uint8_t v = t >= 0 && t < PLUS_CELLS ? cell[t] : uint8_t(P_WALL);
+        k3 += DigitOf<CARO>(v, side) * Weight<CARO>(NeighbourDigit(k));
+    }
+    return k3;
+}
+
+template <bool CARO>
+uint16_t PlusBoard::Codes(int side, int sq) const {
+    uint16_t c = 0;
+    for (int d = 0; d < 4; d++) {
+        uint16_t code = CARO ? CaroLineTable[exact[side]][caroKey[side][d][sq]]
+                             : LineTable[exact[side]][key[side][d][sq]];
+        c = uint16_t(c | code << 4 * d);
+    }
+    return c;
+}
+
+template <bool CARO>
 void PlusBoard::ShiftNeighbours(int sq, uint8_t what, int sign) {
     for (int d = 0; d < 4; d++) {
         int step = PLUS_DIRECTIONS[d];
         for (int k = -5; k <= 5; k++) {
             if (k == 0) continue;
             int t = sq + k * step;
-            int power = POW3[NeighbourDigit(-k)];
-            for (int side = 0; side < 2; side++)
-                key[side][d][t] = uint16_t(key[side][d][t] + sign * Digit(what, side) * power);
+            int power = Weight<CARO>(NeighbourDigit(-k));
+            for (int side = 0; side < 2; side++) {
+                if (CARO)
+                    caroKey[side][d][t] =
+                        uint32_t(int(caroKey[side][d][t]) + sign * CaroDigit(what, side) * power);
+                else
+                    key[side][d][t] = uint16_t(key[side][d][t] + sign * Digit(what, side) * power);
+            }
             if (cell[t] == P_EMPTY) {
-                Refresh(t, 0, d);
-                Refresh(t, 1, d);
+                Refresh<CARO>(t, 0, d);
+                Refresh<CARO>(t, 1, d);
             }
         }
     }
@@ -181,11 +226,13 @@ void PlusBoard::TakeBack(int sq) {
     if (position) position->TakeBack(s);
     uint8_t what = cell[sq];
     cell[sq] = P_EMPTY;
-    ShiftNeighbours(sq, what, -1);
+    if (caro)
+        ShiftNeighbours<true>(sq, what, -1);
+    else
+        ShiftNeighbours<false>(sq, what, -1);
     // Its own codes were left alone while it was taken.
     for (int p = 0; p < 2; p++) {
-        uint16_t c = 0;
-        for (int d = 0; d < 4; d++) c = uint16_t(c | LineTable[exact[p]][key[p][d][sq]] << 4 * d);
+        uint16_t c = caro ? Codes<true>(p, sq) : Codes<false>(p, sq);
         combo[p][sq] = c;
         cls[p][sq] = ComboClass[c];
     }
@@ -220,16 +267,13 @@ bool PlusBoard::MatchesRecount() const {
                 }
             if (n != near[sq]) return false;
             for (int side = 0; side < 2; side++) {
-                uint16_t c = 0;
                 for (int d = 0; d < 4; d++) {
-                    int k3 = 0;
-                    for (int k = -5; k <= 5; k++)
-                        if (k != 0)
-                            k3 += Digit(cell[sq + k * PLUS_DIRECTIONS[d]], side) *
-                                  POW3[NeighbourDigit(k)];
-                    if (k3 != key[side][d][sq]) return false;
-                    c = uint16_t(c | LineTable[exact[side]][k3] << 4 * d);
+                    bool same = caro ? int64_t(KeyFromCells<true>(side, sq, d)) ==
+                                           int64_t(caroKey[side][d][sq])
+                                     : KeyFromCells<false>(side, sq, d) == key[side][d][sq];
+                    if (!same) return false;
                 }
+                uint16_t c = caro ? Codes<true>(side, sq) : Codes<false>(side, sq);
                 if (cell[sq] == P_EMPTY && (c != combo[side][sq] || cls[side][sq] != ComboClass[c]))
                     return false;
                 if (cell[sq] == P_EMPTY) {

@@ -76,21 +76,30 @@ public:
 private:
     void PutCell(int sq, uint8_t what);
     // The keys of the squares on sq's lines gain (sign +1) or lose (-1) `what` at sq, and the
-    // empty ones among them are classed again.
+    // empty ones among them are classed again. CARO: the keys are caro's.
+    template <bool CARO>
     void ShiftNeighbours(int sq, uint8_t what, int sign);
+    template <bool CARO>
     void Refresh(int sq, int side, int d);
+    template <bool CARO>
+    uint16_t Codes(int side, int sq) const;
+    // The key of side's line d through sq, read from the cells.
+    template <bool CARO>
+    int KeyFromCells(int side, int sq, int d) const;
     void Tally(int sq, int sign);
 
     int width = 0, height = 0;
     Rule rule = Rule::FREESTYLE;
     int blackSide = 0;
     bool exact[2] = {false, false};
+    bool caro = false;
     Position* position = nullptr;  // under renju only
     int stones = 0;                // placed since SetUp
     int emptyCount = 0;
     uint64_t hash = 0, baseHash = 0;
     uint8_t cell[PLUS_CELLS];
-    uint16_t key[2][4][PLUS_CELLS];
+    uint16_t key[2][4][PLUS_CELLS];      // under every rule but caro
+    uint32_t caroKey[2][4][PLUS_CELLS];  // under caro
     uint16_t combo[2][PLUS_CELLS];
     uint8_t cls[2][PLUS_CELLS];
     uint8_t near[PLUS_CELLS];

@@ -12,6 +12,11 @@ constexpr int LINE_KEYS = 59049;  // 3^10
 
 constexpr int NeighbourDigit(int k) { return k < 0 ? k + 5 : k + 4; }
 
+// Caro's fives need what closes their ends: its keys take two bits a neighbour, 3 a wall (off the
+// board or a winning-line stone, which closes nothing) and 2 the other player's stone alone.
+constexpr int CARO_KEY_BITS = 2;
+constexpr int CARO_LINE_KEYS = 1 << 2 * LINE_NEIGHBOURS;
+
 // What the player's stone on the square makes along the line, weakest first.
 enum LineCode : uint8_t {
     L_DEAD,        // no five through the square can ever be made
@@ -21,7 +26,7 @@ enum LineCode : uint8_t {
     L_THREE,       // one more stone makes a four
     L_OPEN_THREE,  // one more stone makes an open four
     L_FOUR,        // one square completes a five
-    L_OPEN_FOUR,   // two squares do
+    L_OPEN_FOUR,   // no one stone of the other player's stops every five
     L_FIVE,
     L_OVERLINE,  // six or more, where only exactly five counts
     LINE_CODE_COUNT
@@ -47,6 +52,9 @@ enum SquareClass : uint8_t {
 
 // Line tables: [exact][key], exact when only exactly five wins for the player.
 extern uint8_t LineTable[2][LINE_KEYS];
+// Caro's, [exact][caro key]: a five closed at both ends by the other player is none, and a four
+// whose fives one stone can close or take is no open four.
+extern uint8_t CaroLineTable[2][CARO_LINE_KEYS];
 
 // The class of four line codes, indexed by ComboIndex.
 extern uint8_t ComboClass[1 << 16];
@@ -58,5 +66,7 @@ constexpr int ComboIndex(const uint8_t codes[4]) {
     return codes[0] | codes[1] << 4 | codes[2] << 8 | codes[3] << 12;
 }
 
-// Fills the tables; safe to call more than once, from one thread.
+// Fill the tables; safe to call more than once, from one thread. Caro's are filled only when a
+// caro game first needs them.
 void InitPlusPatterns();
+void InitCaroPatterns();

@@ -113,7 +113,7 @@ struct Scored {
 class Searcher {
 public:
     Searcher(SearchContext& ctx, PlusBoard& board, const PlusOptions& options)
-        : ctx(ctx), b(board), o(options), table(Table()) {}
+        : ctx(ctx), b(board), o(options), table(Table()), caro(IsCaro(board.GameRule())) {}
 
     bool aborted = false;
     int extensionLimit = 0;  // no threat extends the search at or beyond this ply
@@ -140,6 +140,72 @@ public:
                 }
             }
         return n;
+    }
+
+    // The squares where the other side's stone leaves att no five to make, att's n five squares
+    // found (up to 2) in `fives`; renju's forbidden squares are left to the caller. One five
+    // square is its own answer, two none, except under caro: there one stone may also close a
+    // five's open end when the other end is closed already, and close or take every five.
+    int FiveStops(int att, const int* fives, int n, int* out) {
+        if (caro) return CaroFiveStops(att, out);
+        if (n == 1) out[0] = fives[0];
+        return n == 1;
+    }
+
+    // Kept out of line: the other rules' nodes stay as small as they were.
+    [[gnu::noinline]] int CaroFiveStops(int att, int* out) {
+        int all[8];
+        int n = Find(att, C_FIVE, all, 8);
+        int tried[8 * 5], count = 0;
+        auto add = [&](int sq) {
+            if (count < 8 * 5 && std::find(tried, tried + count, sq) == tried + count)
+                tried[count++] = sq;
+        };
+        for (int i = 0; i < n; i++) {
+            add(all[i]);
+            for (int d = 0; d < 4; d++) {
+                if (b.LineCodeAt(att, all[i], d) != L_FIVE) continue;
+                int step = PLUS_DIRECTIONS[d], stone = P_SIDE0 + att, other = P_SIDE0 + 1 - att;
+                int lo = all[i] - step, hi = all[i] + step;
+                while (b.At(lo) == stone) lo -= step;
+                while (b.At(hi) == stone) hi += step;
+                if (b.At(lo) == other && b.IsEmpty(hi)) add(hi);
+                if (b.At(hi) == other && b.IsEmpty(lo)) add(lo);
+            }
+        }
+        int stops = 0;
+        for (int i = 0; i < count && stops < 8; i++) {
+            // Taking the one five square always stops it.
+            bool stopped = n == 1 && i == 0;
+            if (!stopped) {
+                b.Place(tried[i], 1 - att);
+                stopped = b.Count(att, C_FIVE) == 0;
+                b.TakeBack(tried[i]);
+            }
+            if (stopped) out[stops++] = tried[i];
+        }
+        return stops;
+    }
+
+    // Caro: the squares on the lines of att's winning-next squares where the other side's stone
+    // leaves att none, such as one closing the far end of the five an open four would make,
+    // added to `count` answers.
+    [[gnu::noinline]] int CaroWinNextStops(int att, int* answers, int count) {
+        int wins[8];
+        int n = Find(att, C_WIN_NEXT, wins, 8);
+        for (int i = 0; i < n; i++)
+            for (int d = 0; d < 4; d++)
+                for (int k = -5; k <= 5; k++) {
+                    int sq = wins[i] + k * PLUS_DIRECTIONS[d];
+                    if (k == 0 || !b.IsEmpty(sq) ||
+                        std::find(answers, answers + count, sq) != answers + count)
+                        continue;
+                    b.Place(sq, 1 - att);
+                    bool stops = b.Count(att, C_WIN_NEXT) == 0 && b.Count(att, C_FIVE) == 0;
+                    b.TakeBack(sq);
+                    if (stops) answers[count++] = sq;
+                }
+        return count;
     }
 
     // A winning-next square side may play, or -1.
@@ -177,11 +243,14 @@ public:
         if (b.Count(att, C_FIVE)) return true;
         if (b.Count(def, C_FIVE)) {
             // att must block, and the block must be a four to keep the initiative.
-            int blocks[2];
-            int n = Find(def, C_FIVE, blocks, 2);
-            if (n != 1 || b.Forbidden(att, blocks[0]) || b.Class(att, blocks[0]) < C_FOUR)
-                return false;
-            return TryFour(att, blocks[0], fours, ply, first);
+            int fives[2], blocks[8];
+            int n = FiveStops(def, fives, Find(def, C_FIVE, fives, 2), blocks);
+            for (int i = 0; i < n; i++) {
+                if (b.Forbidden(att, blocks[i]) || b.Class(att, blocks[i]) < C_FOUR) continue;
+                bool won = TryFour(att, blocks[i], fours, ply, first);
+                if (won || aborted) return won;
+            }
+            return false;
         }
         int win = PlayableWinNext(att);
         if (win >= 0) {
@@ -205,15 +274,17 @@ public:
         int def = 1 - att;
         b.Place(sq, att);
         bool won = false;
-        int fives[2];
+        int fives[2], stops[8];
         int n = Find(att, C_FIVE, fives, 2);
         if (b.Count(def, C_FIVE) == 0 && n > 0) {
-            if (n >= 2 || b.Forbidden(def, fives[0])) {
-                won = true;
-            } else {
-                b.Place(fives[0], def);
+            // Every answer of the defender's must lose.
+            won = true;
+            int answers = FiveStops(att, fives, n, stops);
+            for (int i = 0; i < answers && won; i++) {
+                if (b.Forbidden(def, stops[i])) continue;
+                b.Place(stops[i], def);
                 won = Vcf(att, fours - 1, ply + 2, nullptr);
-                b.TakeBack(fives[0]);
+                b.TakeBack(stops[i]);
             }
         }
         b.TakeBack(sq);
@@ -230,14 +301,17 @@ public:
         int def = 1 - att;
         if (b.Count(att, C_FIVE)) return true;
         if (b.Count(def, C_FIVE)) {
-            int blocks[2];
-            int n = Find(def, C_FIVE, blocks, 2);
-            if (n != 1 || b.Forbidden(att, blocks[0])) return false;
-            b.Place(blocks[0], att);
-            bool won = Threatens(att) && Defend(att, threats, ply + 1);
-            b.TakeBack(blocks[0]);
-            if (won && first) *first = blocks[0];
-            return won;
+            int fives[2], blocks[8];
+            int n = FiveStops(def, fives, Find(def, C_FIVE, fives, 2), blocks);
+            for (int i = 0; i < n; i++) {
+                if (b.Forbidden(att, blocks[i])) continue;
+                b.Place(blocks[i], att);
+                bool won = Threatens(att) && Defend(att, threats, ply + 1);
+                b.TakeBack(blocks[i]);
+                if (won && first) *first = blocks[i];
+                if (won || aborted) return won;
+            }
+            return false;
         }
         int win = PlayableWinNext(att);
         if (win >= 0) {
@@ -270,13 +344,17 @@ public:
         if (TimeUp()) return false;
         int def = 1 - att;
         if (b.Count(def, C_FIVE)) return false;
-        int fives[2];
+        int fives[2], stops[8];
         int n = Find(att, C_FIVE, fives, 2);
         if (n) {
-            if (n >= 2 || b.Forbidden(def, fives[0])) return true;
-            b.Place(fives[0], def);
-            bool won = Vct(att, threats, ply + 1, nullptr);
-            b.TakeBack(fives[0]);
+            bool won = true;
+            int answers = FiveStops(att, fives, n, stops);
+            for (int i = 0; i < answers && won; i++) {
+                if (b.Forbidden(def, stops[i])) continue;
+                b.Place(stops[i], def);
+                won = Vct(att, threats, ply + 1, nullptr);
+                b.TakeBack(stops[i]);
+            }
             return won;
         }
         if ((b.Count(def, C_FOUR) || b.Count(def, C_FOUR_THREE)) &&
@@ -293,6 +371,7 @@ public:
                 if (b.Forbidden(def, sq)) continue;
                 answers[count++] = sq;
             }
+        if (caro) count = CaroWinNextStops(att, answers, count);
         for (int i = 0; i < count; i++) {
             b.Place(answers[i], def);
             bool won = Vct(att, threats, ply + 1, nullptr);
@@ -356,9 +435,9 @@ public:
         if (b.Count(side, C_FIVE)) return WinIn(ply + 1);
         if (b.EmptyCount() == 0 || ply >= PLY_LIMIT) return 0;
         if (b.Count(other, C_FIVE)) {
-            int blocks[2];
-            int n = Find(other, C_FIVE, blocks, 2);
-            if (n >= 2 || b.Forbidden(side, blocks[0])) return LossIn(ply + 2);
+            int fives[2], blocks[8];
+            int n = FiveStops(other, fives, Find(other, C_FIVE, fives, 2), blocks);
+            if (n == 0 || b.Forbidden(side, blocks[0])) return LossIn(ply + 2);
             b.Place(blocks[0], side);
             Value v = -Node(depth, -beta, -alpha, ply + 1, other);
             b.TakeBack(blocks[0]);
@@ -456,6 +535,7 @@ private:
     PlusBoard& b;
     const PlusOptions& o;
     Entry* table;
+    bool caro;
 };
 
 PlusBoard& EngineBoard() {
@@ -516,6 +596,10 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
     int found[2];
     if (s.Find(side, C_FIVE, found, 1)) return play(found[0], WinIn(1));
     int fives = s.Find(other, C_FIVE, found, 2);
+    int stops[8];
+    int answers = fives ? s.FiveStops(other, found, fives, stops) : 0;
+    for (int i = 0; i < answers; i++)
+        if (!b.Forbidden(side, stops[i])) return play(stops[i], 0);
     for (int i = 0; i < fives; i++)
         if (!b.Forbidden(side, found[i])) return play(found[i], fives > 1 ? LossIn(2) : 0);
     int win = s.PlayableWinNext(side);

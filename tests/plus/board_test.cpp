@@ -61,7 +61,8 @@ TEST(PlusPatterns, LineCodesOfTheShapes) {
 
 TEST(PlusBoard, FollowsPlacingAndTakingBack) {
     std::mt19937 random(7);
-    const Rule rules[] = {Rule::FREESTYLE, Rule::EXACT_FIVE, Rule::RENJU};
+    const Rule rules[] = {Rule::FREESTYLE, Rule::EXACT_FIVE, Rule::RENJU, Rule::CARO,
+                          Rule::CARO_EXACT};
     const int sizes[][2] = {{15, 15}, {22, 22}, {5, 5}, {9, 17}, {21, 22}};
     for (Rule rule : rules)
         for (auto& size : sizes) {

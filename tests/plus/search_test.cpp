@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "plus/board.h"
 #include "position/forbidden.h"
@@ -197,6 +198,153 @@ TEST(PlusSearch, TakesTheFiveAndBlocksTheOther) {
     pos.Set({5, 1}, CELL_OPP);
     PlusSearchRoot(ctx, pos, Player::ENGINE, move, 4);
     EXPECT_TRUE(move == (Square{0, 3}) || move == (Square{5, 3}));
+}
+
+// Caro: a five closed at both ends by the other player wins nothing, the board's edge closes
+// nothing, and a four one stone can close is no open four.
+TEST(PlusSearch, CaroAnswersFivesAndFoursByWhatWins) {
+    struct Case {
+        const char* name;
+        const char* board;
+        Square freestyleMove;  // NO_SQUARE: any
+        Value freestyleValue;
+        Square caroMove;
+        bool caroDecided;  // whether caro's value is a win or a loss
+    };
+    // clang-format off
+    const Case cases[] = {
+        // The other's four makes a five on either side, but a stone on the left one closes the
+        // right one's five against the engine's stone beyond it.
+        {"one stone stops both fives",
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . o o o o . x ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .", NO_SQUARE, LossIn(2), {1, 3}, false},
+        // At the edge the same five still wins: the edge is no stone.
+        {"the edge closes nothing",
+         "x . . . . . . . ."
+         "x . . . . . . . ."
+         "x . . . . . . . ."
+         "x . . . . . . . ."
+         ". . . . . . . . ."
+         "o . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . o . . . . ."
+         ". . . . . . . . .", {0, 4}, WinIn(1), {0, 4}, true},
+        // The engine's five would be closed at both ends: no five, and no block is owed for the
+        // other's, whose five is closed too.
+        {"closed fives",
+         ". . . . . . . . ."
+         ". o x x x x . o ."
+         ". . . . . . . . ."
+         ". x o o o o . x ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .", {6, 1}, WinIn(1), NO_SQUARE, false},
+        // x x x x with a square on either end: open in freestyle, but under caro the other's
+        // stone on the left end closes the right one's five against o.
+        {"a four one stone closes",
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". x x x . . o . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . ."
+         ". . . . . . . . .", {4, 4}, WinIn(3), NO_SQUARE, false},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        for (Rule rule : {Rule::FREESTYLE, Rule::CARO, Rule::CARO_EXACT}) {
+            Position pos;
+            SetBoardFromText(pos, 9, 9, c.board);
+            pos.SetRule(rule);
+            SearchContext ctx;
+            Square move = NO_SQUARE;
+            Value v = PlusSearchRoot(ctx, pos, Player::ENGINE, move, 2);
+            SCOPED_TRACE(std::string(c.name) + " rule " + std::to_string(int(rule)));
+            ASSERT_TRUE(pos.OnBoard(move) && pos.IsEmpty(move));
+            if (rule == Rule::FREESTYLE) {
+                EXPECT_EQ(v, c.freestyleValue);
+                if (c.freestyleMove != NO_SQUARE) {
+                    EXPECT_EQ(move, c.freestyleMove);
+                }
+            } else {
+                EXPECT_EQ(v > SCORE_DECISIVE || v < -SCORE_DECISIVE, c.caroDecided) << v;
+                if (c.caroMove != NO_SQUARE) {
+                    EXPECT_EQ(move, c.caroMove);
+                }
+            }
+        }
+}
+
+// Caro: fours whose fives would be closed at both ends are no fours, so their crossing is no win.
+TEST(PlusVcf, CaroClosedFoursWinNothing) {
+    // clang-format off
+    const char* board =
+        ". . . . o . . . ."
+        ". . . . x . . . ."
+        ". . . . x . . . ."
+        ". . . . x . . . ."
+        "o x x x . . o . ."
+        ". . . . . . . . ."
+        ". . . . o . . . ."
+        ". . . . . . . . ."
+        ". . . . . . . . .";
+    // clang-format on
+    for (Rule rule : {Rule::FREESTYLE, Rule::CARO, Rule::CARO_EXACT}) {
+        Position pos;
+        SetBoardFromText(pos, 9, 9, board);
+        pos.SetRule(rule);
+        Square first = NO_SQUARE;
+        bool won = PlusFindVcf(pos, Player::ENGINE, 4, 100000, first);
+        EXPECT_EQ(won, rule == Rule::FREESTYLE) << "rule " << int(rule);
+        if (won) {
+            EXPECT_EQ(first, (Square{4, 4}));
+        }
+    }
+}
+
+// Caro: x at 7,2 makes fives on 7,1 and 7,6, but o on 7,1 closes the one on 7,6 against o on 7,7:
+// no win by fours, though there is one in freestyle (a position of the plus brain's own games).
+TEST(PlusVcf, CaroFarBlockRefutes) {
+    // clang-format off
+    const char* board =
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . x . . . . . . ."
+        ". . . . o x . x . . . . . . ."
+        ". . . . . . o x . . . . . . ."
+        ". . . . o . . . . . . . . . ."
+        ". . . . . . . o . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . o . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . ."
+        ". . . . . . . . . . . . . . .";
+    // clang-format on
+    for (Rule rule : {Rule::FREESTYLE, Rule::CARO}) {
+        Position pos;
+        SetBoardFromText(pos, 15, 15, board);
+        pos.SetRule(rule);
+        Square first = NO_SQUARE;
+        bool won = PlusFindVcf(pos, Player::ENGINE, 4, 200000, first);
+        EXPECT_EQ(won, rule == Rule::FREESTYLE) << "rule " << int(rule);
+        if (won) {
+            EXPECT_EQ(first, (Square{7, 2}));
+        }
+    }
 }
 
 }  // namespace
