@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
         SearchContext ctx;
         ctx.limits.timeoutTurn.store(GUI_UNLIMITED_TURN_MS);
         ctx.limits.guiLevels.store(true);
+        // The table the signatures were taken with: 32 MB.
+        ctx.limits.guiHashKib.store(32 * 1024);
         PlusClearTable();
         IterationClock clock;
         ctx.reporter = &clock;

@@ -3,6 +3,8 @@
 // swap2 answers use the classic search under both.
 #pragma once
 
+#include <cstddef>
+
 #include "core/player.h"
 #include "core/score.h"
 #include "core/square.h"
@@ -17,3 +19,11 @@ Brain SelectedBrain();
 // The selected brain's move for `side`, to move, as SearchRoot gives it. The plus brain leaves
 // caro to the classic search.
 Value BrainMove(SearchContext& ctx, Position& pos, Player side, Square& move, int maxDepth);
+
+// The plus brain's table, for a board GUI's hash commands. Whether the selected brain keeps one;
+// the size it takes at the next search under `limits`, in bytes; per mille of it in use, read
+// only while no search runs; and a clear before the next search, asked from any thread.
+bool BrainKeepsTable();
+size_t BrainTableBytes(const SearchLimits& limits);
+int BrainTableUsagePerMille();
+void ClearBrainTable();

@@ -139,6 +139,19 @@ void SetTimeLeft(int32_t ms) { engineSearch.limits.timeLeft.store(ms, std::memor
 void SetNodeBudget(int32_t nodes) {
     engineSearch.limits.maxNode.store(nodes, std::memory_order_relaxed);
 }
+void SetMatchTimeout(int32_t ms) {
+    engineSearch.limits.timeoutMatch.store(ms, std::memory_order_relaxed);
+}
+void SetTimeIncrement(int32_t ms) {
+    engineSearch.limits.timeIncrement.store(ms, std::memory_order_relaxed);
+}
+void SetMaxMemory(int64_t bytes) {
+    engineSearch.limits.maxMemory.store(bytes, std::memory_order_relaxed);
+}
+void SetGuiHashSize(int64_t kib) {
+    engineSearch.limits.guiHashKib.store(kib, std::memory_order_relaxed);
+}
+size_t EngineTableBytes() { return BrainTableBytes(engineSearch.limits); }
 void SetGuiLevels() { engineSearch.limits.guiLevels.store(true, std::memory_order_relaxed); }
 
 const SearchStats& LastSearchStats() { return engineSearch.stats; }

@@ -3,6 +3,7 @@
 // (engine/swap2.h), a board GUI's swap2 step or analysis (engine/analysis.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/square.h"
@@ -54,6 +55,14 @@ bool ReplaceSearch();
 void SetTurnTimeout(int32_t ms);
 void SetTimeLeft(int32_t ms);
 void SetNodeBudget(int32_t nodes);
+// Read by the plus brain alone: the match's time and increment, the memory the process may take
+// and a board GUI's hash setting (SearchLimits says what each value means).
+void SetMatchTimeout(int32_t ms);
+void SetTimeIncrement(int32_t ms);
+void SetMaxMemory(int64_t bytes);
+void SetGuiHashSize(int64_t kib);
+// The bytes of the plus brain's table at the next search, under the limits INFO set.
+size_t EngineTableBytes();
 // A board GUI drives the engine: its unlimited level holds.
 void SetGuiLevels();
 

@@ -40,6 +40,9 @@ public:
     // True when no output line is waiting (or arrives within timeoutMs).
     bool Quiet(int timeoutMs);
 
+    // The process, for reading what /proc says of it.
+    pid_t Pid() const { return pid; }
+
 private:
     pid_t pid = -1;
     int toChild = -1;

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "platform/platform.h"
 #include "plus/board.h"
+#include "plus/table.h"
+#include "plus/time.h"
 #include "plus/values.h"
 #include "search/time_limit.h"
 
@@ -68,28 +69,6 @@ PlusOptions ReadOptions() {
     return o;
 }
 
-enum Bound : uint8_t { BOUND_NONE, BOUND_UPPER, BOUND_LOWER, BOUND_EXACT };
-
-struct Entry {
-    uint64_t key;
-    int32_t value;
-    int16_t move;
-    int8_t depth;
-    uint8_t bound;
-};
-
-// 2^21 entries of 16 bytes: 32 MB, taken at the first plus search.
-constexpr int TABLE_BITS = 21;
-
-Entry* Table() {
-    static std::unique_ptr<Entry[]> table;
-    if (!table) {
-        table.reset(new Entry[size_t(1) << TABLE_BITS]);
-        std::memset(table.get(), 0, sizeof(Entry) << TABLE_BITS);
-    }
-    return table.get();
-}
-
 // Decided values are stored as seen from the node, so that a transposition at another ply reads
 // the same distance to the five.
 Value ToTable(Value v, int ply) {
@@ -112,8 +91,8 @@ struct Scored {
 
 class Searcher {
 public:
-    Searcher(SearchContext& ctx, PlusBoard& board, const PlusOptions& options)
-        : ctx(ctx), b(board), o(options), table(Table()), caro(IsCaro(board.GameRule())) {}
+    Searcher(SearchContext& ctx, PlusBoard& board, const PlusOptions& options, PlusTable& table)
+        : ctx(ctx), b(board), o(options), table(table), caro(IsCaro(board.GameRule())) {}
 
     bool aborted = false;
     int extensionLimit = 0;  // no threat extends the search at or beyond this ply
@@ -448,7 +427,7 @@ public:
         if (WinIn(ply + 3) <= alpha) return alpha;
 
         uint64_t key = b.Hash() ^ (side ? ZobristSide : 0);
-        Entry* entry = &table[key & ((size_t(1) << TABLE_BITS) - 1)];
+        Entry* entry = &table.Slot(key);
         int ttMove = -1;
         if (o.table && entry->key == key) {
             ttMove = entry->move;
@@ -534,7 +513,7 @@ private:
     SearchContext& ctx;
     PlusBoard& b;
     const PlusOptions& o;
-    Entry* table;
+    PlusTable& table;
     bool caro;
 };
 
@@ -545,7 +524,7 @@ PlusBoard& EngineBoard() {
 
 }  // namespace
 
-void PlusClearTable() { std::memset(Table(), 0, sizeof(Entry) << TABLE_BITS); }
+void PlusClearTable() { PlusEngineTable().Clear(); }
 
 namespace {
 PlusOptions& Settings() {
@@ -565,14 +544,18 @@ struct RootMove {
     int policy;
 };
 
-// The turn's target time: a share of the hard limit that grows when the best move keeps
-// changing; the hard limit itself is the context's, which every node checks.
-double TargetMs(const SearchContext& ctx, int changes, int share) {
-    double hard = SearchTimeLimit(ctx);
-    double target = hard * share / 100.0;
-    if (changes > 0) target *= 1.0 + 0.5 * std::min(changes, 3);
-    return std::min(target, hard);
-}
+// A fall of the value, from one iteration to the one two plies deeper, that asks for more time.
+constexpr Value VALUE_DROP = 50;
+
+// The hard limit as the turn's plan lowers it, for the search's whole length.
+struct PlannedCap {
+    SearchContext& ctx;
+    double cap;
+    PlannedCap(SearchContext& ctx, double stopMs) : ctx(ctx), cap(ctx.timeCap) {
+        ctx.timeCap = std::min(cap, stopMs);
+    }
+    ~PlannedCap() { ctx.timeCap = cap; }
+};
 
 }  // namespace
 
@@ -584,8 +567,13 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
     PlusBoard& b = EngineBoard();
     b.SetUp(pos);
     const PlusOptions& o = PlusSettings();
-    Searcher s(ctx, b, o);
+    PlusTable& table = PrepareTable(ctx.limits.maxMemory.load(std::memory_order_relaxed),
+                                    ctx.limits.guiHashKib.load(std::memory_order_relaxed));
+    Searcher s(ctx, b, o, table);
     int side = PlayerIndex(player), other = 1 - side;
+    TurnPlan plan = PlanTurn(ClockOf(ctx.limits, SearchTimeLimit(ctx),
+                                     b.Width() * b.Height() - b.EmptyCount(), o.targetShare));
+    PlannedCap planned(ctx, plan.stopMs);
 
     auto play = [&](int sq, Value v) {
         move = PlusSquare(sq);
@@ -635,7 +623,7 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
         // Every answer loses; any square near the stones will do.
         PlusOptions open = o;
         open.defences = false;
-        Searcher loose(ctx, b, open);
+        Searcher loose(ctx, b, open, table);
         n = loose.Generate(side, list, defending);
     }
     if (n == 0) {
@@ -687,6 +675,9 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
     }
     Value bestValue = 0;
     int changes = 0;
+    // Few moves left by the refutation.
+    bool forced = n <= 3;
+    Value oneBefore = 0, twoBefore = 0;
     for (int depth = 1; depth <= maxDepth && !s.aborted; depth++) {
         reporter.IterationStarted(depth);
         s.extensionLimit = o.extensionPlies + 2 * depth;
@@ -735,7 +726,10 @@ Value PlusSearchRoot(SearchContext& ctx, Position& pos, Player player, Square& m
         reporter.IterationCompleted(ctx.stats.nodeCount);
         if (bestValue > SCORE_DECISIVE || bestValue < -SCORE_DECISIVE) break;
         double elapsed = static_cast<double>(TickMs() - ctx.stats.startTick);
-        if (elapsed >= TargetMs(ctx, changes, o.targetShare)) {
+        bool dropped = depth > 2 && bestValue < twoBefore - VALUE_DROP;
+        twoBefore = oneBefore;
+        oneBefore = bestValue;
+        if (elapsed >= IterationTarget(plan, {changes, dropped, forced})) {
             reporter.NoTimeForNext();
             break;
         }
@@ -751,7 +745,7 @@ bool PlusFindVcf(Position& pos, Player player, int fours, int64_t nodes, Square&
     PlusBoard board;
     board.SetUp(pos);
     PlusOptions o;
-    Searcher s(ctx, board, o);
+    Searcher s(ctx, board, o, PlusEngineTable());
     s.vcfBudget = nodes;
     int sq = -1;
     bool won = s.Vcf(PlayerIndex(player), fours, 0, &sq);

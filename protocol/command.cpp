@@ -1,6 +1,9 @@
 #include "protocol/command.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <istream>
 
 #include "core/match.h"
@@ -30,15 +33,30 @@ static int InfoValue(const char* text) {
     return value;
 }
 
+// A byte count, which may pass 32 bits; 0 when the text holds no number.
+static int64_t InfoBytes(const char* text) {
+    char* end = nullptr;
+    long long value = std::strtoll(text, &end, 10);
+    return end == text ? 0 : value;
+}
+
 static void CommandInfo(const char* key) {
-    // Only these keys change what the engine does; every other key (max_memory, timeout_match,
-    // game_type, folder, a board GUI's hash_size, thread_num and the like, or any unknown one) is
-    // accepted and ignored.
+    // Only these keys change what the engine does; every other key (game_type, folder, a board
+    // GUI's thread_num and the like, or any unknown one) is accepted and ignored. The match time,
+    // the increment, the memory and the GUI's hash size are the plus brain's alone.
     const char* rest;
     if ((rest = MatchWord(key, "timeout_turn")))
         SetTurnTimeout(InfoValue(rest));
     else if ((rest = MatchWord(key, "time_left")))
         SetTimeLeft(InfoValue(rest));
+    else if ((rest = MatchWord(key, "timeout_match")))
+        SetMatchTimeout(InfoValue(rest));
+    else if ((rest = MatchWord(key, "time_increment")))
+        SetTimeIncrement(InfoValue(rest));
+    else if ((rest = MatchWord(key, "max_memory")))
+        SetMaxMemory(InfoBytes(rest));
+    else if ((rest = MatchWord(key, "hash_size")) && MatchState.guiMode.load())
+        SetGuiHashSize(std::max<int64_t>(-1, InfoBytes(rest)));
     else if ((rest = MatchWord(key, "rule")))
         MatchState.rule.store(PlayedRule(InfoValue(rest), MatchState.guiMode.load()),
                               std::memory_order_relaxed);

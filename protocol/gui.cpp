@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "core/match.h"
 #include "core/output.h"
+#include "engine/answer.h"
+#include "engine/brain.h"
 #include "engine/think.h"
 #include "protocol/board_setup.h"
 
 namespace {
 
-// The engine keeps one thread of search and no hash table; the GUI draws its hash slider from 0
-// to this and cannot draw one of no length.
+// The engine keeps one thread of search. The classic brain keeps no hash table, and the GUI
+// cannot draw a slider of no length; the plus brain's slider goes to 2^20 KiB, 1 GB (the GUI sends
+// 2^s KiB for a slider at s).
 constexpr int GUI_MAX_THREADS = 1;
 constexpr int GUI_MAX_HASH_SIZE = 1;
+constexpr int GUI_MAX_HASH_SIZE_PLUS = 20;
 
 // The argument after the line's first word when that word is `word` (any case), else nullptr.
 const char* MatchCommand(const char* line, const char* word) {
@@ -112,6 +117,21 @@ void ShowForbidden() {
     WriteLine("%s", text);
 }
 
+// yxshowhashusage for a brain with a table: its size and, unless a search writes it, its use.
+void ShowHashUsage() {
+    size_t bytes = EngineTableBytes();
+    char size[32];
+    std::snprintf(size, sizeof size, bytes < (1 << 20) ? "%zu KB" : "%zu MB",
+                  bytes < (1 << 20) ? bytes >> 10 : bytes >> 20);
+    // Once a turn's move is written its search has let go of the table.
+    if (Searching() && !AnswerWritten()) {
+        WriteLine("MESSAGE Kelo's table: %s", size);
+        return;
+    }
+    int used = BrainTableUsagePerMille();
+    WriteLine("MESSAGE Kelo's table: %s, %d.%d%% in use", size, used / 10, used % 10);
+}
+
 bool InGuiMode() { return MatchState.guiMode.load(std::memory_order_relaxed); }
 
 // A request the think thread answers, on the board as it stands. The GUI asks for an analysis
@@ -181,7 +201,12 @@ bool DispatchGuiCommand(const char* line, std::istream& input, DispatchResult& r
     if ((argument = MatchCommand(line, "yxshowinfo"))) {
         EnterGuiMode();
         WriteLine("MESSAGE INFO MAX_THREAD_NUM %d", GUI_MAX_THREADS);
-        WriteLine("MESSAGE INFO MAX_HASH_SIZE %d", GUI_MAX_HASH_SIZE);
+        WriteLine("MESSAGE INFO MAX_HASH_SIZE %d",
+                  BrainKeepsTable() ? GUI_MAX_HASH_SIZE_PLUS : GUI_MAX_HASH_SIZE);
+    } else if (BrainKeepsTable() && MatchCommand(line, "yxhashclear")) {
+        ClearBrainTable();
+    } else if (BrainKeepsTable() && MatchCommand(line, "yxshowhashusage")) {
+        ShowHashUsage();
     } else if ((argument = MatchCommand(line, "yxstop"))) {
         RequestStop();
     } else if ((argument = MatchCommand(line, "yxboard"))) {

@@ -13,6 +13,14 @@ struct SearchLimits {
     std::atomic<int32_t> timeoutTurn{10000};
     std::atomic<int32_t> timeLeft{1000000000};
     std::atomic<int32_t> maxNode{0};  // 0 or less: no budget
+    // Read by the plus brain alone; the classic search's time is the turn limit and time_left's
+    // tenth. -1: never sent; a timeout_match of 0 says the match has no limit.
+    std::atomic<int32_t> timeoutMatch{-1};
+    std::atomic<int32_t> timeIncrement{0};
+    // Bytes the whole process may take (INFO max_memory), 0 for no limit; and a board GUI's hash
+    // setting in KiB, -1 while it sent none. They size the plus brain's table.
+    std::atomic<int64_t> maxMemory{0};
+    std::atomic<int64_t> guiHashKib{-1};
     // Driven by a board GUI: a turn of GUI_UNLIMITED_TURN_MS or more has no time limit.
     std::atomic<bool> guiLevels{false};
 
@@ -20,6 +28,10 @@ struct SearchLimits {
         timeoutTurn.store(10000, std::memory_order_relaxed);
         timeLeft.store(1000000000, std::memory_order_relaxed);
         maxNode.store(0, std::memory_order_relaxed);
+        timeoutMatch.store(-1, std::memory_order_relaxed);
+        timeIncrement.store(0, std::memory_order_relaxed);
+        maxMemory.store(0, std::memory_order_relaxed);
+        guiHashKib.store(-1, std::memory_order_relaxed);
         guiLevels.store(false, std::memory_order_relaxed);
     }
 };

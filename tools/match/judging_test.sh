@@ -9,7 +9,8 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
 # brain NAME MOVE...: answers START with OK and each turn with its next move, far from the
-# opening's stones; "silent" answers nothing, "crash" ends with exit code 3. A brain handed a
+# opening's stones; "silent" answers nothing, "crash" ends with exit code 3, "x,y@S" answers x,y
+# after S seconds. A brain handed a
 # listing whose counts give it the wrong colour (black moves when the count is even: its own stones
 # as many as the other's; white one fewer) ends with exit code 4.
 brain() {
@@ -34,6 +35,10 @@ while read -r line; do
     case \$move in
     crash) exit 3 ;;
     silent) ;;
+    *@*)
+      sleep "\${move#*@}"
+      echo "\${move%@*}"
+      ;;
     *) echo "\$move" ;;
     esac
     ;;
@@ -50,6 +55,8 @@ brain taken 0,0 0,0
 brain off 15,0
 brain silent silent
 brain crash crash
+brain slow 0,0@0.5 0,1@0.5
+brain dawdle 0,0@0.3 0,1@0.3 0,2@0.3 0,3@0.3 0,4@0.3
 
 status=0
 # The summary row a game gives A: wins, losses, draws.
@@ -89,6 +96,14 @@ check right off "" "A wins: B played 15,0, off the board plies 1" \
 check silent right "--deadline-ms 1500 -j 2" "B wins: A gave no move in 1500 ms plies 0" \
   "B wins: A gave no move in 1500 ms plies 1" 0.0%
 check crash right "" "B wins: A ended, exit code 3 plies 0" "B wins: A ended, exit code 3 plies 1" 0.0%
+# Under a match clock a move past the turn limit loses, and so does one past the time left: 0.3 s
+# a move leaves 0.2 s of 0.5 after the first.
+check slow right "--turn-ms 200 --match-ms 100000" "B wins: A took" "B wins: A took" 0.0%
+check dawdle right "--turn-ms 1000 --match-ms 500" "B wins: A ran out of match time plies 2" \
+  "B wins: A ran out of match time plies 3" 0.0%
+# The increment keeps it in time: 0.3 s more after every move.
+check dawdle right "--turn-ms 1000 --match-ms 500 --increment-ms 300" "A wins: five plies 9" \
+  "B wins: five plies 9" 50.0%
 # Renju's judge calls a game drawn with 25 squares empty: on 5x5 before the first move.
 check left right "--rule 4 --size 5" "draw: 21 empty squares left plies 0" \
   "draw: 21 empty squares left plies 0" 50.0%
@@ -155,7 +170,7 @@ book_summary=(
   "A black 2 1 2" "A white 1 2 2" "A total 3 3 4 A scores 50.0%"
   "pairs (A's points of 2): 1 at 2, 1 at 1.5, 1 at 1, 1 at 0.5, 1 at 0"
   "score 50.0% +/- 34.6% (15.4% to 84.6%) over 5 pairs, Elo +0 (-297 to +297)"
-  "ends: five 0, foul 0, illegal 6, no move 0, crash 0, draw 4"
+  "ends: five 0, foul 0, illegal 6, no move 0, crash 0, time 0, draw 4"
   "game 1 opening 1 black A B wins: A played 2,2, taken plies 1 2,2 3,3 4,2 | 5,0 2,2"
   "game 4 opening 2 black B B wins: A played 2,3, taken plies 0 2,3 3,3 4,2 | 2,3"
   "game 7 opening 4 black A A wins: B played 4,3, taken plies 0 4,3 3,3 2,4 | 4,3"

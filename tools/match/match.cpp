@@ -2,7 +2,7 @@
 // with the colours swapped, every move judged by the test referee.
 //
 //   kelo-match A B [--rule N] [--size N] [--book FILE] [--openings N] [--seed S]
-//                  [--turn-ms N] [--deadline-ms N] [-j N]
+//                  [--turn-ms N] [--match-ms N] [--increment-ms N] [--deadline-ms N] [-j N]
 //
 // One line per game as it ends, then A's wins, losses and draws against B by colour, A's score
 // with a 95 % interval over the opening pairs, and its Elo. Exit code 0 when the match ran,
@@ -49,14 +49,17 @@ struct Options {
     int seed = 1;
     std::string book;  // a file of openings; empty: draw them from the seed
     int turnMs = 1000;
+    int matchMs = 0;  // each engine's time for a game; 0: no match clock
+    int incrementMs = 0;
     int deadlineMs = 0;   // 0: five turns and a second
     int concurrency = 1;  // games played at once
 };
 
 using Opening = std::vector<Square>;  // alternately black's and white's, black first
 
-enum End { FIVE, FOUL, ILLEGAL, NO_MOVE, CRASH, DRAW, END_COUNT };
-const char* const END_NAMES[END_COUNT] = {"five", "foul", "illegal", "no move", "crash", "draw"};
+enum End { FIVE, FOUL, ILLEGAL, NO_MOVE, CRASH, TIME, DRAW, END_COUNT };
+const char* const END_NAMES[END_COUNT] = {"five",  "foul", "illegal", "no move",
+                                          "crash", "time", "draw"};
 
 struct Game {
     int winner = -1;  // 0 A, 1 B, -1 a draw
@@ -65,6 +68,7 @@ struct Game {
     int plies = 0;  // the engines' moves, after the opening
     std::string record;
     double slowest[2] = {0, 0};  // each engine's longest answer, ms
+    double left[2] = {0, 0};     // under a match clock, each engine's time left at the end, ms
 };
 
 // A game's result for A: 0 a win, 1 a loss, 2 a draw.
@@ -209,7 +213,13 @@ std::unique_ptr<EngineProcess> StartEngine(const Options& options, const std::st
     if (engine->ReadLine(SETUP_MS) != "OK") return nullptr;
     engine->SendLine("INFO rule " + std::to_string(options.rule));
     engine->SendLine("INFO timeout_turn " + std::to_string(options.turnMs));
-    engine->SendLine("INFO time_left 1000000000");
+    if (options.matchMs > 0) {
+        engine->SendLine("INFO timeout_match " + std::to_string(options.matchMs));
+        engine->SendLine("INFO time_increment " + std::to_string(options.incrementMs));
+        engine->SendLine("INFO time_left " + std::to_string(options.matchMs));
+    } else {
+        engine->SendLine("INFO time_left 1000000000");
+    }
     return engine;
 }
 
@@ -232,6 +242,7 @@ std::optional<Game> PlayGame(const Options& options, const Opening& opening, int
     game.record += "|";
     bool listed[2] = {false, false};
     int stones = static_cast<int>(opening.size()), lastX = -1, lastY = -1;
+    double left[2] = {double(options.matchMs), double(options.matchMs)};
     for (Cell player = stones % 2 == 0 ? BLACK : WHITE;; player = player == BLACK ? WHITE : BLACK) {
         int empty = options.size * options.size - stones;
         if (empty == 0 || (rule == Rule::RENJU && empty <= RENJU_DRAW_EMPTY)) {
@@ -248,10 +259,15 @@ std::optional<Game> PlayGame(const Options& options, const Opening& opening, int
         else
             engine.SendLine("TURN " + SquareText(lastX, lastY));
         listed[mover] = true;
+        if (options.matchMs > 0)
+            engine.SendLine("INFO time_left " + std::to_string(std::lround(left[mover])));
         Clock::time_point sent = Clock::now();
         std::optional<std::string> answer = engine.ReadUntil(IsMoveLine, options.deadlineMs);
         double took = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
         game.slowest[mover] = std::max(game.slowest[mover], took);
+        left[mover] -= took;
+        game.left[0] = left[0];
+        game.left[1] = left[1];
 
         // Step 2. Judge it: no answer, a square off the board or taken, a foul lose; a five wins.
         game.winner = 1 - mover;
@@ -265,6 +281,17 @@ std::optional<Game> PlayGame(const Options& options, const Opening& opening, int
             }
             break;
         }
+        // Under a match clock a move past the turn limit or the time left loses, as a manager
+        // rules it.
+        if (options.matchMs > 0 && (took > options.turnMs || left[mover] < 0)) {
+            game.end = TIME;
+            game.how = name + (took > options.turnMs
+                                   ? " took " + std::to_string(std::lround(took)) + " ms of a " +
+                                         std::to_string(options.turnMs) + " ms turn"
+                                   : " ran out of match time");
+            break;
+        }
+        left[mover] += options.incrementMs;
         game.record += " " + *answer;
         size_t comma = answer->find(',');
         int x = -1, y = -1;  // stay off the board unless both numbers fit
@@ -333,6 +360,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             ok = ParseInt(value, 0, 2147483647, options.seed);
         else if (arg == "--turn-ms")
             ok = ParseInt(value, 1, 1000000, options.turnMs);
+        else if (arg == "--match-ms")
+            ok = ParseInt(value, 0, 100000000, options.matchMs);
+        else if (arg == "--increment-ms")
+            ok = ParseInt(value, 0, 1000000, options.incrementMs);
         else if (arg == "--deadline-ms")
             ok = ParseInt(value, 1, 10000000, options.deadlineMs);
         else if (arg == "-j" || arg == "--concurrency")
@@ -356,7 +387,7 @@ void PrintSummary(const Options& options, const std::vector<Opening>& openings,
                   const std::vector<Game>& games) {
     // tally[colour][result]: colour 0 A black, 1 A white; result 0 A won, 1 A lost, 2 drawn.
     int tally[2][3] = {}, ends[END_COUNT] = {};
-    double slowest[2] = {0, 0};
+    double slowest[2] = {0, 0}, least[2] = {1e18, 1e18};
     // pairs[k]: the openings where A scored k half points over its two games.
     int pairs[5] = {};
     std::vector<double> fractions;  // A's points over each pair, over 2
@@ -368,7 +399,10 @@ void PrintSummary(const Options& options, const std::vector<Opening>& openings,
             tally[black][result]++;
             ends[game.end]++;
             halves += result == 0 ? 2 : result == 2 ? 1 : 0;
-            for (int e = 0; e < 2; e++) slowest[e] = std::max(slowest[e], game.slowest[e]);
+            for (int e = 0; e < 2; e++) {
+                slowest[e] = std::max(slowest[e], game.slowest[e]);
+                least[e] = std::min(least[e], game.left[e]);
+            }
         }
         pairs[halves]++;
         fractions.push_back(halves / 4.0);
@@ -413,6 +447,11 @@ void PrintSummary(const Options& options, const std::vector<Opening>& openings,
     for (int e = 0; e < END_COUNT; e++)
         std::printf(" %s %d%s", END_NAMES[e], ends[e], e + 1 < END_COUNT ? "," : "\n");
     std::printf("slowest answer: A %.0f ms, B %.0f ms\n", slowest[0], slowest[1]);
+    if (options.matchMs > 0)
+        std::printf(
+            "match clock %d ms + %d ms a move: least time left at a game's end A %.0f ms, "
+            "B %.0f ms\n",
+            options.matchMs, options.incrementMs, least[0], least[1]);
 }
 
 }  // namespace
@@ -422,7 +461,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s A B [--rule N] [--size N] [--book FILE] [--openings N] [--seed S] "
-                     "[--turn-ms N] [--deadline-ms N] [-j N]\n",
+                     "[--turn-ms N] [--match-ms N] [--increment-ms N] [--deadline-ms N] [-j N]\n",
                      argv[0]);
         return 2;
     }

@@ -1,6 +1,7 @@
 // Time-discipline stress: plays many turns against the real binary through pipes, on crowded and
 // tactical 20x20 positions under several time settings, and measures how late each answer comes
-// against the turn's own limit, the smaller of (timeout_turn - 100) and time_left / 10.
+// against the turn's own limit, the smaller of (timeout_turn - 100) and time_left / 10, also
+// under a match clock that the engine's own answers run down.
 //
 //   kelo-stress [--turns N] [--tolerance MS] [--seed S] [--binary PATH] [--verbose]
 //
@@ -31,6 +32,9 @@ struct Setting {
     const char* name;
     int timeoutTurn;
     std::vector<int> timeLeft;  // cycled through turn by turn; empty: not sent
+    // A match clock of this many ms per game, time_left sent before each turn as the engine's
+    // answers spent it; 0: none.
+    int timeoutMatch = 0;
 };
 
 struct Tally {
@@ -169,6 +173,9 @@ bool RunSetting(const Options& options, const Setting& setting, std::mt19937& ra
         }
         engine.SendLine("INFO timeout_turn " + std::to_string(setting.timeoutTurn));
         engine.SendLine("INFO rule " + std::to_string(rule));
+        double clock = setting.timeoutMatch;
+        if (setting.timeoutMatch > 0)
+            engine.SendLine("INFO timeout_match " + std::to_string(setting.timeoutMatch));
         std::string listing = "BOARD\n";
         for (int x = 0; x < SIDE; x++)
             for (int y = 0; y < SIDE; y++)
@@ -182,6 +189,9 @@ bool RunSetting(const Options& options, const Setting& setting, std::mt19937& ra
             int timeLeft = 1000000000;
             if (!setting.timeLeft.empty()) {
                 timeLeft = setting.timeLeft[turn % setting.timeLeft.size()];
+                engine.SendLine("INFO time_left " + std::to_string(timeLeft));
+            } else if (setting.timeoutMatch > 0) {
+                timeLeft = static_cast<int>(clock);
                 engine.SendLine("INFO time_left " + std::to_string(timeLeft));
             }
             double limit = LimitMs(setting.timeoutTurn, timeLeft);
@@ -203,6 +213,11 @@ bool RunSetting(const Options& options, const Setting& setting, std::mt19937& ra
                 return false;
             }
             double late = took - limit;
+            clock -= took;
+            if (setting.timeoutMatch > 0 && clock < 0) {
+                std::fprintf(stderr, "%s: the match clock ran out\n", setting.name);
+                return false;
+            }
             tally.turns++;
             if (before.find("DEBUG Depth") != std::string::npos) tally.searched++;
             if (before.find("DEBUG Timeout\n") != std::string::npos) tally.cut++;
@@ -276,6 +291,7 @@ int main(int argc, char** argv) {
         {"timeout_turn 300", 300, {}},
         {"timeout_turn 1000", 1000, {}},
         {"time_left small", 5000, {3000, 2000, 1200, 800, 500, 300, 150}},
+        {"timeout_match 6000", 1000, {}, 6000},
     };
 
     std::mt19937 random(options.seed);
