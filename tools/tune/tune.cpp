@@ -45,6 +45,7 @@
 #include "plus/board.h"
 #include "plus/patterns.h"
 #include "plus/search.h"
+#include "plus/table.h"
 #include "plus/values.h"
 #include "position/position.h"
 #include "search/context.h"
@@ -57,6 +58,7 @@ constexpr int SIZE = 15;
 constexpr int FEATURES = int(LINE_CODE_COUNT) + int(SQUARE_CLASS_COUNT);
 // Squares the drawn plies choose among, best first by the move ranking.
 constexpr int DRAWN_AMONG = 5;
+constexpr size_t SELF_PLAY_TABLE_BYTES = 32 * MIB;
 
 struct Settings {
     std::string start, book, record, replay, out = "-";
@@ -258,6 +260,9 @@ std::vector<std::string> PlayAll(const Settings& set,
             SearchContext ctx;
             ctx.limits.timeoutTurn.store(GUI_UNLIMITED_TURN_MS);
             ctx.limits.guiLevels.store(true);
+            // The table the games were first played with, 32 MB, whatever the brain's default:
+            // its size changes what a node budget finds.
+            ctx.limits.maxMemory.store(int64_t(PLUS_BASE_BYTES + SELF_PLAY_TABLE_BYTES));
             static PlusBoard scratch;
             for (int g = job; g < set.games; g += set.jobs) {
                 std::string line = PlayGame(set, book[g % book.size()], g, ctx, scratch);
