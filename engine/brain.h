@@ -16,8 +16,7 @@ enum class Brain { CLASSIC, PLUS };
 void SelectBrain(Brain brain);
 Brain SelectedBrain();
 
-// The selected brain's move for `side`, to move, as SearchRoot gives it. The plus brain leaves
-// caro to the classic search.
+// The selected brain's move for `side`, to move, as SearchRoot gives it.
 Value BrainMove(SearchContext& ctx, Position& pos, Player side, Square& move, int maxDepth);
 
 // The plus brain's table, for a board GUI's hash commands. Whether the selected brain keeps one;
