@@ -3,32 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "plus/values.h"
 #include "position/forbidden.h"
 
-int16_t ComboValue[1 << 16];
 uint64_t ZobristStone[2][PLUS_CELLS];
 uint64_t ZobristSide;
 
 namespace {
 
 constexpr int POW3[LINE_NEIGHBOURS] = {1, 3, 9, 27, 81, 243, 729, 2187, 6561, 19683};
-
-// Hand-set: what a line code and a square class are worth to their player.
-int16_t lineValue[LINE_CODE_COUNT] = {0, 0, 1, 3, 3, 8, 8, 30, 100, 0};
-int16_t classBonus[SQUARE_CLASS_COUNT] = {0, 0, 0, 6, 0, 6, 4, 14, 40, 2, 60, 80, 300};
-
-void FillComboValues() {
-    for (int index = 0; index < 1 << 16; index++) {
-        int value = classBonus[ComboClass[index]];
-        // Four bits a direction hold more values than there are codes: those combinations
-        // never occur, and are worth their class alone.
-        for (int d = 0; d < 4; d++) {
-            int code = index >> 4 * d & 15;
-            if (code < LINE_CODE_COUNT) value += lineValue[code];
-        }
-        ComboValue[index] = int16_t(value);
-    }
-}
 
 uint64_t SplitMix(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -40,7 +23,7 @@ uint64_t SplitMix(uint64_t& state) {
 struct Tables {
     Tables() {
         InitPlusPatterns();
-        FillComboValues();
+        InitPlusValues();
         uint64_t state = 0x6b656c6f2b2b;
         for (auto& side : ZobristStone)
             for (uint64_t& z : side) z = SplitMix(state);
@@ -66,13 +49,6 @@ int DigitOf(uint8_t c, int side) {
 }
 
 }  // namespace
-
-void SetPlusValues(const int16_t* line, const int16_t* bonus) {
-    static Tables tables;
-    for (int i = 0; i < LINE_CODE_COUNT; i++) lineValue[i] = line[i];
-    for (int i = 0; i < SQUARE_CLASS_COUNT; i++) classBonus[i] = bonus[i];
-    FillComboValues();
-}
 
 PlusBoard::PlusBoard() {
     static Tables tables;

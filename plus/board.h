@@ -111,11 +111,6 @@ private:
     } undo[SQUARE_COUNT + 1];
 };
 
-// Replaces the values ComboValue is made of: by line code and by square class.
-void SetPlusValues(const int16_t* line, const int16_t* bonus);
-
-// The value of a square's combination of line codes for its player, in the evaluation's sum.
-extern int16_t ComboValue[1 << 16];
 // The Zobrist key of side's stone on a square, and of the side to move.
 extern uint64_t ZobristStone[2][PLUS_CELLS];
 extern uint64_t ZobristSide;

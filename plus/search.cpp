@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
 #include "plus/board.h"
 #include "plus/table.h"
 #include "plus/time.h"
+#include "plus/values.h"
 #include "search/time_limit.h"
 
 namespace {
@@ -20,8 +23,14 @@ PlusOptions ReadOptions() {
     const char* text = std::getenv("KELO_PLUS_OPTIONS");
     if (!text) return o;
     std::string s(text);
+    // A name counts only at the start of a word, so that "own=" is not read inside "pown=".
+    auto find = [&](const char* name) {
+        for (size_t at = s.find(name); at != std::string::npos; at = s.find(name, at + 1))
+            if (at == 0 || !std::isalnum(static_cast<unsigned char>(s[at - 1]))) return at;
+        return std::string::npos;
+    };
     auto number = [&](const char* name, int& value) {
-        size_t at = s.find(name);
+        size_t at = find(name);
         if (at != std::string::npos) value = std::atoi(s.c_str() + at + std::strlen(name));
     };
     o.table = s.find("notable") == std::string::npos;
@@ -35,8 +44,6 @@ PlusOptions ReadOptions() {
     number("leaffours=", o.leafFours);
     number("target=", o.targetShare);
     number("own=", o.ownShare);
-    number("pown=", o.policyOwn);
-    number("pother=", o.policyOther);
     number("bonus=", o.threatBonus);
     number("rootthreats=", o.rootThreats);
     number("leafthreats=", o.leafThreats);
@@ -55,7 +62,7 @@ PlusOptions ReadOptions() {
     o.extendFourThree = s.find("ext43") != std::string::npos;
     o.extendThreeThree = s.find("ext33") != std::string::npos;
     auto list = [&](const char* name, int16_t* values, int count) {
-        size_t at = s.find(name);
+        size_t at = find(name);
         if (at == std::string::npos) return false;
         const char* p = s.c_str() + at + std::strlen(name);
         for (int i = 0; i < count; i++) {
@@ -64,10 +71,17 @@ PlusOptions ReadOptions() {
         }
         return true;
     };
-    int16_t line[LINE_CODE_COUNT] = {0, 0, 1, 3, 3, 8, 8, 30, 100, 0};
-    int16_t bonus[SQUARE_CLASS_COUNT] = {0, 0, 0, 6, 0, 6, 4, 14, 40, 2, 60, 80, 300};
+    int16_t line[LINE_CODE_COUNT], bonus[SQUARE_CLASS_COUNT];
+    std::copy(std::begin(DefaultPlusValues().line), std::end(DefaultPlusValues().line), line);
+    std::copy(std::begin(DefaultPlusValues().bonus), std::end(DefaultPlusValues().bonus), bonus);
     bool lines = list("lines=", line, LINE_CODE_COUNT);
-    if (list("classes=", bonus, SQUARE_CLASS_COUNT) || lines) SetPlusValues(line, bonus);
+    bool values = list("classes=", bonus, SQUARE_CLASS_COUNT) || lines;
+    if (values) SetPlusValues(line, bonus);
+    // Values or weights given by hand rank the moves by the values, as the first brain did.
+    int own = 0, other = 0;
+    number("pown=", own);
+    number("pother=", other);
+    if (values || own || other) SetPlusRanksFromValues(own ? own : 5, other ? other : 4);
     size_t w = s.find("width=");
     if (w != std::string::npos) {
         o.widthBase = std::atoi(s.c_str() + w + 6);
@@ -411,8 +425,7 @@ public:
     }
 
     int Policy(int side, int sq) const {
-        return o.policyOwn * ComboValue[b.Combo(side, sq)] +
-               o.policyOther * ComboValue[b.Combo(1 - side, sq)] +
+        return RankValue[0][b.Combo(side, sq)] + RankValue[1][b.Combo(1 - side, sq)] +
                (o.historyShare ? history[side][sq] / o.historyShare : 0);
     }
 

@@ -8,6 +8,7 @@
 #include "core/player.h"
 #include "core/score.h"
 #include "core/square.h"
+#include "plus/values.h"
 #include "position/position.h"
 #include "search/context.h"
 
@@ -29,10 +30,9 @@ struct PlusOptions {
     int refutationMoves = 30;  // root moves tried against the other side's threats
     int64_t phaseNodes =
         2000000;  // nodes a root threat search may spend     // the fours a horizon VCF may play
-    int ownShare = 250;  // per cent: the side to move's square values against the other's
-    int threatBonus = 0;
-    int policyOwn = 5;      // a move's rank: its square's values for the side and the other
-    int policyOther = 4;    // the side to move's winning threat combinations, in the evaluation
+    // Per cent: the side to move's square values against the other's.
+    int ownShare = DefaultPlusValues().ownShare;
+    int threatBonus = 0;    // the side to move's winning threat combinations, in the evaluation
     int targetShare = 60;   // per cent of the hard limit a turn aims at
     bool killers = true;    // two quiet moves a ply that cut off, tried after the table's
     bool counters = false;  // and the quiet move that last cut off after the other's move
