@@ -307,7 +307,7 @@ TEST(SearchProtocol, StopInsideAnIterationUnderDepthAndNodeLimits) {
         engine.SendLine("INFO max_node 2000000000");
         engine.Send(QUIET_BOARD);
         // An iteration of a second or more on either brain.
-        static const std::string deep = TestingPlusBrain() ? "DEBUG Depth 8:" : "DEBUG Depth 12:";
+        static const std::string deep = TestingPlusBrain() ? "DEBUG Depth 7:" : "DEBUG Depth 12:";
         std::optional<std::string> searching = engine.ReadUntil(
             [](const std::string& l) { return l == deep || IsMoveLine(l); }, Prompt());
         ASSERT_TRUE(searching) << command;
