@@ -38,10 +38,19 @@ bool IsMoveLine(const std::string& line) {
     return std::regex_match(line, move);
 }
 
-// KELO_TEST_ENGINE runs a test program against another executable (pbrain-kelo-plus).
+bool TestingPlusBrain() {
+    const char* brain = std::getenv("KELO_TEST_BRAIN");
+    return brain && std::string(brain) == "plus";
+}
+
+std::string TestEngineName() { return TestingPlusBrain() ? "Kelo Plus" : "kelo"; }
+
+// KELO_TEST_ENGINE runs a test program against another executable; KELO_TEST_BRAIN=plus against
+// pbrain-kelo-plus.
 static std::string DefaultBinary() {
     const char* other = std::getenv("KELO_TEST_ENGINE");
-    return other && *other ? other : KELO_BINARY;
+    if (other && *other) return other;
+    return TestingPlusBrain() ? KELO_PLUS_BINARY : KELO_BINARY;
 }
 
 EngineProcess::EngineProcess(const std::string& path, void (*inChild)())

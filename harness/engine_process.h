@@ -9,9 +9,9 @@
 
 class EngineProcess {
 public:
-    // Starts the binary (KELO_TEST_ENGINE from the environment, else KELO_BINARY). inChild, if
-    // given, runs in the new process just before the program starts (async-signal-safe calls only),
-    // e.g. to set resource limits.
+    // Starts the binary (KELO_TEST_ENGINE from the environment, else pbrain-kelo-plus under
+    // KELO_TEST_BRAIN=plus, else pbrain-kelo). inChild, if given, runs in the new process just
+    // before the program starts (async-signal-safe calls only), e.g. to set resource limits.
     explicit EngineProcess(const std::string& path = "", void (*inChild)() = nullptr);
     // Runs a program by path with its arguments, e.g. {"/usr/lib/wine/wine64", "x.exe"}.
     explicit EngineProcess(const std::vector<std::string>& command, void (*inChild)() = nullptr);
@@ -53,6 +53,11 @@ private:
 };
 
 bool IsMoveLine(const std::string& line);
+
+// Whether the engine under test is the plus brain (KELO_TEST_BRAIN=plus, set for the programs run
+// against pbrain-kelo-plus), and the name its ABOUT line gives.
+bool TestingPlusBrain();
+std::string TestEngineName();
 
 // Deadlines scale with KELO_TEST_TIME_SCALE (sanitized builds run slower).
 int ScaledMs(int ms);

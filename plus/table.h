@@ -23,8 +23,8 @@ constexpr size_t PLUS_BASE_BYTES = 10 * MIB;
 constexpr size_t PLUS_TABLE_MIN_BYTES = size_t(1) << 16;
 // Without a limit: the whole process stays under 256 MB.
 constexpr size_t PLUS_TABLE_DEFAULT_BYTES = 128 * MIB;
-// The largest table a limit or a GUI may ask for.
-constexpr size_t PLUS_TABLE_MAX_BYTES = size_t(1) << 32;
+// The largest table a limit or a GUI may ask for; a 32-bit process has no room for 4 GB.
+constexpr size_t PLUS_TABLE_MAX_BYTES = size_t(1) << (sizeof(size_t) > 4 ? 32 : 30);
 
 // The table's size in bytes for a memory limit of the whole process (0: none, the default then)
 // and a board GUI's hash setting in KiB (-1: none sent): the largest power of two of entries

@@ -9,6 +9,7 @@
 #include "core/match.h"
 #include "core/output.h"
 #include "engine/answer.h"
+#include "engine/brain.h"
 #include "engine/swap2.h"
 #include "engine/think.h"
 #include "protocol/board_setup.h"
@@ -19,8 +20,14 @@
 #define KELO_VERSION "0.0.0"
 #endif
 
-const char* const ABOUT_TEXT = "name=\"kelo\", version=\"" KELO_VERSION
-                               "\", author=\"Kelo developers\", country=\"International\"";
+// A tournament table tells the two brains apart by their names.
+const char* AboutText() {
+    static const char* const CLASSIC = "name=\"kelo\", version=\"" KELO_VERSION
+                                       "\", author=\"Kelo developers\", country=\"International\"";
+    static const char* const PLUS = "name=\"Kelo Plus\", version=\"" KELO_VERSION
+                                    "\", author=\"Kelo developers\", country=\"International\"";
+    return SelectedBrain() == Brain::PLUS ? PLUS : CLASSIC;
+}
 
 static bool ReadValidPair(const char* text, Square& square) {
     return ReadPair(text, square) && EngineGame.OnBoard(square);
@@ -254,7 +261,7 @@ DispatchResult DispatchCommand(const char* line, std::istream& input) {
     } else if ((argument = MatchWord(line, "begin"))) {
         CommandBegin();
     } else if ((argument = MatchWord(line, "about"))) {
-        WriteLine("%s", ABOUT_TEXT);
+        WriteLine("%s", AboutText());
     } else if ((argument = MatchWord(line, "end"))) {
         StopSearch();
         return DISPATCH_END;

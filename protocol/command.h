@@ -5,7 +5,8 @@
 
 #include "protocol/reading.h"
 
-extern const char* const ABOUT_TEXT;
+// The ABOUT line of the selected brain.
+const char* AboutText();
 
 // Interprets one command line; BOARD, SWAP2BOARD and a board GUI's listings are read from the
 // same input.

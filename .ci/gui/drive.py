@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Plays pbrain-kelo in the real Yixin-Board under a virtual display, as a player would, and
-checks the logged exchange: a short game, a renju position with its forbidden marks and a best-
-moves request, a stop on the unlimited level, best moves there, stopped after a while and
-answered from every one of them, a game on the GUI's largest board size, an analysis typed in and
-an undo while the engine thinks, and balance two with the computer playing the second stone's
-side.
+"""Plays a Kelo engine (pbrain-kelo or pbrain-kelo-plus) in the real Yixin-Board under a virtual
+display, as a player would, and checks the logged exchange: a short game, a renju position with
+its forbidden marks and a best-moves request, a stop on the unlimited level, best moves there,
+stopped after a while and answered from every one of them, a game on the GUI's largest board
+size, an analysis typed in and an undo while the engine thinks, and balance two with the
+computer playing the second stone's side.
 
 usage: drive.py GUI_FOLDER ENGINE WORK_FOLDER   (DISPLAY must name a running X server)
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Windows: cross-builds pbrain-kelo.exe (x86) and pbrain-kelo64.exe (x86-64) with the mingw-w64
-# posix compilers and packs the tournament zip (target release-windows), checks that both are
-# console executables of the right kind that need no DLL beyond the system's, then runs both under
-# wine (the 32-bit one under Debian's wine32 in a win32 prefix, the 64-bit one under wine64): the
-# protocol smoke test, standard input read as bytes and the golden transcripts. Where either cannot
-# run, the stage fails; it never skips. The Linux release archive is checked here too.
+# Windows: cross-builds both brains, pbrain-kelo.exe and pbrain-kelo-plus.exe (x86) and
+# pbrain-kelo64.exe and pbrain-kelo-plus64.exe (x86-64), with the mingw-w64 posix compilers and packs
+# each brain's tournament zip (target release-windows), checks that all four are console
+# executables of the right kind that need no DLL beyond the system's, then runs each under wine (the
+# 32-bit ones under Debian's wine32 in a win32 prefix, the 64-bit ones under wine64): the protocol
+# smoke test, standard input read as bytes and the brain's golden transcripts. Where any cannot
+# run, the stage fails; it never skips. The Linux release archives are checked here too.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -40,7 +41,9 @@ echo "--- cross-build and pack"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELO_BENCH=OFF -DKELO_STRESS=OFF \
   -DKELO_MATCH=OFF -DKELO_WINE_PREFIXES="$prefixes" \
   -DKELO_WINDOWS_EXE32="$PWD/$build/windows-i686/pbrain-kelo.exe" \
-  -DKELO_WINDOWS_EXE64="$PWD/$build/windows-x86_64/pbrain-kelo64.exe" >/dev/null
+  -DKELO_WINDOWS_EXE64="$PWD/$build/windows-x86_64/pbrain-kelo64.exe" \
+  -DKELO_WINDOWS_PLUS_EXE32="$PWD/$build/windows-i686/pbrain-kelo-plus.exe" \
+  -DKELO_WINDOWS_PLUS_EXE64="$PWD/$build/windows-x86_64/pbrain-kelo-plus64.exe" >/dev/null
 cmake --build "$build" --target release-windows release-linux
 
 status=0
@@ -60,10 +63,12 @@ check_exe() {  # path, objdump, expected description from file(1)
   done
   shopt -u nocasematch
 }
-check_exe "$build/windows-i686/pbrain-kelo.exe" i686-w64-mingw32-objdump \
-  "PE32 executable (console) Intel 80386"
-check_exe "$build/windows-x86_64/pbrain-kelo64.exe" x86_64-w64-mingw32-objdump \
-  "PE32+ executable (console) x86-64"
+for brain in pbrain-kelo pbrain-kelo-plus; do
+  check_exe "$build/windows-i686/$brain.exe" i686-w64-mingw32-objdump \
+    "PE32 executable (console) Intel 80386"
+  check_exe "$build/windows-x86_64/${brain}64.exe" x86_64-w64-mingw32-objdump \
+    "PE32+ executable (console) x86-64"
+done
 
 check_archive() {  # archive, expected entries (sorted, one line)
   local entries
@@ -71,25 +76,34 @@ check_archive() {  # archive, expected entries (sorted, one line)
   echo "$1: $entries"
   [ "$entries" = "$2 " ] || fail "$1 should hold exactly: $2"
 }
-check_archive "$(ls "$build"/release/pbrain-kelo-*-windows.zip)" "pbrain-kelo.exe pbrain-kelo64.exe"
-check_archive "$(ls "$build"/release/pbrain-kelo-*-linux-*.tar.gz)" "README.md pbrain-kelo"
+for brain in pbrain-kelo pbrain-kelo-plus; do
+  # The version's first digit keeps pbrain-kelo's names from matching pbrain-kelo-plus's.
+  check_archive "$(ls "$build"/release/$brain-[0-9]*-windows.zip)" "$brain.exe ${brain}64.exe"
+  check_archive "$(ls "$build"/release/$brain-[0-9]*-linux-*.tar.gz)" "README.md $brain"
+done
 
 echo "--- wine prefixes"
 # The first start of wine creates its prefix; done here so the tests' deadlines stay short. A
 # machine that cannot run the 32-bit wine fails here.
+# Then its server stays up until the stage ends: a server that quits while idle can refuse the
+# next program ("cannot connect to it", "Connection reset by peer"), and the four executables'
+# tests leave a prefix idle now and then. Its services are started here, away from the tests'
+# pipes, which they would otherwise hold open as long as the server runs.
 boot_prefix() {  # arch, wine loader
   echo "$1 prefix, $2:"
-  (export WINEARCH=$1 WINEPREFIX="$prefixes/$1" && time timeout 600 "$2" wineboot --init)
+  (export WINEARCH=$1 WINEPREFIX="$prefixes/$1" && time timeout 600 "$2" wineboot --init &&
+    /usr/lib/wine/wineserver -k && /usr/lib/wine/wineserver -p &&
+    timeout 600 "$2" wineboot </dev/null >/dev/null 2>&1)
 }
 mkdir -p "$prefixes"
 boot_prefix win32 /usr/lib/wine/wine
 boot_prefix win64 /usr/lib/wine/wine64
 
-echo "--- both executables under wine: smoke test, input as bytes, golden transcripts"
+echo "--- the four executables under wine: smoke test, input as bytes, golden transcripts"
 windows_tests=(windows_smoke_test windows_input_test windows_golden_test)
 cmake --build "$build" --target "${windows_tests[@]}"
 tests="$build/tests/binary/windows"
-for arch in x86 x64; do
+for arch in x86 x64 plus_x86 plus_x64; do
   for test in WindowsSmoke WindowsInput WindowsGolden; do
     count=$(ctest --test-dir "$tests" -N -R "^Windows/$test\\..*/${arch}[_ ]" |
       sed -n 's/^Total Tests: //p')

@@ -5,7 +5,8 @@
 # unlimited level, during a turn and during best moves, plays on its largest board size, types an
 # analysis in and undoes a stone while the engine thinks, asks for balance two with the computer
 # white, and checks the logged exchange and the engine's board against the GUI's
-# (.ci/gui/drive.py). Skipped where the GUI's source is not beside the checkout.
+# (.ci/gui/drive.py); all of it with pbrain-kelo, then with pbrain-kelo-plus. Skipped where the
+# GUI's source is not beside the checkout.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -28,7 +29,7 @@ fi
 build=build-gui
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELO_TESTS=OFF -DKELO_BENCH=OFF \
   -DKELO_STRESS=OFF >/dev/null
-cmake --build "$build" -j2 --target pbrain-kelo
+cmake --build "$build" -j2 --target pbrain-kelo pbrain-kelo-plus
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -40,12 +41,18 @@ python3 "$source_dir/mkpiece.py" "$gui/piece.bmp"
 cp "$gui/language/0.lng" "$gui/language\\0.lng"
 cp "$source_dir/engine_wrap.py" "$gui/engine_wrap.py"
 
-mkdir "$scratch/work"
-if ! timeout 600 xvfb-run -a -s "-screen 0 1280x900x24" \
-    python3 .ci/gui/drive.py "$gui" "$PWD/$build/pbrain-kelo" "$scratch/work"; then
-  for log in "$scratch"/work/*/engine_io.log; do
-    echo "--- $log (last 60 lines)"
-    tail -n 60 "$log"
-  done
-  exit 1
-fi
+status=0
+for engine in pbrain-kelo pbrain-kelo-plus; do
+  echo "--- $engine"
+  work="$scratch/work-$engine"
+  mkdir "$work"
+  if ! timeout 600 xvfb-run -a -s "-screen 0 1280x900x24" \
+      python3 .ci/gui/drive.py "$gui" "$PWD/$build/$engine" "$work"; then
+    for log in "$work"/*/engine_io.log; do
+      echo "--- $log (last 60 lines)"
+      tail -n 60 "$log"
+    done
+    status=1
+  fi
+done
+exit $status

@@ -27,6 +27,11 @@
 
 namespace {
 
+// The GUI's hash setting means something only to the plus brain, whose table it sizes.
+std::string MaxHashSizeLine() {
+    return TestingPlusBrain() ? "MESSAGE INFO MAX_HASH_SIZE 20" : "MESSAGE INFO MAX_HASH_SIZE 1";
+}
+
 struct SquareOrder {
     bool operator()(Square a, Square b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
 };
@@ -88,7 +93,7 @@ public:
         : columns(columns), rows(rows) {
         // init_engine, then the rule menu's set_rule.
         Send({"info show_detail 1", "yxshowinfo", "START " + Size()});
-        ExpectLines({"MESSAGE INFO MAX_THREAD_NUM 1", "MESSAGE INFO MAX_HASH_SIZE 1", "OK"});
+        ExpectLines({"MESSAGE INFO MAX_THREAD_NUM 1", MaxHashSizeLine(), "OK"});
         Send(level);
         Send({"INFO caution_factor 1", "INFO thread_num 1", "INFO hash_size 0", "INFO pondering 0",
               "INFO vcthread 0", "INFO rule " + std::to_string(rule)});
@@ -303,7 +308,7 @@ TEST(YixinGui, SizesUpToTwentyTwoInGuiMode) {
     EngineProcess engine;
     engine.SendLine("yxshowinfo");
     EXPECT_EQ(engine.ReadLine(Prompt()), "MESSAGE INFO MAX_THREAD_NUM 1");
-    EXPECT_EQ(engine.ReadLine(Prompt()), "MESSAGE INFO MAX_HASH_SIZE 1");
+    EXPECT_EQ(engine.ReadLine(Prompt()), MaxHashSizeLine());
     const struct {
         const char* command;
         const char* reply;
@@ -839,10 +844,16 @@ TEST(YixinGui, PvIsTheWinningLineInTheGuisLabels) {
         std::vector<Square> before = gui.path;
         gui.SendPosition("board");
         EXPECT_EQ(gui.ReadMove(ScaledMs(20000)), (Square{5, 7}));
-        EXPECT_EQ(LastPv(gui), "MESSAGE REALTIME PV h7 i7 h10");
         std::optional<std::vector<Square>> pv = PvSquares(gui, LastPv(gui), before);
-        ASSERT_TRUE(pv);
-        EXPECT_EQ(*pv, Moves({{5, 7}, {5, 8}, {2, 7}}));
+        ASSERT_TRUE(pv) << LastPv(gui);
+        if (TestingPlusBrain()) {
+            // The plus brain plays the four at once and may tell the move alone.
+            ASSERT_FALSE(pv->empty());
+            EXPECT_EQ(pv->front(), (Square{5, 7}));
+        } else {
+            EXPECT_EQ(LastPv(gui), "MESSAGE REALTIME PV h7 i7 h10");
+            EXPECT_EQ(*pv, Moves({{5, 7}, {5, 8}, {2, 7}}));
+        }
         gui.ExpectEngineBoard();
     }
     {

@@ -37,7 +37,8 @@ const std::vector<std::string> LONG_THINK = {
 int Deadline() { return ScaledMs(3000); }
 
 bool IsAboutLine(const std::string& line) {
-    static const std::regex about("name=\"kelo\", version=\"" KELO_EXPECTED_VERSION
+    static const std::regex about("name=\"" + TestEngineName() +
+                                  "\", version=\"" KELO_EXPECTED_VERSION
                                   "\", author=\"[^\"]+\", country=\"[^\"]+\"");
     return std::regex_match(line, about);
 }

@@ -1,8 +1,11 @@
 // The search as the manager sees it, through the real binary: stop requests that arrive while
 // a turn starts or while it thinks, commands answered during a think, the root's lines, and the
 // fixed-depth and fixed-node play of INFO max_depth and max_node.
+#include "plus/search.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <sstream>
@@ -10,11 +13,11 @@
 #include <vector>
 
 #include "core/output.h"
+#include "engine/brain.h"
 #include "engine/report.h"
 #include "harness/engine_process.h"
 #include "position/position.h"
 #include "search/context.h"
-#include "search/root.h"
 
 namespace {
 
@@ -77,7 +80,7 @@ TEST(SearchProtocol, AboutDuringAThinkIsAnsweredAtOnce) {
         [](const std::string& line) { return StartsWith(line, "name=") || IsMoveLine(line); },
         Prompt(), &before);
     ASSERT_TRUE(about);
-    EXPECT_TRUE(StartsWith(*about, "name=\"kelo\"")) << *about;
+    EXPECT_TRUE(StartsWith(*about, ("name=\"" + TestEngineName() + "\"").c_str())) << *about;
     engine.SendLine("END");
     EXPECT_TRUE(engine.ReadUntil(IsMoveLine, Prompt()));
     ExpectExitWithoutMoreMoves(engine, "after ABOUT");
@@ -114,35 +117,55 @@ TEST(SearchProtocol, TurnAndEndDuringALongThinkEachGetOneMoveLine) {
 }
 
 TEST(SearchProtocol, RootLinesOfShortTurns) {
+    // "DEBUG Move *" stands for one root move scored 0, "DEBUG Move ..." for any number of root
+    // moves, and "*" for the move line of one of them.
     const struct {
         const char* name;
         std::vector<std::string> input;
-        std::vector<std::string> lines;  // "*" stands for the move line of the "DEBUG Move" line
+        std::vector<std::string> classic, plus;
     } cases[] = {
         {"a single candidate",
          {"START 5", "BOARD", "0,0,1", "1,0,1", "2,0,2", "3,0,2", "4,0,1", "0,1,2", "1,1,2",
           "2,1,1",   "3,1,1", "4,1,2", "0,2,1", "1,2,1", "2,2,2", "3,2,2", "4,2,1", "0,3,2",
           "1,3,2",   "2,3,1", "3,3,1", "4,3,2", "0,4,1", "1,4,1", "2,4,2", "3,4,2", "DONE"},
-         {"OK", "DEBUG Depth 6:", "DEBUG One move", "MESSAGE Evalute: -2000000", "4,4"}},
+         {"OK", "DEBUG Depth 6:", "DEBUG One move", "MESSAGE Evalute: -2000000", "4,4"},
+         {"OK", "DEBUG One move", "MESSAGE Evalute: 0", "4,4"}},
         {"no time at all: the first root move after its abandoned search",
          {"START 15", "INFO timeout_turn 100", "BOARD", "7,7,1", "8,8,2", "6,8,1", "8,6,2", "DONE"},
-         {"OK", "DEBUG Depth 6:", "DEBUG Move *", "DEBUG Timeout", "MESSAGE Evalute: 0", "*"}},
+         {"OK", "DEBUG Depth 6:", "DEBUG Move *", "DEBUG Timeout", "MESSAGE Evalute: 0", "*"},
+         // The plus brain's first iteration is shallow enough to search a few moves first.
+         {"OK", "DEBUG Depth 1:", "DEBUG Move ...", "DEBUG Timeout", "MESSAGE Evalute: *", "*"}},
     };
     for (const auto& c : cases) {
         EngineProcess engine;
         for (const std::string& line : c.input) engine.SendLine(line);
-        std::string moveLine;
-        for (const std::string& expected : c.lines) {
-            std::optional<std::string> line = engine.ReadLine(Prompt());
+        std::vector<std::string> moveLines;
+        std::optional<std::string> line;
+        bool pending = false;  // a line read past the root moves, not yet compared
+        for (const std::string& expected : TestingPlusBrain() ? c.plus : c.classic) {
+            if (!pending) line = engine.ReadLine(Prompt());
+            pending = false;
             ASSERT_TRUE(line) << c.name << ": waiting for " << expected;
+            int x, y, s;
             if (expected == "DEBUG Move *") {
-                int x, y, s;
                 ASSERT_EQ(std::sscanf(line->c_str(), "DEBUG Move [%d, %d] : %d", &x, &y, &s), 3)
                     << c.name << ": " << *line;
                 EXPECT_EQ(s, 0) << c.name;
-                moveLine = std::to_string(x) + "," + std::to_string(y);
+                moveLines.push_back(std::to_string(x) + "," + std::to_string(y));
+            } else if (expected == "DEBUG Move ...") {
+                while (line &&
+                       std::sscanf(line->c_str(), "DEBUG Move [%d, %d] : %d", &x, &y, &s) == 3) {
+                    moveLines.push_back(std::to_string(x) + "," + std::to_string(y));
+                    line = engine.ReadLine(Prompt());
+                }
+                pending = true;
+            } else if (expected == "MESSAGE Evalute: *") {
+                EXPECT_TRUE(StartsWith(*line, "MESSAGE Evalute: ")) << c.name << ": " << *line;
+            } else if (expected == "*") {
+                EXPECT_NE(std::find(moveLines.begin(), moveLines.end(), *line), moveLines.end())
+                    << c.name << ": " << *line << " is none of the root moves searched";
             } else {
-                EXPECT_EQ(*line, expected == "*" ? moveLine : expected) << c.name;
+                EXPECT_EQ(*line, expected) << c.name;
             }
         }
         engine.SendLine("END");
@@ -162,8 +185,8 @@ std::vector<std::string> Transcript(const std::string& text) {
 
 std::vector<std::string> inProcessLines;
 
-// The turn of QUIET_BOARD as SearchRoot plays it in this process, deepening to maxDepth under a
-// node budget, with no time limit that could fire.
+// The turn of QUIET_BOARD as the brain under test plays it in this process, deepening to maxDepth
+// under a node budget, with no time limit that could fire.
 std::vector<std::string> InProcessTurn(int maxDepth, int32_t maxNode) {
     Position pos(15, 15);
     pos.Set({7, 7}, CELL_OWN);
@@ -179,7 +202,10 @@ std::vector<std::string> InProcessTurn(int maxDepth, int32_t maxNode) {
     DebugLines lines;
     ctx.reporter = &lines;
     Square move = NO_SQUARE;
-    int32_t score = SearchRoot(ctx, pos, Player::ENGINE, move, maxDepth);
+    // A fresh engine process starts with an empty table.
+    SelectBrain(TestingPlusBrain() ? Brain::PLUS : Brain::CLASSIC);
+    PlusClearTable();
+    int32_t score = BrainMove(ctx, pos, Player::ENGINE, move, maxDepth);
     SetLineSink(nullptr);
     std::string text;
     for (const std::string& line : inProcessLines) text += line + "\n";
@@ -194,15 +220,16 @@ int DeepestIteration(const std::vector<std::string>& lines) {
     return deepest;
 }
 
-// The move is the one SearchRoot returns under the same limits, as the bench's fixed-depth
+// The move is the one the brain's search returns under the same limits, as the bench's fixed-depth
 // search plays it; a budget past 32 bits saturates rather than wrapping round to a tiny one.
 TEST(SearchProtocol, MaxDepthAndMaxNodePlayTheSearchOfThoseLimits) {
-    const struct {
+    struct Case {
         std::vector<std::string> info;
         int maxDepth;
         int32_t maxNode;
         int deepest;
-    } cases[] = {
+    };
+    const std::vector<Case> classic = {
         {{"INFO max_depth 1"}, 1, 0, 6},  // the first iteration always runs
         {{"INFO max_depth 7"}, 7, 0, 6},
         {{"INFO max_depth 10"}, 10, 0, 10},
@@ -212,6 +239,17 @@ TEST(SearchProtocol, MaxDepthAndMaxNodePlayTheSearchOfThoseLimits) {
         {{"INFO max_node 4294967297", "INFO max_depth 8"}, 8, 0, 8},
         {{"INFO max_node 20000", "INFO max_node -5", "INFO max_depth 8"}, 8, 0, 8},
     };
+    // The plus brain deepens one ply at a time, and its depth 8 here takes seconds.
+    const std::vector<Case> plus = {
+        {{"INFO max_depth 1"}, 1, 0, 1},
+        {{"INFO max_depth 6"}, 6, 0, 6},
+        {{"INFO max_depth 4", "INFO max_depth 5"}, 5, 0, 5},
+        {{"INFO max_node 20000"}, MAX_SEARCH_DEPTH, 20000, 0},
+        {{"INFO max_node 20000", "INFO max_depth 12"}, 12, 20000, 0},
+        {{"INFO max_node 4294967297", "INFO max_depth 6"}, 6, 0, 6},
+        {{"INFO max_node 20000", "INFO max_node -5", "INFO max_depth 6"}, 6, 0, 6},
+    };
+    const std::vector<Case>& cases = TestingPlusBrain() ? plus : classic;
     for (const auto& c : cases) {
         std::string label = testing::PrintToString(c.info);
         std::vector<std::string> expected = InProcessTurn(c.maxDepth, c.maxNode);
@@ -239,7 +277,9 @@ TEST(SearchProtocol, MaxDepthZeroLiftsTheLimit) {
     engine.SendLine("START 15");
     ASSERT_EQ(engine.ReadLine(Prompt()), "OK");
     engine.SendLine("INFO timeout_turn " + std::to_string(ScaledMs(600)));
-    for (const char* info : {"INFO max_depth 8", "INFO max_depth 0"}) {
+    const int bound = TestingPlusBrain() ? 5 : 8;
+    const std::string bounded = "INFO max_depth " + std::to_string(bound);
+    for (const std::string& info : {bounded, std::string("INFO max_depth 0")}) {
         engine.SendLine(info);
         engine.SendLine("START 15");
         ASSERT_EQ(engine.ReadLine(Prompt()), "OK");
@@ -247,10 +287,10 @@ TEST(SearchProtocol, MaxDepthZeroLiftsTheLimit) {
         std::string before;
         ASSERT_TRUE(engine.ReadUntil(IsMoveLine, Prompt(), &before)) << info;
         int deepest = DeepestIteration(Transcript(before));
-        if (std::string(info) == "INFO max_depth 8") {
-            EXPECT_EQ(deepest, 8) << before;
+        if (info == bounded) {
+            EXPECT_EQ(deepest, bound) << before;
         } else {
-            EXPECT_GT(deepest, 8) << before;
+            EXPECT_GT(deepest, bound) << before;
         }
     }
     engine.SendLine("END");
@@ -266,10 +306,12 @@ TEST(SearchProtocol, StopInsideAnIterationUnderDepthAndNodeLimits) {
         engine.SendLine("INFO max_depth 60");
         engine.SendLine("INFO max_node 2000000000");
         engine.Send(QUIET_BOARD);
+        // An iteration of a second or more on either brain.
+        static const std::string deep = TestingPlusBrain() ? "DEBUG Depth 7:" : "DEBUG Depth 12:";
         std::optional<std::string> searching = engine.ReadUntil(
-            [](const std::string& l) { return l == "DEBUG Depth 12:" || IsMoveLine(l); }, Prompt());
+            [](const std::string& l) { return l == deep || IsMoveLine(l); }, Prompt());
         ASSERT_TRUE(searching) << command;
-        ASSERT_EQ(*searching, "DEBUG Depth 12:") << command;
+        ASSERT_EQ(*searching, deep) << command;
         engine.SendLine(command);
         std::string before;
         std::optional<std::string> move = engine.ReadUntil(IsMoveLine, Prompt(), &before);

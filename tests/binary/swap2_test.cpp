@@ -258,7 +258,7 @@ TEST(Swap2, StopWhileWeighingStillAnswersOnce) {
             std::optional<std::string> about = engine.ReadUntil(
                 [](const std::string& line) { return !IsSwap2Chatter(line); }, Prompt());
             ASSERT_TRUE(about);
-            EXPECT_EQ(about->rfind("name=\"kelo\"", 0), 0u) << *about;
+            EXPECT_EQ(about->rfind("name=\"" + TestEngineName() + "\"", 0), 0u) << *about;
             engine.SendLine("START 15");
         }
         std::optional<Reply> reply = ReadReply(engine, Prompt(), seen);

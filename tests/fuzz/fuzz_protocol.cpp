@@ -102,7 +102,7 @@ void CheckLine(const char* line) {
         Fail("unknown error line", line);
     }
     if (std::strcmp(line, "OK") == 0 || std::strcmp(line, "UNKNOWN command") == 0 ||
-        std::strcmp(line, ABOUT_TEXT) == 0 || StartsWith(line, "MESSAGE Evalute: ") ||
+        std::strcmp(line, AboutText()) == 0 || StartsWith(line, "MESSAGE Evalute: ") ||
         StartsWith(line, "DEBUG "))
         return;
     for (const char* known : GUI_LINES)

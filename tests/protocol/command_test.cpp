@@ -136,7 +136,7 @@ struct WordCase {
 };
 
 TEST_F(Dispatcher, CommandWordsMatchByCaseInsensitivePrefix) {
-    const std::string about = ABOUT_TEXT;
+    const std::string about = AboutText();
     const WordCase CASES[] = {
         {"ABOUT", {about}},
         {"about", {about}},

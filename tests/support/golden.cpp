@@ -7,14 +7,16 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef KELO_GOLDEN_DIR
-#error "KELO_GOLDEN_DIR must name the transcript folder"
+#if !defined(KELO_GOLDEN_DIR) || !defined(KELO_GOLDEN_PLUS_DIR)
+#error "KELO_GOLDEN_DIR and KELO_GOLDEN_PLUS_DIR must name the transcript folders"
 #endif
 
 namespace {
 
-std::filesystem::path GoldenPath(const std::string& name, const char* extension) {
-    return std::filesystem::path(KELO_GOLDEN_DIR) / (name + extension);
+std::filesystem::path GoldenPath(const std::string& name, const char* extension,
+                                 GoldenBrain brain = GoldenBrain::CLASSIC) {
+    const char* folder = brain == GoldenBrain::PLUS ? KELO_GOLDEN_PLUS_DIR : KELO_GOLDEN_DIR;
+    return std::filesystem::path(folder) / (name + extension);
 }
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
@@ -47,12 +49,13 @@ std::vector<std::string> GoldenInputLines(const std::string& name) {
     return ReadLines(GoldenPath(name, ".in"));
 }
 
-std::vector<std::string> GoldenOutput(const std::string& name) {
-    return ReadLines(GoldenPath(name, ".out"));
+std::vector<std::string> GoldenOutput(const std::string& name, GoldenBrain brain) {
+    return ReadLines(GoldenPath(name, ".out", brain));
 }
 
-bool WriteGoldenOutput(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream out(GoldenPath(name, ".out"));
+bool WriteGoldenOutput(const std::string& name, const std::vector<std::string>& lines,
+                       GoldenBrain brain) {
+    std::ofstream out(GoldenPath(name, ".out", brain));
     for (const std::string& line : lines)
         out << (line.rfind("DEBUG Speed: ", 0) == 0 ? "DEBUG Speed: *" : line) << "\n";
     return bool(out.flush());

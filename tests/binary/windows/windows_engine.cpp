@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <set>
 
-#if !defined(KELO_BINARY) || !defined(KELO_WINE32) || !defined(KELO_WINDOWS_EXE32) || \
-    !defined(KELO_WINE64) || !defined(KELO_WINDOWS_EXE64) || !defined(KELO_WINE_PREFIXES)
-#error "KELO_BINARY, KELO_WINE32/64, KELO_WINDOWS_EXE32/64 and KELO_WINE_PREFIXES must be defined"
+#if !defined(KELO_BINARY) || !defined(KELO_PLUS_BINARY) || !defined(KELO_WINE32) ||          \
+    !defined(KELO_WINDOWS_EXE32) || !defined(KELO_WINE64) || !defined(KELO_WINDOWS_EXE64) || \
+    !defined(KELO_WINDOWS_PLUS_EXE32) || !defined(KELO_WINDOWS_PLUS_EXE64) ||                \
+    !defined(KELO_WINE_PREFIXES)
+#error "KELO_(PLUS_)BINARY, KELO_WINE32/64, KELO_WINDOWS_(PLUS_)EXE32/64, KELO_WINE_PREFIXES needed"
 #endif
 
 namespace {
@@ -46,11 +48,20 @@ void PrepareWine(const WindowsBuild& build) {
 
 std::vector<WindowsBuild> WindowsBuilds() {
     std::vector<WindowsBuild> builds;
-    std::string prefixes = KELO_WINE_PREFIXES;
+    std::string win32 = std::string(KELO_WINE_PREFIXES) + "/win32";
+    std::string win64 = std::string(KELO_WINE_PREFIXES) + "/win64";
     if (*KELO_WINDOWS_EXE32)
-        builds.push_back({"x86", KELO_WINE32, KELO_WINDOWS_EXE32, prefixes + "/win32", "win32"});
+        builds.push_back(
+            {"x86", KELO_WINE32, KELO_WINDOWS_EXE32, win32, "win32", false, KELO_BINARY});
     if (*KELO_WINDOWS_EXE64)
-        builds.push_back({"x64", KELO_WINE64, KELO_WINDOWS_EXE64, prefixes + "/win64", "win64"});
+        builds.push_back(
+            {"x64", KELO_WINE64, KELO_WINDOWS_EXE64, win64, "win64", false, KELO_BINARY});
+    if (*KELO_WINDOWS_PLUS_EXE32)
+        builds.push_back({"plus_x86", KELO_WINE32, KELO_WINDOWS_PLUS_EXE32, win32, "win32", true,
+                          KELO_PLUS_BINARY});
+    if (*KELO_WINDOWS_PLUS_EXE64)
+        builds.push_back({"plus_x64", KELO_WINE64, KELO_WINDOWS_PLUS_EXE64, win64, "win64", true,
+                          KELO_PLUS_BINARY});
     return builds;
 }
 
@@ -76,8 +87,8 @@ std::unique_ptr<Engine> Engine::Windows(const WindowsBuild& build) {
     return std::unique_ptr<Engine>(new Engine(WineCommand(build, build.exe), true));
 }
 
-std::unique_ptr<Engine> Engine::Native() {
-    return std::unique_ptr<Engine>(new Engine(std::vector<std::string>{KELO_BINARY}, false));
+std::unique_ptr<Engine> Engine::Native(const WindowsBuild& build) {
+    return std::unique_ptr<Engine>(new Engine(std::vector<std::string>{build.native}, false));
 }
 
 Engine::Engine(const std::vector<std::string>& command, bool windows)

@@ -1,6 +1,7 @@
 // The cross-built Windows engines under wine, driven through pipes as the real binary is: commands
 // go in with CR LF and every answer must come back as a whole CR LF line (standard output in text
-// mode). The native Linux engine of the same tree is driven the same way, with LF, for comparison.
+// mode). The native Linux engine of the same tree and brain is driven the same way, with LF, for
+// comparison.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,19 +16,24 @@
 #include "harness/engine_process.h"
 
 // One Windows executable and the wine that runs it: the 32-bit one under the 32-bit wine in a
-// win32 prefix, the 64-bit one under wine64 in a win64 prefix.
+// win32 prefix, the 64-bit one under wine64 in a win64 prefix. Each of the two brains has both.
 struct WindowsBuild {
-    std::string name;  // x86 or x64: the tests' parameter
+    std::string name;  // x86, x64, plus_x86 or plus_x64: the tests' parameter
     std::string wine;
     std::string exe;
     std::string prefix;
-    std::string arch;  // WINEARCH
+    std::string arch;    // WINEARCH
+    bool plus;           // pbrain-kelo-plus
+    std::string native;  // the Linux executable of the same brain, for comparison
+
+    std::string AboutName() const { return plus ? "Kelo Plus" : "kelo"; }
 };
 
 // A build is shown by its name in the tests' names and messages.
 inline void PrintTo(const WindowsBuild& build, std::ostream* out) { *out << build.name; }
 
-// The executables the build was configured with (KELO_WINDOWS_EXE32, KELO_WINDOWS_EXE64).
+// The executables the build was configured with (KELO_WINDOWS_EXE32, KELO_WINDOWS_EXE64,
+// KELO_WINDOWS_PLUS_EXE32, KELO_WINDOWS_PLUS_EXE64).
 std::vector<WindowsBuild> WindowsBuilds();
 
 // The tests' parameter name of a build.
@@ -53,7 +59,8 @@ std::vector<std::string> WithoutSpeed(std::vector<std::string> lines);
 class Engine {
 public:
     static std::unique_ptr<Engine> Windows(const WindowsBuild& build);
-    static std::unique_ptr<Engine> Native();
+    // The Linux executable of the build's brain.
+    static std::unique_ptr<Engine> Native(const WindowsBuild& build);
 
     // Sends the line with the platform's line ending; the bytes of the line go as they are.
     void Send(const std::string& line);

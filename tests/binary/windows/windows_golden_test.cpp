@@ -1,6 +1,7 @@
-// The golden search transcripts through each Windows engine under wine: every transcript's
-// commands in a process of its own, the search held to the transcripts' depth by INFO max_depth,
-// and every line written up to the move compared with the transcript by golden_test's rule.
+// The golden search transcripts through each Windows engine under wine, each brain against its
+// own: every transcript's commands in a process of its own, the search held to the brain's
+// transcript depth by INFO max_depth, and every line written up to the move compared with the
+// transcript by golden_test's rule.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,9 +21,10 @@ class WindowsGolden : public testing::TestWithParam<Transcript> {};
 
 TEST_P(WindowsGolden, SearchWritesExactlyTheseLines) {
     const auto& [build, name] = GetParam();
-    std::vector<std::string> expected = GoldenOutput(name);
+    GoldenBrain brain = build.plus ? GoldenBrain::PLUS : GoldenBrain::CLASSIC;
+    std::vector<std::string> expected = GoldenOutput(name, brain);
     std::unique_ptr<Engine> engine = Engine::Windows(build);
-    engine->Send("INFO max_depth " + std::to_string(GOLDEN_DEPTH));
+    engine->Send("INFO max_depth " + std::to_string(GoldenDepth(brain)));
     for (const std::string& line : GoldenInputLines(name)) engine->Send(line);
     // The input stays open until the turn's move line is written, as in golden_test.
     std::optional<std::vector<std::string>> lines = engine->Turn(ScaledMs(READ_MS));

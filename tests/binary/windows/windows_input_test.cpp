@@ -1,7 +1,7 @@
 // Standard input read as bytes on Windows as on Linux: a 0x1A byte (Ctrl-Z), which the C runtime's
 // text mode takes for the end of the input, is a byte like any other, alone on a line or inside
 // one, and so is every other byte. Each Windows engine under wine gets the same lines as the
-// native Linux engine, with CR LF, and must give the same answers.
+// native Linux engine of its brain, with CR LF, and must give the same answers.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,12 +47,12 @@ std::vector<std::string> MoveLines(const std::vector<std::string>& lines) {
 // The first reproducer: a line holding only 0x1A.
 TEST_P(WindowsInput, ReadsOnAfterALineOfCtrlZ) {
     const std::vector<std::string> lines = {"START 15", "\x1a", "ABOUT", "BEGIN", "END"};
-    std::unique_ptr<Engine> native = Engine::Native();
+    std::unique_ptr<Engine> native = Engine::Native(GetParam());
     std::vector<std::string> expected = Answers(*native, lines);
     ASSERT_EQ(expected.size(), 4u) << testing::PrintToString(expected);
     EXPECT_EQ(expected[0], "OK");
     EXPECT_EQ(expected[1], "UNKNOWN command");
-    EXPECT_EQ(expected[2].rfind("name=\"kelo\"", 0), 0u) << expected[2];
+    EXPECT_EQ(expected[2].rfind("name=\"" + GetParam().AboutName() + "\"", 0), 0u) << expected[2];
     EXPECT_EQ(expected[3], "7,7");
 
     std::unique_ptr<Engine> windows = Engine::Windows(GetParam());
@@ -65,7 +65,7 @@ TEST_P(WindowsInput, ReadsOnAfterCtrlZInsideALine) {
     const std::vector<std::string> lines = {
         "INFO max_depth 6",           "START 15", "BEGIN", "TURN 8,8",
         "INFO timeout_\x1aturn 1000", "TURN 9,9", "END"};
-    std::unique_ptr<Engine> native = Engine::Native();
+    std::unique_ptr<Engine> native = Engine::Native(GetParam());
     std::vector<std::string> expected = Answers(*native, lines);
     ASSERT_EQ(MoveLines(expected).size(), 3u) << testing::PrintToString(expected);
     EXPECT_TRUE(Contains(expected, "DEBUG Depth 6:")) << "the last TURN was not searched";
@@ -87,13 +87,13 @@ TEST_P(WindowsInput, ReadsEveryByteAsLinuxDoes) {
                                             "\x1a"
                                             "ABOUT",
                                             "ABOUT", "END"};
-    std::unique_ptr<Engine> native = Engine::Native();
+    std::unique_ptr<Engine> native = Engine::Native(GetParam());
     std::vector<std::string> expected = Answers(*native, lines);
     ASSERT_EQ(expected.size(), 4u) << testing::PrintToString(expected);
     EXPECT_EQ(expected[0], "UNKNOWN command");
     EXPECT_EQ(expected[1], "UNKNOWN command");
     EXPECT_EQ(expected[2], "UNKNOWN command");
-    EXPECT_EQ(expected[3].rfind("name=\"kelo\"", 0), 0u) << expected[3];
+    EXPECT_EQ(expected[3].rfind("name=\"" + GetParam().AboutName() + "\"", 0), 0u) << expected[3];
 
     std::unique_ptr<Engine> windows = Engine::Windows(GetParam());
     EXPECT_EQ(Answers(*windows, lines), expected);
