@@ -23,6 +23,15 @@ int RunThroughCentre(const uint8_t* c) {
 
 bool IsFive(int run, bool exact) { return exact ? run == 5 : run >= 5; }
 
+// What a line is one stone short of: the code that stone would make, one step down.
+uint8_t OneStoneShort(uint8_t child) {
+    return child == L_OPEN_FOUR    ? L_OPEN_THREE
+           : child == L_FOUR       ? L_THREE
+           : child == L_OPEN_THREE ? L_OPEN_TWO
+           : child == L_THREE      ? L_TWO
+                                   : L_NONE;
+}
+
 void Decode(int key, uint8_t* c) {
     for (int i = 0; i < LINE_NEIGHBOURS; i++) {
         c[i < CENTRE ? i : i + 1] = uint8_t(key % 3);
@@ -47,12 +56,7 @@ uint8_t Classify(int key, bool exact, const uint8_t* table) {
         if (IsFive(RunThroughCentre(c), exact)) completions++;
         c[at] = EMPTY;
         uint8_t child = table[key + power];
-        uint8_t made = child == L_OPEN_FOUR    ? L_OPEN_THREE
-                       : child == L_FOUR       ? L_THREE
-                       : child == L_OPEN_THREE ? L_OPEN_TWO
-                       : child == L_THREE      ? L_TWO
-                                               : L_NONE;
-        best = std::max(best, made);
+        best = std::max(best, OneStoneShort(child));
     }
     if (completions >= 2) return L_OPEN_FOUR;
     if (completions == 1) return L_FOUR;
@@ -138,12 +142,7 @@ uint8_t ClassifyCaro(int key, bool exact, const uint8_t* table) {
         int at = i < CENTRE ? i : i + 1;
         if (c[at] != EMPTY || at < from || at > to) continue;
         uint8_t child = table[key | OWN << 2 * i];
-        uint8_t made = child == L_OPEN_FOUR    ? L_OPEN_THREE
-                       : child == L_FOUR       ? L_THREE
-                       : child == L_OPEN_THREE ? L_OPEN_TWO
-                       : child == L_THREE      ? L_TWO
-                                               : L_NONE;
-        best = std::max(best, made);
+        best = std::max(best, OneStoneShort(child));
     }
     if (best != L_NONE) return best;
     // A five is still possible when some five squares through the centre hold no wall or stone
